@@ -1,0 +1,22 @@
+# One static library per engine or game folder. The link dependencies given
+# here are the only ones a folder may use, so an include that crosses the
+# layering the wrong way fails to link instead of slipping in.
+function(reaper_module target dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_INCLUDES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    if(ARG_SYSTEM_INCLUDES)
+      target_include_directories(${target} SYSTEM PUBLIC ${ARG_SYSTEM_INCLUDES})
+    endif()
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    if(ARG_SYSTEM_INCLUDES)
+      target_include_directories(${target} SYSTEM INTERFACE ${ARG_SYSTEM_INCLUDES})
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,69 @@
+#include "engine/run/Engine.h"
+
+#include <algorithm>
+
+#include "engine/run/Time.h"
+
+namespace reaper {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine() : previous_(g_current) {
+  Time::Reset();
+  scene_ = std::make_unique<Scene>();
+  g_current = this;
+}
+
+Engine::~Engine() {
+  scene_.reset();
+  if (g_current == this) g_current = previous_;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::AddSystem(FrameStage stage, FrameSystem* system) {
+  auto& list = systems_[static_cast<std::size_t>(stage)];
+  if (std::find(list.begin(), list.end(), system) == list.end()) list.push_back(system);
+}
+
+void Engine::RemoveSystem(FrameSystem* system) {
+  for (auto& list : systems_) list.erase(std::remove(list.begin(), list.end(), system), list.end());
+}
+
+void Engine::TickStage(FrameStage stage) {
+  auto& list = systems_[static_cast<std::size_t>(stage)];
+  for (std::size_t i = 0; i < list.size(); ++i) list[i]->Tick(stage);
+}
+
+void Engine::Step(float unscaledDelta) {
+  Time::BeginFrame(unscaledDelta);
+  TickStage(FrameStage::Input);
+  scene_->RunUpdate();
+  TickStage(FrameStage::Update);
+  TickStage(FrameStage::Routines);
+  TickStage(FrameStage::Tweens);
+  scene_->RunLateUpdate();
+  TickStage(FrameStage::LateUpdate);
+  TickStage(FrameStage::Render);
+  scene_->FlushDestroyed();
+}
+
+void Engine::RunFor(double seconds) {
+  const long long frames = static_cast<long long>(seconds / kFixedStep + 0.5);
+  for (long long i = 0; i < frames && !quitRequested_; ++i) Step(kFixedStep);
+}
+
+void Engine::SetFocus(bool hasFocus) {
+  if (hasFocus_ == hasFocus) return;
+  hasFocus_ = hasFocus;
+  scene_->BroadcastFocus(hasFocus);
+}
+
+void Engine::Quit() {
+  if (quit_) return;
+  quit_ = true;
+  scene_->BroadcastQuit();
+}
+
+}  // namespace reaper

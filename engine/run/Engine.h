@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+
+namespace reaper {
+
+// The parts of a frame, in the order they run.
+enum class FrameStage { Input, Update, Routines, Tweens, LateUpdate, Render, kCount };
+
+// Something the frame loop ticks at one stage (input, routine runners, the
+// tween manager, physics contacts, the renderer).
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  virtual void Tick(FrameStage stage) = 0;
+};
+
+// The frame loop around one scene: input, component updates, routines,
+// tweens, late updates, render, then the deferred destructions.
+class Engine {
+ public:
+  // Fixed step of headless and test runs, seconds.
+  static constexpr float kFixedStep = 1.0f / 60.0f;
+
+  Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  // The running engine, or nullptr.
+  static Engine* Current();
+
+  Scene& GetScene() { return *scene_; }
+
+  void AddSystem(FrameStage stage, FrameSystem* system);
+  void RemoveSystem(FrameSystem* system);
+
+  // Runs one frame of `unscaledDelta` seconds.
+  void Step(float unscaledDelta = kFixedStep);
+  // Runs frames of kFixedStep until `seconds` of game time have passed.
+  void RunFor(double seconds);
+
+  void SetFocus(bool hasFocus);
+  bool HasFocus() const { return hasFocus_; }
+  // Delivers the quit callbacks once; later calls do nothing.
+  void Quit();
+  bool HasQuit() const { return quit_; }
+  // Asks the outer loop to quit at the end of the frame (window closed, signal).
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+ private:
+  void TickStage(FrameStage stage);
+
+  std::unique_ptr<Scene> scene_;
+  std::array<std::vector<FrameSystem*>, static_cast<std::size_t>(FrameStage::kCount)> systems_;
+  bool hasFocus_ = true;
+  bool quit_ = false;
+  bool quitRequested_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace reaper

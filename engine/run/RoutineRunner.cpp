@@ -1,0 +1,98 @@
+#include "engine/run/RoutineRunner.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/run/Time.h"
+
+namespace reaper {
+namespace {
+// Float frame steps add up with a little error; a wait that is due within a
+// microsecond counts as due.
+constexpr double kDueSlack = 1e-6;
+}  // namespace
+
+RoutineRunner::RoutineRunner(Engine* engine) : engine_(engine ? engine : Engine::Current()) {
+  assert(engine_ && "a RoutineRunner needs a running Engine");
+  engine_->AddSystem(FrameStage::Routines, this);
+}
+
+RoutineRunner::~RoutineRunner() {
+  engine_->RemoveSystem(this);
+  for (auto& e : entries_)
+    if (e.handle) e.handle.destroy();
+}
+
+RoutineHandle RoutineRunner::Start(Routine routine) {
+  Routine::Handle h = routine.Release();
+  const RoutineHandle handle{nextId_++};
+  if (!h) return handle;
+  entries_.push_back(Entry{handle.id, h, false});
+  Resume(entries_.size() - 1);
+  if (ticking_ == 0) Sweep();
+  return handle;
+}
+
+void RoutineRunner::Resume(std::size_t index) {
+  // Copy out: resuming may start routines and grow the vector.
+  Routine::Handle h = entries_[index].handle;
+  ++ticking_;
+  h.resume();
+  --ticking_;
+}
+
+void RoutineRunner::Stop(RoutineHandle handle) {
+  for (auto& e : entries_)
+    if (e.id == handle.id) e.stopped = true;
+  if (ticking_ == 0) Sweep();
+}
+
+void RoutineRunner::StopAll() {
+  for (auto& e : entries_) e.stopped = true;
+  if (ticking_ == 0) Sweep();
+}
+
+bool RoutineRunner::IsRunning(RoutineHandle handle) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+    return e.id == handle.id && !e.stopped && !e.handle.done();
+  });
+}
+
+std::size_t RoutineRunner::RunningCount() const {
+  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                [](const Entry& e) { return !e.stopped && !e.handle.done(); }));
+}
+
+void RoutineRunner::Tick(FrameStage) {
+  const long long frame = Time::FrameCount();
+  ++ticking_;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (e.stopped || e.handle.done()) continue;
+    auto& p = e.handle.promise();
+    if (p.waitFrame >= frame) continue;  // started waiting this frame
+    bool due = false;
+    switch (p.wait) {
+      case Routine::promise_type::Wait::None:
+      case Routine::promise_type::Wait::Frame: due = true; break;
+      case Routine::promise_type::Wait::Seconds: due = Time::Now() + kDueSlack >= p.resumeAt; break;
+      case Routine::promise_type::Wait::UnscaledSeconds: due = Time::UnscaledNow() + kDueSlack >= p.resumeAt; break;
+    }
+    if (due) Resume(i);
+  }
+  --ticking_;
+  if (ticking_ == 0) Sweep();
+}
+
+void RoutineRunner::Sweep() {
+  auto it = std::remove_if(entries_.begin(), entries_.end(), [](Entry& e) {
+    if (e.stopped || e.handle.done()) {
+      e.handle.destroy();
+      return true;
+    }
+    return false;
+  });
+  entries_.erase(it, entries_.end());
+}
+
+}  // namespace reaper

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+#include <string_view>
+
+namespace reaper {
+
+class GameObject;
+class Transform;
+class Scene;
+
+// Declares a component's type name, used by templates, by the registry and by
+// singletons that name their scene object after the type. Put it first in the
+// class body; the members after it are public.
+#define REAPER_COMPONENT(Type)                                                   \
+ public:                                                                         \
+  static constexpr std::string_view StaticTypeName() { return #Type; }           \
+  std::string_view TypeName() const override { return StaticTypeName(); }
+
+// Behaviour attached to a GameObject. The scene calls the hooks below:
+// Awake once when the object is first active, OnEnable/OnDisable whenever the
+// component becomes live (enabled and its object active in the hierarchy) or
+// stops being so, Start once before its first Update, Update and LateUpdate
+// every frame while live, OnDestroy when its object is destroyed.
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  virtual std::string_view TypeName() const = 0;
+
+  GameObject& GetGameObject() const { return *gameObject_; }
+  Transform& GetTransform() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and its object active in the hierarchy.
+  bool IsActiveAndEnabled() const { return live_; }
+
+  // Reads the component's properties from a template. Unknown keys are ignored.
+  virtual void Read(const nlohmann::json& properties);
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDestroy() {}
+
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationQuit() {}
+  // The pointer went down and came up over this object's collider.
+  virtual void OnTap() {}
+  // `other` is the collider component of the object that entered or left.
+  virtual void OnTriggerEnter(Component& /*other*/) {}
+  virtual void OnTriggerExit(Component& /*other*/) {}
+  virtual void OnParticleSystemStopped() {}
+  // An animation clip reached an event; `name` is the entry the clip calls.
+  virtual void OnAnimationEvent(std::string_view /*name*/) {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool live_ = false;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+  int liveIndex_ = -1;  // slot in the scene's update list while live
+};
+
+}  // namespace reaper

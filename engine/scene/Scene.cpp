@@ -1,0 +1,310 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Template.h"
+
+namespace reaper {
+namespace {
+Scene* g_active = nullptr;
+
+Vec3 ReadVec3(const nlohmann::json& node, const char* key, Vec3 fallback) {
+  auto it = node.find(key);
+  if (it == node.end() || !it->is_array() || it->size() < 3) return fallback;
+  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+}  // namespace
+
+Scene::Scene() : previousActive_(g_active) { g_active = this; }
+
+Scene::~Scene() {
+  for (auto& root : roots_) DisableTree(*root);
+  for (auto& root : roots_) DestroyTree(*root);
+  pendingDestroy_.clear();
+  live_.clear();
+  roots_.clear();
+  if (g_active == this) g_active = previousActive_;
+}
+
+Scene* Scene::Active() { return g_active; }
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* raw = object.get();
+  if (parent) {
+    raw->transform_.parent_ = parent;
+    parent->children_.push_back(std::move(object));
+  } else {
+    roots_.push_back(std::move(object));
+  }
+  if (building_ == 0) RefreshActive(*raw);
+  return raw;
+}
+
+void Scene::OnComponentAdded(Component& c) {
+  if (building_ > 0) return;
+  GameObject& go = c.GetGameObject();
+  if (go.ActiveInHierarchy() && !c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  RefreshLive(c);
+}
+
+void Scene::RefreshLive(Component& c) {
+  if (building_ > 0 || c.destroyed_) return;
+  const bool want = c.enabled_ && c.GetGameObject().ActiveInHierarchy();
+  if (want == c.live_) return;
+  c.live_ = want;
+  if (want) {
+    c.liveIndex_ = static_cast<int>(live_.size());
+    live_.push_back(&c);
+    c.OnEnable();
+  } else {
+    if (c.liveIndex_ >= 0) {
+      live_[static_cast<std::size_t>(c.liveIndex_)] = nullptr;
+      holes_ = true;
+    }
+    c.liveIndex_ = -1;
+    c.OnDisable();
+    if (iterating_ == 0) Compact();
+  }
+}
+
+void Scene::RefreshActive(GameObject& object) {
+  if (building_ > 0) return;
+  const Transform* parent = object.transform_.Parent();
+  const bool now = object.activeSelf_ && (!parent || parent->GetGameObject().activeInHierarchy_);
+  if (now == object.activeInHierarchy_) return;
+  if (now) {
+    // Awake the whole branch before any OnEnable so that components can
+    // find each other during OnEnable.
+    AwakeTree(object);
+    EnableTree(object);
+  } else {
+    DisableTree(object);
+  }
+}
+
+void Scene::AwakeTree(GameObject& object) {
+  const Transform* parent = object.transform_.Parent();
+  const bool active = object.activeSelf_ && (!parent || parent->GetGameObject().activeInHierarchy_);
+  if (!active) return;
+  object.activeInHierarchy_ = true;
+  // Awake may add components; walk by index.
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+    }
+  }
+  for (std::size_t i = 0; i < object.transform_.children_.size(); ++i)
+    AwakeTree(*object.transform_.children_[i]);
+}
+
+void Scene::EnableTree(GameObject& object) {
+  if (!object.activeInHierarchy_) return;
+  for (std::size_t i = 0; i < object.components_.size(); ++i) RefreshLive(*object.components_[i]);
+  for (std::size_t i = 0; i < object.transform_.children_.size(); ++i)
+    EnableTree(*object.transform_.children_[i]);
+}
+
+void Scene::DisableTree(GameObject& object) {
+  if (!object.activeInHierarchy_) return;
+  object.activeInHierarchy_ = false;
+  for (std::size_t i = 0; i < object.components_.size(); ++i) RefreshLive(*object.components_[i]);
+  for (std::size_t i = 0; i < object.transform_.children_.size(); ++i)
+    DisableTree(*object.transform_.children_[i]);
+}
+
+void Scene::DestroyTree(GameObject& object) {
+  for (auto& child : object.transform_.children_) DestroyTree(*child);
+  for (auto& c : object.components_) {
+    if (c->destroyed_) continue;
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+  }
+}
+
+void Scene::Destroy(GameObject& object) {
+  if (object.destroyRequested_) return;
+  object.destroyRequested_ = true;
+  pendingDestroy_.push_back(&object);
+}
+
+void Scene::DestroyImmediate(GameObject& object) {
+  // Deactivate first so that OnDisable runs while everything still exists.
+  object.activeSelf_ = false;
+  DisableTree(object);
+  DestroyTree(object);
+  auto& list = object.transform_.SiblingList();
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+  if (it != list.end()) list.erase(it);
+  if (iterating_ == 0) Compact();
+}
+
+void Scene::FlushDestroyed() {
+  // Destroying can queue more destructions (OnDestroy hooks); loop until calm.
+  while (!pendingDestroy_.empty()) {
+    std::vector<GameObject*> batch;
+    batch.swap(pendingDestroy_);
+    for (GameObject* object : batch) {
+      // Skip objects already removed with a destroyed ancestor.
+      bool ancestorQueued = false;
+      for (Transform* t = object->transform_.Parent(); t; t = t->Parent())
+        if (std::find(batch.begin(), batch.end(), &t->GetGameObject()) != batch.end()) ancestorQueued = true;
+      if (!ancestorQueued) DestroyImmediate(*object);
+    }
+  }
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (const auto& root : roots_) {
+    if (root->Name() != first) continue;
+    if (slash == std::string_view::npos) return root.get();
+    if (Transform* t = root->GetTransform().Find(path.substr(slash + 1))) return &t->GetGameObject();
+  }
+  return nullptr;
+}
+
+void Scene::RunUpdate() {
+  ++iterating_;
+  const std::size_t n = live_.size();  // components made live this frame start next frame
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c && !c->started_) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c && c->started_) c->Update();
+  }
+  if (--iterating_ == 0) Compact();
+}
+
+void Scene::RunLateUpdate() {
+  ++iterating_;
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c && c->started_) c->LateUpdate();
+  }
+  if (--iterating_ == 0) Compact();
+}
+
+void Scene::BroadcastFocus(bool hasFocus) {
+  ++iterating_;
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Component* c = live_[i]) c->OnApplicationFocus(hasFocus);
+  if (--iterating_ == 0) Compact();
+}
+
+void Scene::BroadcastQuit() {
+  ++iterating_;
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Component* c = live_[i]) c->OnApplicationQuit();
+  if (--iterating_ == 0) Compact();
+}
+
+std::size_t Scene::LiveComponentCount() const {
+  return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(), [](Component* c) { return c; }));
+}
+
+void Scene::Compact() {
+  if (!holes_) return;
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < live_.size(); ++r) {
+    if (!live_[r]) continue;
+    live_[r]->liveIndex_ = static_cast<int>(w);
+    live_[w++] = live_[r];
+  }
+  live_.resize(w);
+  holes_ = false;
+}
+
+GameObject* Scene::BuildNode(const Template& source, const void* nodePtr, Transform* parent, int depth) {
+  const auto& node = *static_cast<const nlohmann::json*>(nodePtr);
+  if (depth > 32) {
+    Log::Error("template " + source.Path() + " nests too deep (more than 32 levels); the rest is left out");
+    return nullptr;
+  }
+  // "include" builds another template in place of this node; the node's own
+  // name, placement and active flag then override the included root's.
+  if (auto inc = node.find("include"); inc != node.end() && inc->is_string()) {
+    auto included = Resources::LoadTemplate(inc->get<std::string>());
+    if (!included) {
+      Log::Error("template " + source.Path() + " includes the missing template " + inc->get<std::string>());
+      return nullptr;
+    }
+    GameObject* go = BuildNode(*included, &included->Root(), parent, depth + 1);
+    if (!go) return nullptr;
+    if (auto n = node.find("name"); n != node.end() && n->is_string()) go->SetName(n->get<std::string>());
+    if (auto a = node.find("active"); a != node.end() && a->is_boolean()) go->activeSelf_ = a->get<bool>();
+    Transform& t = go->GetTransform();
+    t.SetLocalPosition(ReadVec3(node, "position", t.LocalPosition()));
+    if (node.contains("rotation")) t.SetLocalEulerAngles(ReadVec3(node, "rotation", Vec3::Zero()));
+    t.SetLocalScale(ReadVec3(node, "scale", t.LocalScale()));
+    return go;
+  }
+
+  GameObject* go = CreateGameObject(node.value("name", std::string("GameObject")), parent);
+  if (auto layer = node.find("layer"); layer != node.end()) {
+    if (layer->is_string()) go->SetLayer(Layers::NameToLayer(layer->get<std::string>()));
+    else if (layer->is_number_integer()) go->SetLayer(layer->get<int>());
+  }
+  go->activeSelf_ = node.value("active", true);
+  Transform& t = go->GetTransform();
+  t.SetLocalPosition(ReadVec3(node, "position", Vec3::Zero()));
+  t.SetLocalEulerAngles(ReadVec3(node, "rotation", Vec3::Zero()));
+  t.SetLocalScale(ReadVec3(node, "scale", Vec3::One()));
+
+  if (auto comps = node.find("components"); comps != node.end() && comps->is_array()) {
+    for (const auto& spec : *comps) {
+      const std::string type = spec.value("type", std::string());
+      std::unique_ptr<Component> c = ComponentRegistry::Create(type);
+      if (!c) {
+        Log::Error("template " + source.Path() + ": unknown component type \"" + type + "\" on " + go->Name() +
+                   "; it is left out");
+        continue;
+      }
+      Component* raw = go->AddComponent(std::move(c));
+      try {
+        raw->Read(spec);
+      } catch (const nlohmann::json::exception& e) {
+        Log::Error("template " + source.Path() + ": bad properties for " + type + " on " + go->Name() + ": " +
+                   e.what());
+      }
+    }
+  }
+  if (auto children = node.find("children"); children != node.end() && children->is_array())
+    for (const auto& child : *children) BuildNode(source, &child, &t, depth + 1);
+  return go;
+}
+
+GameObject* Scene::Instantiate(const Template& source, Transform* parent) {
+  ++building_;
+  GameObject* root = nullptr;
+  try {
+    root = BuildNode(source, &source.Root(), parent, 0);
+  } catch (const nlohmann::json::exception& e) {
+    Log::Error("template " + source.Path() + " is malformed: " + e.what());
+  }
+  --building_;
+  if (root && building_ == 0) RefreshActive(*root);
+  return root;
+}
+
+}  // namespace reaper

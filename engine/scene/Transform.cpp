@@ -1,0 +1,141 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace reaper {
+
+Transform::~Transform() = default;
+
+Vec3 Transform::Position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::Rotation() const {
+  return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+}
+
+void Transform::SetRotation(Quat world) {
+  localRotation_ = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world.Normalized();
+}
+
+Vec3 Transform::LossyScale() const {
+  return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Vec3 p = localRotation_ * Vec3::Scale(localScale_, local) + localPosition_;
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+  const Vec3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
+  auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+  return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
+          safeDiv(unrotated.z, localScale_.z)};
+}
+
+void Transform::LookAt(Vec3 worldTarget, Vec3 up) {
+  const Vec3 dir = worldTarget - Position();
+  if (dir.SqrMagnitude() < 1e-12f) return;
+  SetRotation(Quat::LookRotation(dir, up));
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+std::vector<std::unique_ptr<GameObject>>& Transform::SiblingList() const {
+  return parent_ ? parent_->children_ : owner_->GetScene().roots_;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent && parent->IsChildOf(*this)) {
+    // A cycle would orphan the whole branch; refuse rather than corrupt the tree.
+    return;
+  }
+  const Vec3 worldPos = Position();
+  const Quat worldRot = Rotation();
+  const Vec3 worldScale = LossyScale();
+
+  auto& from = SiblingList();
+  auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == owner_; });
+  assert(it != from.end() && "a transform must be listed under its parent");
+  std::unique_ptr<GameObject> self = std::move(*it);
+  from.erase(it);
+
+  parent_ = parent;
+  SiblingList().push_back(std::move(self));
+
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3::One();
+    auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
+    localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+  }
+  owner_->RefreshActiveInHierarchy();
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= ChildCount()) return nullptr;
+  return &children_[static_cast<std::size_t>(index)]->GetTransform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view segment = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (segment.empty()) continue;
+    const Transform* next = nullptr;
+    for (const auto& child : current->children_) {
+      if (child->Name() == segment) {
+        next = &child->GetTransform();
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    current = next;
+  }
+  return const_cast<Transform*>(current);
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto& list = SiblingList();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == owner_) return static_cast<int>(i);
+  return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& list = SiblingList();
+  const int from = GetSiblingIndex();
+  if (from < 0) return;
+  index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (index == from) return;
+  std::unique_ptr<GameObject> self = std::move(list[static_cast<std::size_t>(from)]);
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + index, std::move(self));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1); }
+
+Transform* Transform::Root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+}  // namespace reaper

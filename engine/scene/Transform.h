@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Quat.h"
+#include "engine/base/Vec3.h"
+
+namespace reaper {
+
+class GameObject;
+
+// Placement of a GameObject and its place in the hierarchy. A parent owns its
+// children; the order of children is the sibling order (draw order for UI).
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+  ~Transform();
+
+  GameObject& GetGameObject() const { return *owner_; }
+
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+  Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 Position() const;
+  void SetPosition(Vec3 world);
+  Quat Rotation() const;
+  void SetRotation(Quat world);
+  Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+  // World scale, ignoring any skew that rotated parents would introduce.
+  Vec3 LossyScale() const;
+
+  Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+  Vec3 Right() const { return Rotation() * Vec3::Right(); }
+  Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+
+  // Turns so that forward points at `worldTarget`.
+  void LookAt(Vec3 worldTarget, Vec3 up = Vec3::Up());
+
+  Transform* Parent() const { return parent_; }
+  // Moves this object under `parent` (nullptr: to the scene's roots), as the
+  // last child. With worldPositionStays the world placement is kept, else the
+  // local one.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  bool IsChildOf(const Transform& other) const;
+
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  // Finds a descendant by a slash-separated path of names ("Root/bgCoin/txtCoin").
+  // Inactive children are found too.
+  Transform* Find(std::string_view path) const;
+
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+
+  Transform* Root();
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  std::vector<std::unique_ptr<GameObject>>& SiblingList() const;
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::One();
+};
+
+}  // namespace reaper
