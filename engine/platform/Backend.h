@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace reaper {
+
+class Engine;
+
+enum class BackendKind { Headless, Window, Offscreen };
+
+struct BackendOptions {
+  BackendKind kind = BackendKind::Headless;
+  int width = 750;   // pixels
+  int height = 1334;
+  bool vsync = true;
+  // Where F12 writes its screenshots (the save folder).
+  std::filesystem::path screenshotDir;
+};
+
+// What the game runs on: it owns the drawing surface (if any), pumps the
+// system's events into Input, focus changes and quit requests, and presents
+// the frames the engine renders.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual BackendKind Kind() const = 0;
+  // Called once, after the engine exists: registers the renderer (if any).
+  virtual void Attach(Engine& engine) = 0;
+  // Pumps pending system events (input, focus, window close) into the engine.
+  virtual void PollEvents(Engine& engine) = 0;
+  // Shows the frame just rendered.
+  virtual void Present() = 0;
+  // Writes the last rendered frame as a PNG; false (with a log line) when
+  // there is nothing to capture or the file cannot be written.
+  virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+  // Whether frames should follow real time (a window) rather than a fixed step.
+  virtual bool RealTime() const = 0;
+};
+
+// Creates the backend asked for. When a window or GL cannot be had, logs why
+// and returns the headless backend, so the game still runs.
+std::unique_ptr<Backend> CreateBackend(const BackendOptions& options);
+// The headless backend: no drawing, no events.
+std::unique_ptr<Backend> CreateHeadlessBackend();
+// Whether a display seems reachable (DISPLAY or WAYLAND_DISPLAY set).
+bool DisplayAvailable();
+std::string BackendName(BackendKind kind);
+
+}  // namespace reaper

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+
+#include "engine/base/Vec2.h"
+
+namespace reaper {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen; the mouse is touch 0. Positions are in screen
+// pixels with the origin at the bottom-left (y grows upwards).
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;
+  Vec2 deltaPosition;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// The input state of the current frame. Backends feed raw events between
+// frames; BeginFrame (the engine's input stage) turns them into this frame's
+// touches and phases, so game code sees one stable state per frame.
+class Input {
+ public:
+  static constexpr int kMaxTouches = 10;
+
+  // --- what the game reads -------------------------------------------------
+  static int TouchCount() { return touchCount_; }
+  static const Touch& GetTouch(int index) { return touches_[static_cast<std::size_t>(index)]; }
+  // The primary pointer (touch 0 / mouse) went down, is held, went up this frame.
+  static bool PointerDown() { return pointerDown_; }
+  static bool PointerHeld() { return pointerHeld_; }
+  static bool PointerUp() { return pointerUp_; }
+  static Vec2 PointerPosition() { return pointerPosition_; }
+  // Zoom this frame from a pinch or the mouse wheel: > 0 zooms in. One wheel
+  // notch is 1; a pinch reports its change in finger distance / 100 px.
+  static float ZoomDelta() { return zoomDelta_; }
+  // Set by the UI event system when the primary pointer's press landed on a
+  // UI graphic; scene taps and camera drags then leave it alone.
+  static bool IsPointerOverUi() { return pointerOverUi_; }
+  static void SetPointerOverUi(bool over) { pointerOverUi_ = over; }
+
+  // --- what backends and tests feed -----------------------------------------
+  static void FeedPointerDown(int fingerId, Vec2 position);
+  static void FeedPointerMove(int fingerId, Vec2 position);
+  static void FeedPointerUp(int fingerId, Vec2 position);
+  static void FeedCancelAll();
+  static void FeedZoom(float delta) { pendingZoom_ += delta; }
+
+  // Called once per frame by the engine's input stage.
+  static void BeginFrame();
+  static void Reset();
+
+ private:
+  struct Finger {
+    bool down = false;        // currently pressed (raw)
+    bool pressedEvent = false;
+    bool releasedEvent = false;
+    bool moved = false;
+    Vec2 position;
+    Vec2 lastPosition;
+  };
+  static inline std::array<Finger, kMaxTouches> fingers_{};
+  static inline std::array<Touch, kMaxTouches> touches_{};
+  static inline int touchCount_ = 0;
+  static inline bool pointerDown_ = false;
+  static inline bool pointerHeld_ = false;
+  static inline bool pointerUp_ = false;
+  static inline bool pointerOverUi_ = false;
+  static inline Vec2 pointerPosition_{};
+  static inline float zoomDelta_ = 0.0f;
+  static inline float pendingZoom_ = 0.0f;
+};
+
+}  // namespace reaper
