@@ -17,6 +17,16 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// Raw state of one finger between frames, as fed by the backend.
+struct InputFinger {
+  bool down = false;  // currently pressed
+  bool pressedEvent = false;
+  bool releasedEvent = false;
+  bool moved = false;
+  Vec2 position;
+  Vec2 lastPosition;
+};
+
 // The input state of the current frame. Backends feed raw events between
 // frames; BeginFrame (the engine's input stage) turns them into this frame's
 // touches and phases, so game code sees one stable state per frame.
@@ -52,14 +62,7 @@ class Input {
   static void Reset();
 
  private:
-  struct Finger {
-    bool down = false;        // currently pressed (raw)
-    bool pressedEvent = false;
-    bool releasedEvent = false;
-    bool moved = false;
-    Vec2 position;
-    Vec2 lastPosition;
-  };
+  using Finger = InputFinger;
   static inline std::array<Finger, kMaxTouches> fingers_{};
   static inline std::array<Touch, kMaxTouches> touches_{};
   static inline int touchCount_ = 0;
