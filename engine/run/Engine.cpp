@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/run/Input.h"
 #include "engine/run/Time.h"
 
 namespace reaper {
@@ -11,6 +12,7 @@ Engine* g_current = nullptr;
 
 Engine::Engine() : previous_(g_current) {
   Time::Reset();
+  Input::Reset();
   scene_ = std::make_unique<Scene>();
   g_current = this;
 }
@@ -38,6 +40,7 @@ void Engine::TickStage(FrameStage stage) {
 
 void Engine::Step(float unscaledDelta) {
   Time::BeginFrame(unscaledDelta);
+  Input::BeginFrame();  // events fed since the last frame become this frame's touches
   TickStage(FrameStage::Input);
   scene_->RunUpdate();
   TickStage(FrameStage::Update);
