@@ -1,0 +1,52 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "game/core/Singleton.h"
+
+namespace reaper {
+
+// Hands out instances of templates by name and takes them back; nothing made
+// here is ever destroyed. Free objects wait under their instance name
+// (template name + "(Clone)") and come back oldest first.
+class ObjectPool : public Singleton<ObjectPool> {
+ public:
+  // Makes the pool root, a new empty object named "Pool".
+  void Init();
+
+  // Takes an instance of template `name` (loaded from "Prefab/" + path + "/"
+  // + name, or "Prefab/" + name without a path) under `parentTrans`. Returns
+  // nullptr when the template is missing (the asset loader has logged it).
+  GameObject* GetGO(std::string_view path, std::string_view name, Transform* parentTrans, bool isResetPos);
+  GameObject* Get(std::string_view path, std::string_view name, Transform* parentTrans, bool isResetPos) {
+    return GetGO(path, name, parentTrans, isResetPos);
+  }
+  GameObject* Get(std::string_view path, std::string_view name, bool isResetPos) {
+    return GetGO(path, name, poolTrans, isResetPos);
+  }
+  GameObject* Get(std::string_view name, Transform* parentTrans, bool isResetPos) {
+    return GetGO({}, name, parentTrans, isResetPos);
+  }
+  GameObject* Get(std::string_view name, bool isResetPos) { return GetGO({}, name, poolTrans, isResetPos); }
+
+  // Puts `o` on the free list of its current name and deactivates it; with
+  // isResetParent it also moves under the pool root (world placement kept).
+  GameObject* Recycle(GameObject* o, bool isResetParent);
+
+  Transform* PoolTrans() const { return poolTrans; }
+  Transform* GetTrans() const { return poolTrans; }
+  std::size_t FreeCount(std::string_view instanceName) const;
+
+ private:
+  std::map<std::string, std::deque<GameObject*>, std::less<>> poolDic;
+  std::map<std::string, std::shared_ptr<const Template>, std::less<>> GODic;
+  Transform* poolTrans = nullptr;
+};
+
+}  // namespace reaper
