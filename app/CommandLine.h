@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Backend.h"
+
+namespace reaper {
+
+struct CommandLine {
+  std::optional<BackendKind> backend;  // unset: window when a display is there, else headless
+  std::optional<double> seconds;       // game seconds to run at the fixed step, then quit
+  std::optional<std::filesystem::path> saveDir;
+  std::optional<std::filesystem::path> assetsDir;
+  std::optional<std::filesystem::path> screenshot;
+  std::uint64_t seed = 0;
+  bool seedGiven = false;
+  int width = 750;
+  int height = 1334;
+  bool dumpPrefs = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  std::optional<CommandLine> line;
+  std::string error;  // set when line is empty
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace reaper

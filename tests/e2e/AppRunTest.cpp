@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace reaper {
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;  // stdout and stderr together
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'') q += "'\\''";
+    else q += c;
+  }
+  return q + "'";
+}
+
+RunResult RunApp(const std::string& args) {
+  const std::string cmd = Quote(REAPER_APP_PATH) + " --assets " + Quote(REAPER_ASSETS_DIR) + " " + args + " 2>&1";
+  RunResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return r;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(AppRunTest, BadCommandLinesExitWithCodeTwoAndSayWhy) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  for (Case c : {Case{"--frobnicate", "unknown option \"--frobnicate\""}, Case{"--seconds", "--seconds needs"},
+                 Case{"--seconds abc", "is not a number of seconds"}, Case{"--seconds -1", "is not a number"},
+                 Case{"--seed x1", "is not a whole number"}, Case{"--size 10", "is not WIDTHxHEIGHT"},
+                 Case{"--screenshot a.png", "needs --seconds"}}) {
+    RunResult r = RunApp(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+TEST(AppRunTest, HelpAndVersion) {
+  RunResult help = RunApp("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--save-dir DIR"), std::string::npos);
+  RunResult version = RunApp("--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("reaper-row ", 0), 0u) << version.out;
+}
+
+TEST(AppRunTest, HeadlessRunLogsStartUpSavesAndDumpsPrefs) {
+  test::TempDir dir;
+  RunResult run = RunApp("--headless --seconds 5 --seed 7 --save-dir " + Quote(dir.Path().string()));
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::string log = ReadFile(dir / "reaper-row.log");
+  EXPECT_NE(log.find(" Launch Awake Begin......"), std::string::npos) << log;
+  EXPECT_NE(log.find(" OrvFrameWork Version:0.2.7"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json"));
+
+  RunResult dump = RunApp("--dump-prefs --save-dir " + Quote(dir.Path().string()));
+  ASSERT_EQ(dump.exitCode, 0) << dump.out;
+  // One tab-separated line per key, sorted by key.
+  std::istringstream lines(dump.out);
+  std::string line, previous;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    if (line.empty()) continue;
+    ++count;
+    ASSERT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+    const std::string key = line.substr(0, line.find('\t'));
+    EXPECT_LT(previous, key);
+    previous = key;
+  }
+  EXPECT_GT(count, 0) << dump.out;
+}
+
+TEST(AppRunTest, AGarbageStoreIsMovedAsideAndTheGameStillStarts) {
+  test::TempDir dir;
+  ASSERT_EQ(RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string())).exitCode, 0);
+  std::ofstream(dir / "prefs.json", std::ios::trunc) << "\x01garbage{{{";
+  RunResult again = RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string()));
+  ASSERT_EQ(again.exitCode, 0) << again.out;
+  bool movedAside = false;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    if (e.path().filename().string().find("prefs.json.damaged") == 0) movedAside = true;
+  EXPECT_TRUE(movedAside);
+  EXPECT_NE(ReadFile(dir / "reaper-row.log").find("prefs.json"), std::string::npos);
+}
+
+TEST(AppRunTest, SigtermQuitsThroughTheSavePath) {
+  test::TempDir dir;
+  const std::string cmd = Quote(REAPER_APP_PATH) + " --assets " + Quote(REAPER_ASSETS_DIR) +
+                          " --headless --save-dir " + Quote(dir.Path().string()) +
+                          " >/dev/null 2>&1 & pid=$!; sleep 2; kill -TERM $pid; wait $pid";
+  const int status = std::system(("bash -c " + Quote(cmd)).c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string log = ReadFile(dir / "reaper-row.log");
+  EXPECT_NE(log.find("stop signal received"), std::string::npos) << log;
+  EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json"));
+}
+
+}  // namespace
+}  // namespace reaper

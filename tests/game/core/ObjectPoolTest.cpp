@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/run/Engine.h"
+#include "engine/scene/Resources.h"
+#include "game/core/CoDelegator.h"
+#include "game/core/ObjectPool.h"
+#include "game/core/TimeMgr.h"
+#include "game/core/Util.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "engine/base/WallClock.h"
+
+namespace reaper {
+namespace {
+
+class ObjectPoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(assets / "Prefab/Fx");
+    std::ofstream(assets / "Prefab/Ghost.json") << R"({"name": "Ghost", "position": [0, 1, 0],
+      "children": [{"name": "Model"}]})";
+    std::ofstream(assets / "Prefab/Fx/Ghost.json") << R"({"name": "OtherGhost"})";
+    Resources::SetRoot(assets.Path());
+    ObjectPool::Instance().Init();
+  }
+  void TearDown() override {
+    SingletonRegistry::DestroyAllForTests();
+    Resources::SetRoot(REAPER_ASSETS_DIR);
+  }
+
+  test::TempDir assets;
+  Engine engine;
+  ObjectPool& pool = ObjectPool::Instance();
+};
+
+TEST_F(ObjectPoolTest, FirstTakeLoadsTheTemplateAndNamesTheClone) {
+  GameObject* parent = GameObject::Create("World");
+  parent->GetTransform().SetPosition({10, 0, 0});
+  GameObject* g = pool.Get("Ghost", &parent->GetTransform(), false);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->Name(), "Ghost(Clone)");
+  EXPECT_TRUE(g->ActiveInHierarchy());
+  EXPECT_EQ(g->GetTransform().Parent(), &parent->GetTransform());
+  // The template's local placement applies under the parent.
+  EXPECT_EQ(g->GetTransform().Position(), Vec3(10, 1, 0));
+  EXPECT_NE(g->GetTransform().Find("Model"), nullptr);
+}
+
+TEST_F(ObjectPoolTest, RecycledObjectsComeBackOldestFirstUnderTheirName) {
+  GameObject* first = pool.Get("Ghost", true);
+  GameObject* second = pool.Get("Ghost", true);
+  ASSERT_NE(first, second);
+  pool.Recycle(first, true);
+  pool.Recycle(second, true);
+  EXPECT_FALSE(first->ActiveSelf());
+  EXPECT_EQ(pool.FreeCount("Ghost(Clone)"), 2u);
+  GameObject* parent = GameObject::Create("Row");
+  EXPECT_EQ(pool.Get("Ghost", &parent->GetTransform(), true), first);
+  EXPECT_EQ(pool.Get("Ghost", &parent->GetTransform(), true), second);
+  EXPECT_TRUE(first->ActiveSelf());
+  EXPECT_EQ(first->GetTransform().Parent(), &parent->GetTransform());
+  EXPECT_EQ(first->GetTransform().LocalPosition(), Vec3::Zero());
+  // Renamed objects wait under their new name.
+  first->SetName("Renamed");
+  pool.Recycle(first, false);
+  EXPECT_EQ(pool.FreeCount("Renamed"), 1u);
+  EXPECT_NE(pool.Get("Ghost", true), first);
+}
+
+TEST_F(ObjectPoolTest, RecycleWithoutResetKeepsTheParent) {
+  GameObject* parent = GameObject::Create("Row");
+  GameObject* g = pool.Get("Ghost", &parent->GetTransform(), true);
+  pool.Recycle(g, false);
+  EXPECT_EQ(g->GetTransform().Parent(), &parent->GetTransform());
+  EXPECT_FALSE(g->ActiveSelf());
+}
+
+TEST_F(ObjectPoolTest, TemplateCacheIsKeyedByBareName) {
+  GameObject* a = pool.Get("Ghost", true);
+  // Same bare name under another path reuses the first template loaded.
+  GameObject* b = pool.Get("Fx", "Ghost", true);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(b->GetTransform().Find("Model"), nullptr);
+  EXPECT_NE(a, b);
+}
+
+TEST_F(ObjectPoolTest, MissingTemplateLogsAndGivesNothing) {
+  test::LogCapture log;
+  EXPECT_EQ(pool.Get("Nope", true), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Failed Load_UIPrefab from Prefab/Nope")) << log.Dump();
+}
+
+TEST_F(ObjectPoolTest, ChildControlsAndMissingComponents) {
+  GameObject* w = GameObject::Create("Win");
+  GameObject* txt = GameObject::Create("txtCoin", &GameObject::Create("Root", &w->GetTransform())->GetTransform());
+  test::LogCapture log;
+  EXPECT_EQ(Util::GetChildControl<CoDelegator>(w, "Root/txtCoin"), nullptr);
+  EXPECT_EQ(Util::GetChildControl<CoDelegator>(w, "Root/none"), nullptr);
+  EXPECT_TRUE(log.Lines().empty());
+  CoDelegator* d = Util::AddMissingComponent<CoDelegator>(txt);
+  EXPECT_EQ(Util::AddMissingComponent<CoDelegator>(txt), d);
+  EXPECT_EQ(Util::GetChildControl<CoDelegator>(w, "Root/txtCoin"), d);
+}
+
+TEST(TimeMgrTest, StampsRoundHalvesToEven) {
+  ManualWallClock clock;
+  WallClock::Inject(&clock);
+  struct Case {
+    std::int64_t micros;
+    std::int64_t seconds;
+  };
+  for (Case c : {Case{1'500'000, 2}, Case{2'500'000, 2}, Case{2'500'001, 3}, Case{1'700'000'000'499'999, 1'700'000'000}}) {
+    clock.Set(c.micros);
+    EXPECT_EQ(TimeMgr::GetTimeStamp(true), c.seconds) << c.micros;
+  }
+  clock.Set(1'500);  // 1.5 ms
+  EXPECT_EQ(TimeMgr::GetTimeStamp(false), 2);
+  WallClock::Inject(nullptr);
+}
+
+}  // namespace
+}  // namespace reaper
