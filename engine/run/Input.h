@@ -23,6 +23,8 @@ struct InputFinger {
   bool pressedEvent = false;
   bool releasedEvent = false;
   bool moved = false;
+  bool canceledEvent = false;  // the system took the finger away (focus loss): no release
+  bool releaseHeld = false;    // pressed and released between two frames: Ended waits a frame
   Vec2 position;
   Vec2 lastPosition;
 };
@@ -40,10 +42,20 @@ class Input {
   // The primary pointer (touch 0 / mouse) went down, is held, went up this frame.
   static bool PointerDown() { return pointerDown_; }
   static bool PointerHeld() { return pointerHeld_; }
+  // A press that was released in the gap between two frames still shows
+  // PointerDown on one frame and PointerUp on the next, so every reader sees
+  // both edges.
   static bool PointerUp() { return pointerUp_; }
+  // The primary press was taken away (FeedCancelAll: focus loss, the system
+  // claimed the gesture). PointerUp stays false on that frame: a canceled
+  // press is no release, so it must not click or tap. PointerHeld is false.
+  static bool PointerCanceled() { return pointerCanceled_; }
   static Vec2 PointerPosition() { return pointerPosition_; }
   // Zoom this frame from a pinch or the mouse wheel: > 0 zooms in. One wheel
   // notch is 1; a pinch reports its change in finger distance / 100 px.
+  // The pinch counts the first two touches (lowest finger ids) while both
+  // are held and neither began, ended or was canceled this frame: spreading
+  // the fingers 100 px further apart gives +1.
   static float ZoomDelta() { return zoomDelta_; }
   // Set by the UI event system when the primary pointer's press landed on a
   // UI graphic; scene taps and camera drags then leave it alone.
@@ -54,6 +66,8 @@ class Input {
   static void FeedPointerDown(int fingerId, Vec2 position);
   static void FeedPointerMove(int fingerId, Vec2 position);
   static void FeedPointerUp(int fingerId, Vec2 position);
+  // Every held finger ends with the phase Canceled on the next frame; a
+  // press that no frame has seen yet is dropped.
   static void FeedCancelAll();
   static void FeedZoom(float delta) { pendingZoom_ += delta; }
 
@@ -69,6 +83,7 @@ class Input {
   static inline bool pointerDown_ = false;
   static inline bool pointerHeld_ = false;
   static inline bool pointerUp_ = false;
+  static inline bool pointerCanceled_ = false;
   static inline bool pointerOverUi_ = false;
   static inline Vec2 pointerPosition_{};
   static inline float zoomDelta_ = 0.0f;

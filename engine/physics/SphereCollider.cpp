@@ -1,0 +1,38 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace reaper {
+
+WorldShape SphereCollider::ComputeWorldShape() const {
+  const Transform& t = GetTransform();
+  const Vec3 s = t.LossyScale();
+  WorldShape w;
+  w.kind = WorldShape::Kind::Sphere;
+  w.center = t.TransformPoint(Center());
+  w.rotation = t.Rotation();
+  w.radius = radius_ * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  const Vec3 r{w.radius, w.radius, w.radius};
+  w.boundsMin = w.center - r;
+  w.boundsMax = w.center + r;
+  return w;
+}
+
+void SphereCollider::Read(const nlohmann::json& p) {
+  Collider::Read(p);
+  if (!p.is_object()) return;
+  if (auto it = p.find("radius"); it != p.end()) {
+    if (it->is_number() && it->get<float>() >= 0.0f) {
+      radius_ = it->get<float>();
+    } else {
+      Log::Warning("SphereCollider: \"radius\" must be a number >= 0; keeping " + std::to_string(radius_));
+    }
+  }
+}
+
+}  // namespace reaper

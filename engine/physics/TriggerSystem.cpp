@@ -1,0 +1,116 @@
+#include "engine/physics/TriggerSystem.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+
+namespace reaper {
+namespace {
+void Notify(GameObject& object, Collider& other, bool enter) {
+  // Handlers may add components; call the ones present now.
+  std::vector<Component*> targets;
+  targets.reserve(object.Components().size());
+  for (const auto& c : object.Components()) targets.push_back(c.get());
+  for (Component* c : targets) {
+    if (enter)
+      c->OnTriggerEnter(other);
+    else
+      c->OnTriggerExit(other);
+  }
+}
+}  // namespace
+
+TriggerSystem::TriggerSystem() { Physics::AddListener(this); }
+
+TriggerSystem::~TriggerSystem() { Physics::RemoveListener(this); }
+
+void TriggerSystem::Tick(FrameStage stage) {
+  if (stage == FrameStage::LateUpdate) Step();
+}
+
+TriggerSystem::Key TriggerSystem::MakeKey(const Collider& a, const Collider& b) {
+  return a.Serial() < b.Serial() ? Key{a.Serial(), b.Serial()} : Key{b.Serial(), a.Serial()};
+}
+
+bool TriggerSystem::InContact(const Collider& a, const Collider& b) const {
+  return contacts_.count(MakeKey(a, b)) != 0;
+}
+
+void TriggerSystem::Step() {
+  entries_.clear();
+  for (Collider* c : Physics::Colliders()) entries_.push_back({c, c->ComputeWorldShape()});
+
+  // Sweep along x: only boxes whose x ranges overlap are tested.
+  order_.resize(entries_.size());
+  for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+    return entries_[a].shape.boundsMin.x < entries_[b].shape.boundsMin.x;
+  });
+  found_.clear();
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const Entry& a = entries_[order_[i]];
+    for (std::size_t j = i + 1; j < order_.size(); ++j) {
+      const Entry& b = entries_[order_[j]];
+      if (b.shape.boundsMin.x > a.shape.boundsMax.x) break;
+      if (!a.collider->IsTrigger() && !b.collider->IsTrigger()) continue;
+      if (&a.collider->GetGameObject() == &b.collider->GetGameObject()) continue;
+      if (ShapeQueries::Overlap(a.shape, b.shape)) found_.push_back(MakeKey(*a.collider, *b.collider));
+    }
+  }
+  std::sort(found_.begin(), found_.end());
+
+  // Ended contacts first, so a character that moves from one trigger into a
+  // touching one hears the exit before the enter.
+  changes_.clear();
+  for (const auto& [key, contact] : contacts_)
+    if (!std::binary_search(found_.begin(), found_.end(), key)) changes_.push_back(key);
+  const std::vector<Key> exits = changes_;
+  for (const Key& key : exits) Deliver(key, false);
+
+  changes_.clear();
+  for (const Key& key : found_)
+    if (!contacts_.count(key)) changes_.push_back(key);
+  const std::vector<Key> enters = changes_;
+  for (const Key& key : enters) Deliver(key, true);
+}
+
+void TriggerSystem::Deliver(const Key& key, bool enter) {
+  if (enter) {
+    Collider* a = Physics::FindLive(key.first);
+    Collider* b = Physics::FindLive(key.second);
+    if (!a || !b || contacts_.count(key)) return;
+    contacts_[key] = {a, b};
+    Notify(a->GetGameObject(), *b, true);
+    // The first side's handlers may have ended the contact already.
+    if (!contacts_.count(key)) return;
+    Notify(b->GetGameObject(), *a, true);
+    return;
+  }
+  auto it = contacts_.find(key);
+  if (it == contacts_.end()) return;
+  const Contact c = it->second;
+  contacts_.erase(it);
+  // Both are still live here: a collider that went away ended its contacts itself.
+  Notify(c.first->GetGameObject(), *c.second, false);
+  if (Physics::FindLive(key.first) && Physics::FindLive(key.second)) Notify(c.second->GetGameObject(), *c.first, false);
+}
+
+void TriggerSystem::OnColliderGone(Collider& collider, bool usable) {
+  std::vector<Contact> ended;
+  for (auto it = contacts_.begin(); it != contacts_.end();) {
+    if (it->first.first == collider.Serial() || it->first.second == collider.Serial()) {
+      ended.push_back(it->second);
+      it = contacts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!usable) return;
+  for (const Contact& c : ended) {
+    Notify(c.first->GetGameObject(), *c.second, false);
+    Notify(c.second->GetGameObject(), *c.first, false);
+  }
+}
+
+}  // namespace reaper

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/ShapeQueries.h"
+#include "engine/run/Engine.h"
+
+namespace reaper {
+
+// Trigger contacts. Once a frame (FrameStage::LateUpdate, after the
+// component updates, routines and tweens have moved things) it finds every
+// pair of live colliders on different objects that overlap while at least
+// one of them is a trigger, and calls OnTriggerEnter(other collider) on
+// every component of both objects when the overlap starts and
+// OnTriggerExit when it ends: the object of the collider made first hears
+// first. Layers do not filter contacts.
+//
+// A collider that stops being live while touching (disabled, its object
+// deactivated or destroyed) ends its contacts at once, from its OnDisable,
+// so both sides hear the exit while both objects still exist. A collider
+// that becomes live inside another one enters at the next step.
+class TriggerSystem final : public FrameSystem, public Physics::ColliderListener {
+ public:
+  TriggerSystem();
+  ~TriggerSystem() override;
+  TriggerSystem(const TriggerSystem&) = delete;
+  TriggerSystem& operator=(const TriggerSystem&) = delete;
+
+  void Tick(FrameStage stage) override;
+  // One contact pass; Tick runs it.
+  void Step();
+
+  std::size_t ContactCount() const { return contacts_.size(); }
+  bool InContact(const Collider& a, const Collider& b) const;
+
+  void OnColliderGone(Collider& collider, bool usable) override;
+
+ private:
+  using Key = std::pair<std::uint64_t, std::uint64_t>;  // lower serial first
+  struct Contact {
+    Collider* first;
+    Collider* second;
+  };
+  struct Entry {
+    Collider* collider;
+    WorldShape shape;
+  };
+  static Key MakeKey(const Collider& a, const Collider& b);
+
+  void Deliver(const Key& key, bool enter);
+
+  // Ordered by serials, so the order of exits is the same in every run.
+  std::map<Key, Contact> contacts_;
+  std::vector<Entry> entries_;  // reused every step
+  std::vector<std::size_t> order_;
+  std::vector<Key> found_;
+  std::vector<Key> changes_;
+};
+
+}  // namespace reaper
