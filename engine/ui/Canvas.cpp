@@ -1,0 +1,140 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/run/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiJson.h"
+
+namespace reaper {
+namespace {
+std::vector<Canvas*>& LiveCanvases() {
+  static std::vector<Canvas*> live;
+  return live;
+}
+
+// Whether `a` comes before `b` in a depth-first walk of the scene.
+bool BeforeInHierarchy(const Transform& a, const Transform& b) {
+  // Sibling indices from the root down; compared like words.
+  int pathA[64], pathB[64];
+  int na = 0, nb = 0;
+  for (const Transform* t = &a; t && na < 64; t = t->Parent()) pathA[na++] = t->GetSiblingIndex();
+  for (const Transform* t = &b; t && nb < 64; t = t->Parent()) pathB[nb++] = t->GetSiblingIndex();
+  for (int i = na - 1, j = nb - 1; i >= 0 && j >= 0; --i, --j)
+    if (pathA[i] != pathB[j]) return pathA[i] < pathB[j];
+  return na < nb;  // an ancestor comes before its descendants
+}
+
+void Collect(const GameObject& go, float alpha, bool blocks, bool interactable, std::vector<UiDrawItem>& out) {
+  if (!go.ActiveInHierarchy()) return;
+  if (const CanvasGroup* g = go.GetComponent<CanvasGroup>(); g && g->Enabled()) {
+    alpha *= g->Alpha();
+    blocks = blocks && g->BlocksRaycasts();
+    interactable = interactable && g->Interactable();
+  }
+  for (const auto& c : go.Components()) {
+    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->Enabled())
+      out.push_back({graphic, alpha, blocks, interactable});
+  }
+  const Transform& t = go.GetTransform();
+  for (int i = 0; i < t.ChildCount(); ++i) Collect(t.GetChild(i)->GetGameObject(), alpha, blocks, interactable, out);
+}
+
+void Layout(GameObject& go) {
+  if (!go.ActiveInHierarchy()) return;
+  if (auto* rt = go.GetComponent<RectTransform>()) rt->ApplyLayout();
+  if (auto* grid = go.GetComponent<GridLayoutGroup>(); grid && grid->Enabled()) grid->Layout();
+  Transform& t = go.GetTransform();
+  for (int i = 0; i < t.ChildCount(); ++i) Layout(t.GetChild(i)->GetGameObject());
+}
+}  // namespace
+
+bool Canvas::IsRoot() const {
+  for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
+    if (t->GetGameObject().GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Vec2 Canvas::Size() const {
+  if (renderMode_ == RenderMode::ScreenSpace && IsRoot())
+    return {kReferenceWidth,
+            kReferenceWidth * static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width())};
+  return GetRectTransform().Rect().Size();
+}
+
+float Canvas::ScaleFactor() const {
+  if (renderMode_ == RenderMode::ScreenSpace && IsRoot()) return static_cast<float>(Screen::Width()) / kReferenceWidth;
+  return 1.0f;
+}
+
+RectTransform& Canvas::GetRectTransform() const {
+  if (!rect_) {
+    rect_ = GetGameObject().GetComponent<RectTransform>();
+    if (!rect_) rect_ = GetGameObject().AddComponent<RectTransform>();
+    rect_->ownCanvas_ = const_cast<Canvas*>(this);
+  }
+  return *rect_;
+}
+
+void Canvas::GetSortedCanvases(std::vector<Canvas*>& out) {
+  out.clear();
+  for (Canvas* c : LiveCanvases())
+    if (c->IsRoot()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortOrder_ != b->sortOrder_) return a->sortOrder_ < b->sortOrder_;
+    return BeforeInHierarchy(a->GetTransform(), b->GetTransform());
+  });
+}
+
+void Canvas::CollectGraphics(std::vector<UiDrawItem>& out) const {
+  const GameObject& go = GetGameObject();
+  const Transform* parent = go.GetTransform().Parent();
+  const GameObject* above = parent ? &parent->GetGameObject() : nullptr;
+  const float alpha = above ? CanvasGroup::AlphaAt(*above) : 1.0f;
+  const bool blocks = above ? CanvasGroup::BlocksRaycastsAt(*above) : true;
+  const bool interactable = above ? CanvasGroup::InteractableAt(*above) : true;
+  Collect(go, alpha, blocks, interactable, out);
+}
+
+void Canvas::UpdateLayout() { Layout(GetGameObject()); }
+
+void Canvas::UpdateAllLayouts() {
+  // Layout never enables or disables anything, so the list holds still.
+  for (Canvas* c : LiveCanvases())
+    if (c->IsRoot()) c->UpdateLayout();
+}
+
+void Canvas::Read(const nlohmann::json& p) {
+  std::string mode;
+  if (UiJson::ReadString(p, "renderMode", mode)) {
+    if (mode == "ScreenSpace")
+      renderMode_ = RenderMode::ScreenSpace;
+    else if (mode == "WorldSpace")
+      renderMode_ = RenderMode::WorldSpace;
+    else
+      Log::Error("Canvas on " + GetGameObject().Name() + ": unknown renderMode \"" + mode + "\"; ScreenSpace used");
+  }
+  UiJson::ReadInt(p, "sortOrder", sortOrder_);
+}
+
+void Canvas::Awake() { GetRectTransform(); }
+
+void Canvas::OnEnable() {
+  auto& live = LiveCanvases();
+  if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+}
+
+void Canvas::OnDisable() {
+  auto& live = LiveCanvases();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void Canvas::OnDestroy() { OnDisable(); }
+
+}  // namespace reaper

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Vec2.h"
+#include "engine/scene/Component.h"
+
+namespace reaper {
+
+class Graphic;
+class RectTransform;
+
+enum class RenderMode { ScreenSpace, WorldSpace };
+
+// One graphic to draw, back to front, with what its CanvasGroups make of it.
+struct UiDrawItem {
+  Graphic* graphic = nullptr;
+  float alpha = 1.0f;          // product of the CanvasGroup alphas above it
+  bool blocksRaycasts = true;  // false under a group that lets taps through
+  bool interactable = true;    // false under a non-interactable group
+};
+
+// A surface UI is drawn on. A root canvas (no Canvas above it) is drawn and
+// hit-tested as a unit; a Canvas below another one is just part of its
+// parent's drawing, its sort order ignored.
+//
+// Screen space: the canvas is Canvas::kReferenceWidth (750) units wide and
+// 750 * Screen::Height() / Screen::Width() high, whatever its Transform says;
+// one unit is ScaleFactor() = Screen::Width() / 750 pixels; canvas (0, 0) is
+// the bottom-left of the screen.
+// World space: the rectangle of its RectTransform (sizeDelta), placed in the
+// world by its Transform (scale it down: one canvas unit is one world unit
+// before scaling); taps are tested through Camera::Main().
+//
+// Root canvases draw by sortOrder (higher over lower), equal orders in
+// hierarchy order. Inside a canvas later siblings draw over earlier ones and
+// children over their parents.
+//
+// Template keys: "renderMode" ("ScreenSpace" | "WorldSpace"), "sortOrder" (int).
+class Canvas final : public Component {
+  REAPER_COMPONENT(Canvas)
+
+  static constexpr float kReferenceWidth = 750.0f;
+
+  RenderMode GetRenderMode() const { return renderMode_; }
+  void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+  int SortOrder() const { return sortOrder_; }
+  void SetSortOrder(int order) { sortOrder_ = order; }
+  bool IsRoot() const;
+
+  // Size in canvas units (see above).
+  Vec2 Size() const;
+  // Screen pixels per canvas unit (screen space); 1 for world space.
+  float ScaleFactor() const;
+  Vec2 ScreenToCanvas(Vec2 pixels) const { return pixels / ScaleFactor(); }
+  Vec2 CanvasToScreen(Vec2 units) const { return units * ScaleFactor(); }
+
+  RectTransform& GetRectTransform() const;
+
+  // Live root canvases, back to front.
+  static void GetSortedCanvases(std::vector<Canvas*>& out);
+  // This canvas's graphics (active objects, enabled graphics), back to front.
+  void CollectGraphics(std::vector<UiDrawItem>& out) const;
+  // Lays out grids, then writes every RectTransform's layout into its Transform.
+  void UpdateLayout();
+  static void UpdateAllLayouts();
+
+  void Read(const nlohmann::json& properties) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  RenderMode renderMode_ = RenderMode::ScreenSpace;
+  int sortOrder_ = 0;
+  mutable RectTransform* rect_ = nullptr;
+};
+
+}  // namespace reaper

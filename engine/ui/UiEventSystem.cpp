@@ -1,0 +1,90 @@
+#include "engine/ui/UiEventSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/run/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace reaper {
+namespace {
+std::vector<UiEventSystem*>& LiveSystems() {
+  static std::vector<UiEventSystem*> live;
+  return live;
+}
+}  // namespace
+
+UiEventSystem::UiEventSystem(Engine* engine) : engine_(engine ? engine : Engine::Current()) {
+  if (engine_) engine_->AddSystem(FrameStage::Input, this);
+  LiveSystems().push_back(this);
+}
+
+UiEventSystem::~UiEventSystem() {
+  auto& live = LiveSystems();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  if (engine_ && Engine::Current() == engine_) engine_->RemoveSystem(this);
+}
+
+UiEventSystem* UiEventSystem::Current() {
+  const auto& live = LiveSystems();
+  return live.empty() ? nullptr : live.back();
+}
+
+Graphic* UiEventSystem::PickGraphic(Vec2 screenPoint) {
+  Canvas::UpdateAllLayouts();
+  // Kept between calls so that picking makes no allocation once warmed up.
+  static std::vector<Canvas*> canvases;
+  static std::vector<UiDrawItem> items;
+  Canvas::GetSortedCanvases(canvases);
+  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+    items.clear();
+    (*c)->CollectGraphics(items);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      if (!it->blocksRaycasts || !it->graphic->RaycastTarget()) continue;
+      if (it->graphic->ContainsScreenPoint(screenPoint)) return it->graphic;
+    }
+  }
+  return nullptr;
+}
+
+Button* UiEventSystem::ButtonFor(Graphic* graphic) {
+  if (!graphic) return nullptr;
+  for (const Transform* t = &graphic->GetTransform(); t; t = t->Parent())
+    if (Button* b = t->GetGameObject().GetComponent<Button>()) return b;
+  return nullptr;
+}
+
+void UiEventSystem::Forget(const Button* button) {
+  for (UiEventSystem* s : LiveSystems())
+    if (s->pressed_ == button) s->pressed_ = nullptr;
+}
+
+void UiEventSystem::OnDown(Vec2 position) {
+  Graphic* hit = PickGraphic(position);
+  pressActive_ = hit != nullptr;
+  Input::SetPointerOverUi(pressActive_);
+  pressed_ = ButtonFor(hit);
+}
+
+void UiEventSystem::OnUp(Vec2 position) {
+  Button* pressed = pressed_;
+  pressed_ = nullptr;
+  pressActive_ = false;
+  if (!pressed) return;
+  Button* released = ButtonFor(PickGraphic(position));
+  if (released == pressed && pressed->IsInteractable()) pressed->onClick.Invoke();
+}
+
+void UiEventSystem::Tick(FrameStage) {
+  // A press and its release may arrive in one frame; they still count in order.
+  if (Input::PointerDown())
+    OnDown(Input::PointerPosition());
+  else if (pressActive_ && Input::PointerHeld())
+    Input::SetPointerOverUi(true);
+  if (Input::PointerUp()) OnUp(Input::PointerPosition());
+}
+
+}  // namespace reaper
