@@ -1,0 +1,207 @@
+#include "game/core/ToolMgr.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "game/core/RefUnits.h"
+
+namespace reaper {
+namespace {
+
+// The 15 significant decimal digits of |value| (correctly rounded, ties to
+// even) and the power of ten of the first one: value ~ d1.d2...d15 x 10^exp.
+struct Digits15 {
+  char d[15];
+  int exp;
+};
+
+Digits15 SignificantDigits(double magnitude) {
+  char buf[48];
+  int len = 0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  auto res = std::to_chars(buf, buf + sizeof(buf), magnitude, std::chars_format::scientific, 14);
+  len = static_cast<int>(res.ptr - buf);
+#else
+  len = std::snprintf(buf, sizeof(buf), "%.14e", magnitude);
+#endif
+  Digits15 out{};
+  int n = 0;
+  int i = 0;
+  // Digits up to the exponent mark; whatever the C library used as decimal
+  // point is skipped, so the process locale cannot leak in.
+  for (; i < len && buf[i] != 'e' && buf[i] != 'E'; ++i)
+    if (buf[i] >= '0' && buf[i] <= '9' && n < 15) out.d[n++] = buf[i];
+  while (n < 15) out.d[n++] = '0';
+  int e = 0;
+  bool neg = false;
+  for (++i; i < len; ++i) {
+    if (buf[i] == '-')
+      neg = true;
+    else if (buf[i] >= '0' && buf[i] <= '9')
+      e = e * 10 + (buf[i] - '0');
+  }
+  out.exp = neg ? -e : e;
+  return out;
+}
+
+}  // namespace
+
+std::string ToolMgr::FormatFixed(double value, int decimals) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "∞" : "-∞";
+  if (decimals < 0) decimals = 0;
+  const bool negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+  if (magnitude == 0.0) {
+    std::string s = "0";
+    if (decimals > 0) s += "." + std::string(static_cast<std::size_t>(decimals), '0');
+    return s;
+  }
+  const Digits15 digits = SignificantDigits(magnitude);
+  // Digit k (0-based) of the 15 has the place value 10^(exp - k). Keep the
+  // digits down to the place 10^-decimals, as a decimal number without point.
+  const int keep = digits.exp + 1 + decimals;  // digits kept out of the 15
+  std::string kept;                            // integer of value x 10^decimals
+  bool roundUp = false;
+  if (keep <= 0) {
+    // Everything is below the last place; it rounds up only from a half.
+    roundUp = keep == 0 && digits.d[0] >= '5';
+    kept = "0";
+  } else {
+    for (int k = 0; k < keep; ++k) kept += k < 15 ? digits.d[k] : '0';
+    roundUp = keep < 15 && digits.d[keep] >= '5';
+  }
+  if (roundUp) {
+    int k = static_cast<int>(kept.size()) - 1;
+    while (k >= 0 && kept[static_cast<std::size_t>(k)] == '9') kept[static_cast<std::size_t>(k--)] = '0';
+    if (k < 0)
+      kept.insert(kept.begin(), '1');
+    else
+      ++kept[static_cast<std::size_t>(k)];
+  }
+  // Split into integer and fraction parts, at least one integer digit.
+  if (static_cast<int>(kept.size()) <= decimals)
+    kept.insert(0, static_cast<std::size_t>(decimals + 1) - kept.size(), '0');
+  std::string text;
+  const std::size_t intLen = kept.size() - static_cast<std::size_t>(decimals);
+  std::size_t first = 0;
+  while (first + 1 < intLen && kept[first] == '0') ++first;
+  text.assign(kept, first, intLen - first);
+  if (decimals > 0) {
+    text += '.';
+    text.append(kept, intLen, std::string::npos);
+  }
+  // A value that rounds to zero shows without a sign.
+  bool allZero = true;
+  for (char c : text)
+    if (c >= '1' && c <= '9') allZero = false;
+  if (negative && !allZero) text.insert(text.begin(), '-');
+  return text;
+}
+
+std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) {
+  // NaN compares false with every limit and infinity never gets below one:
+  // both would loop forever in the reduction below.
+  if (!std::isfinite(num)) return FormatFixed(num, 0);
+  const double limit = std::pow(10.0, unitCount);
+  if (num < limit) return FormatFixed(num, getFloat ? 1 : 0);
+  std::int32_t units = 0;
+  while (num >= limit) {
+    num /= 1000.0;
+    ++units;
+  }
+  int decimals = 0;
+  if (num < 100.0) {
+    decimals = 2;
+  } else {
+    const int firstDecimal = static_cast<int>((num - std::floor(num)) * 10.0);
+    decimals = firstDecimal > 0 ? 1 : 0;
+  }
+  std::string text = FormatFixed(num, decimals);
+  if (decimals > 0) {
+    while (text.size() >= 2) {
+      const char last = text.back();
+      if (last >= '1' && last <= '9') break;
+      text.pop_back();
+      if (last != '0') break;  // the decimal point ends the stripping
+    }
+  }
+  return text + GetUnit(units);
+}
+
+std::string ToolMgr::GetUnit(std::int32_t Units) {
+  if (Units >= 1 && static_cast<std::size_t>(Units) < RefUnits::cacheMap.Count()) {
+    if (const RefUnits* ref = RefUnits::GetRef(Units - 1)) return ref->Part;
+  }
+  return {};
+}
+
+std::string ToolMgr::GetTimeDesc(float _second, bool containZero) {
+  if (_second == 0.0f && !containZero) return "--:--";
+  // A timer never shows negative time; NaN reads as 0 and huge values stop
+  // at the largest whole second an int holds.
+  std::int32_t t = 0;
+  if (_second >= static_cast<float>(INT_MAX))
+    t = INT_MAX;
+  else if (_second > 0.0f)
+    t = static_cast<std::int32_t>(_second);
+  const std::int32_t minutes = t / 60;
+  const std::int32_t seconds = t - minutes * 60;
+  std::string text = t <= 599 ? "0" + std::to_string(minutes) : std::to_string(minutes);
+  text += ':';
+  if (seconds <= 9) text += '0';
+  text += std::to_string(seconds);
+  return text;
+}
+
+Color ToolMgr::HexToColor(std::string_view hex) {
+  auto nibble = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  bool ok = hex.size() >= 2 && hex[0] == '#';
+  const std::string_view d = ok ? hex.substr(1) : std::string_view{};
+  ok = ok && (d.size() == 3 || d.size() == 4 || d.size() == 6 || d.size() == 8);
+  for (char c : d) ok = ok && nibble(c) >= 0;
+  if (!ok) {
+    Log::Error("Hex " + std::string(hex) + " To Color Failed!");
+    return Color(0.0f, 0.0f, 0.0f, 0.0f);
+  }
+  const bool shortForm = d.size() <= 4;
+  const std::size_t count = shortForm ? d.size() : d.size() / 2;
+  float c[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  for (std::size_t i = 0; i < count; ++i) {
+    const int v = shortForm ? nibble(d[i]) * 17 : nibble(d[2 * i]) * 16 + nibble(d[2 * i + 1]);
+    c[i] = static_cast<float>(v) / 255.0f;
+  }
+  return Color(c[0], c[1], c[2], c[3]);
+}
+
+Vec3 ToolMgr::GetRotPos(Vec3 pos1, Vec3 centerPos, float angle, bool yAxis) {
+  const float r = angle * 0.0174532924f;
+  const float cs = std::cos(r);
+  const float sn = std::sin(r);
+  const float dx = pos1.x - centerPos.x;
+  if (yAxis) {
+    const float dz = pos1.z - centerPos.z;
+    return Vec3(centerPos.x + dx * cs - dz * sn, centerPos.y, centerPos.z + dz * cs + dx * sn);
+  }
+  const float dy = pos1.y - centerPos.y;
+  return Vec3(centerPos.x + dx * cs - dy * sn, centerPos.y + dy * cs + dx * sn, centerPos.z);
+}
+
+std::int32_t ToolMgr::RangeWithMax(std::int32_t min, std::int32_t max) {
+  Random& random = Random::Global();
+  if (max < min) return min;
+  if (max < INT_MAX) return random.Range(min, max + 1);
+  if (min > INT_MIN) return random.Range(min - 1, max) + 1;
+  return static_cast<std::int32_t>(random.NextU32());
+}
+
+}  // namespace reaper
