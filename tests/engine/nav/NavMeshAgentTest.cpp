@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "NavTestWorld.h"
+#include "engine/run/Time.h"
+#include "support/LogCapture.h"
+
+namespace reaper::test {
+namespace {
+
+// What one walk looked like, frame by frame.
+struct Walk {
+  int frames = 0;          // until the agent stood still (or the limit)
+  float travelled = 0.0f;  // sum of the per-frame steps
+  float longestStep = 0.0f;
+  float closestToWall = 1e9f;
+  bool enteredWall = false;
+  bool arrived = false;  // stood still before the limit
+};
+
+Walk WalkOut(Engine& engine, NavMeshAgent& agent, int maxFrames = 1200) {
+  Walk w;
+  Vec3 last = agent.GetTransform().Position();
+  for (int i = 0; i < maxFrames; ++i) {
+    engine.Step();
+    const Vec3 now = agent.GetTransform().Position();
+    const float step = Vec3::Distance(last, now);
+    w.travelled += step;
+    w.longestStep = std::max(w.longestStep, step);
+    w.closestToWall = std::min(w.closestToWall, WallClearance(now));
+    w.enteredWall = w.enteredWall || InsideWall(now);
+    last = now;
+    w.frames = i + 1;
+    if (step == 0.0f && agent.Velocity() == Vec3::Zero()) {
+      w.arrived = true;
+      break;
+    }
+  }
+  return w;
+}
+
+TEST_F(NavWorld, AgentsWalkAroundTheWallAndStopWithinTheirStoppingDistance) {
+  struct Case {
+    Vec3 from, to;
+    float stoppingDistance;
+    bool blocked;  // the straight line crosses the wall
+  };
+  const Case cases[] = {
+      {{-5, 0, 0}, {5, 0, 0}, 0.0f, true},    {{5, 0, 0}, {-5, 0, 0}, 0.5f, true},
+      {{-5, 0, -5}, {5, 0, 5}, 0.2f, true},   {{3, 0, 4}, {-3, 0, -4}, 1.0f, true},
+      {{-5, 0, -3}, {-5, 0, 3}, 0.0f, false}, {{-8, 0, 8}, {8, 0, 8}, 0.3f, false},
+  };
+  const float speed = 4.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "(" << c.from.x << ", " << c.from.z << ") -> (" << c.to.x << ", " << c.to.z
+                                    << ") stopping " << c.stoppingDistance);
+    NavMeshAgent* agent = MakeAgent("Walker", c.from, speed);
+    agent->SetStoppingDistance(c.stoppingDistance);
+    ASSERT_TRUE(agent->SetDestination(c.to));
+    EXPECT_TRUE(agent->HasPath());
+    EXPECT_FALSE(agent->PathPending());
+    EXPECT_EQ(agent->PathStatus(), NavPathStatus::Complete);
+    NavMeshPath path;
+    ASSERT_EQ(mesh.CalculatePath(c.from, c.to, path), NavPathStatus::Complete);
+    EXPECT_NEAR(agent->RemainingDistance(), path.Length(), 0.02f);
+
+    const Walk w = WalkOut(engine, *agent);
+    const Vec3 end = agent->GetTransform().Position();
+    ASSERT_TRUE(w.arrived);
+    EXPECT_FALSE(w.enteredWall);
+    EXPECT_GT(w.closestToWall, kRadius - kCell * 1.5f);
+    EXPECT_LE(Flat(end, c.to), c.stoppingDistance + 0.02f);
+    EXPECT_GE(Flat(end, c.to), c.stoppingDistance - 0.02f);  // it stops there, not nearer
+    EXPECT_NEAR(agent->RemainingDistance(), c.stoppingDistance, 0.02f);
+    EXPECT_LE(w.longestStep, speed * Engine::kFixedStep + 1e-3f);
+    EXPECT_NEAR(w.travelled, path.Length() - c.stoppingDistance, 0.05f);
+    // At full speed all the way: one frame of standing still after arriving, one of rounding.
+    EXPECT_LE(w.frames, static_cast<int>(w.travelled / (speed * Engine::kFixedStep)) + 3);
+    if (c.blocked) {
+      EXPECT_GT(w.travelled, Flat(c.from, c.to) + 1.0f);
+    }
+    engine.GetScene().DestroyImmediate(agent->GetGameObject());
+  }
+}
+
+TEST_F(NavWorld, RemainingDistanceShrinksAlongThePath) {
+  NavMeshAgent* agent = MakeAgent("Walker", {-5, 0, 0});
+  EXPECT_EQ(agent->RemainingDistance(), NavMeshAgent::kNoPath);
+  EXPECT_FALSE(agent->HasPath());
+  ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+  float last = agent->RemainingDistance();
+  for (int i = 0; i < 120; ++i) {
+    engine.Step();
+    const float now = agent->RemainingDistance();
+    EXPECT_NEAR(last - now, agent->Speed() * Engine::kFixedStep, 1e-3f) << "frame " << i;
+    last = now;
+  }
+  agent->ResetPath();
+  EXPECT_FALSE(agent->HasPath());
+  EXPECT_EQ(agent->RemainingDistance(), NavMeshAgent::kNoPath);
+  const Vec3 at = agent->GetTransform().Position();
+  engine.Step();
+  EXPECT_EQ(agent->GetTransform().Position(), at);
+}
+
+TEST_F(NavWorld, DestinationsOffTheMeshSnapAndAreReached) {
+  struct Case {
+    Vec3 from, to, snapped;
+  };
+  const Case cases[] = {
+      {{5, 0, 0}, {30, 0, 2}, {10.0f - kRadius, 0, 2}},
+      {{5, 0, 0}, {0.2f, 0, 2}, {kWallHalfX + kRadius, 0, 2}},  // inside the wall
+      {{-5, 0, 0}, {-5, 0, 50}, {-5, 0, 10.0f - kRadius}},
+      {{-5, 0, 0}, {-3, 4, -3}, {-3, 0, -3}},  // above the ground
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "to (" << c.to.x << ", " << c.to.y << ", " << c.to.z << ")");
+    NavMeshAgent* agent = MakeAgent("Walker", c.from, 5.0f);
+    ASSERT_TRUE(agent->SetDestination(c.to));
+    EXPECT_LT(Flat(agent->Destination(), c.snapped), kCell * 1.5f);
+    const Walk w = WalkOut(engine, *agent);
+    ASSERT_TRUE(w.arrived);
+    EXPECT_LT(Flat(agent->GetTransform().Position(), agent->Destination()), 0.02f);
+    EXPECT_NEAR(agent->GetTransform().Position().y, 0.0f, 0.05f);
+    engine.GetScene().DestroyImmediate(agent->GetGameObject());
+  }
+}
+
+TEST_F(NavWorld, StoppedDisabledOrTimelessAgentsStandStill) {
+  struct Case {
+    const char* name;
+    void (*hold)(NavMeshAgent&);
+    void (*release)(NavMeshAgent&);
+    bool keepsPath;  // the destination survives the hold
+  };
+  const Case cases[] = {
+      {"stopped", [](NavMeshAgent& a) { a.SetStopped(true); }, [](NavMeshAgent& a) { a.SetStopped(false); }, true},
+      {"disabled", [](NavMeshAgent& a) { a.SetEnabled(false); }, [](NavMeshAgent& a) { a.SetEnabled(true); }, false},
+      {"inactive object", [](NavMeshAgent& a) { a.GetGameObject().SetActive(false); },
+       [](NavMeshAgent& a) { a.GetGameObject().SetActive(true); }, false},
+      {"time scale 0", [](NavMeshAgent&) { Time::SetTimeScale(0.0f); }, [](NavMeshAgent&) { Time::SetTimeScale(1.0f); },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavMeshAgent* agent = MakeAgent("Walker", {-5, 0, -3}, 3.0f);
+    ASSERT_TRUE(agent->SetDestination({-5, 0, 3}));
+    for (int i = 0; i < 10; ++i) engine.Step();
+    c.hold(*agent);
+    const Vec3 held = agent->GetTransform().Position();
+    for (int i = 0; i < 60; ++i) engine.Step();
+    EXPECT_EQ(agent->GetTransform().Position(), held);
+    EXPECT_EQ(agent->Velocity(), Vec3::Zero());
+    EXPECT_EQ(agent->HasPath(), c.keepsPath);
+    c.release(*agent);
+    if (!c.keepsPath) {
+      ASSERT_TRUE(agent->SetDestination({-5, 0, 3}));
+    }
+    const Walk w = WalkOut(engine, *agent);
+    ASSERT_TRUE(w.arrived);
+    EXPECT_LT(Flat(agent->GetTransform().Position(), {-5, 0, 3}), 0.02f);
+    engine.GetScene().DestroyImmediate(agent->GetGameObject());
+  }
+}
+
+TEST_F(NavWorld, DisabledAgentRefusesDestinationsAndSaysSo) {
+  NavMeshAgent* agent = MakeAgent("Walker", {-5, 0, 0});
+  agent->SetEnabled(false);
+  LogCapture log;
+  EXPECT_FALSE(agent->SetDestination({5, 0, 0}));
+  EXPECT_FALSE(agent->SetDestination({5, 0, 0}));
+  EXPECT_FALSE(agent->HasPath());
+  EXPECT_EQ(log.Count("NavMeshAgent on Walker"), 1) << log.Dump();
+  for (int i = 0; i < 30; ++i) engine.Step();
+  EXPECT_EQ(agent->GetTransform().Position(), Vec3(-5, 0, 0));
+}
+
+TEST_F(NavWorld, AgentsSentToOnePointAllArrive) {
+  const Vec3 goal{5, 0, 0};
+  std::vector<NavMeshAgent*> agents;
+  const Vec3 starts[] = {{-5, 0, 0}, {-5, 0, 1}, {-5, 0, -1}, {8, 0, 8}, {8, 0, -8}, {5, 0, 0}, {-9, 0, 9}, {2, 0, 0}};
+  for (Vec3 s : starts) {
+    agents.push_back(MakeAgent("Walker", s, 3.5f));
+    agents.back()->SetStoppingDistance(0.3f);
+    ASSERT_TRUE(agents.back()->SetDestination(goal));
+  }
+  int frames = 0;
+  auto moving = [&] {
+    for (NavMeshAgent* a : agents)
+      if (a->Velocity() != Vec3::Zero()) return true;
+    return false;
+  };
+  do {
+    engine.Step();
+    ++frames;
+  } while (moving() && frames < 1200);
+  EXPECT_LT(frames, 1200);
+  for (NavMeshAgent* a : agents) {
+    EXPECT_LE(Flat(a->GetTransform().Position(), goal), 0.3f + 0.02f);
+    EXPECT_LE(a->RemainingDistance(), 0.3f + 0.02f);
+  }
+}
+
+TEST_F(NavWorld, AgentsTurnToFaceWhereTheyWalk) {
+  NavMeshAgent* agent = MakeAgent("Walker", {8, 0, 8}, 3.0f);
+  ASSERT_TRUE(agent->SetDestination({-8, 0, 8}));  // along -x; the agent starts facing +z
+  engine.Step();
+  const Vec3 first = agent->GetTransform().Forward();
+  EXPECT_GT(first.z, 0.99f);  // 120 degrees a second: 2 degrees in a frame
+  for (int i = 0; i < 60; ++i) engine.Step();
+  EXPECT_LT(Vec3::Distance(agent->GetTransform().Forward(), {-1, 0, 0}), 0.01f);
+
+  NavMeshAgent* fixed = MakeAgent("Fixed", {8, 0, 6}, 3.0f);
+  fixed->SetAngularSpeed(0.0f);
+  ASSERT_TRUE(fixed->SetDestination({-8, 0, 6}));
+  for (int i = 0; i < 60; ++i) engine.Step();
+  EXPECT_EQ(fixed->GetTransform().Rotation(), Quat::Identity());
+}
+
+TEST_F(NavWorld, AcceleratingAgentsRampUpAndBrakeToTheirStop) {
+  NavMeshAgent* agent = MakeAgent("Walker", {-5, 0, -3}, 4.0f);
+  agent->SetAcceleration(8.0f);
+  agent->SetStoppingDistance(0.5f);
+  ASSERT_TRUE(agent->SetDestination({-5, 0, 3}));
+  std::vector<float> steps;
+  float furthest = -3.0f;
+  Vec3 last = agent->GetTransform().Position();
+  for (int i = 0; i < 600; ++i) {
+    engine.Step();
+    const Vec3 now = agent->GetTransform().Position();
+    steps.push_back(Vec3::Distance(now, last));
+    furthest = std::max(furthest, now.z);
+    last = now;
+  }
+  const float dt = Engine::kFixedStep;
+  EXPECT_NEAR(steps[0], 8.0f * dt * dt, 1e-4f);
+  EXPECT_NEAR(steps[60], 4.0f * dt, 1e-4f);  // top speed after half a second
+  EXPECT_LE(furthest, 2.5f + 0.01f);         // no overshoot past the stopping point
+  EXPECT_NEAR(last.z, 2.5f, 0.02f);
+  // Braking: the last steps before standing still are short.
+  std::size_t lastMoving = steps.size();
+  while (lastMoving > 0 && steps[lastMoving - 1] == 0.0f) --lastMoving;
+  ASSERT_GT(lastMoving, 1u);
+  EXPECT_LT(steps[lastMoving - 1], 0.5f * 4.0f * dt);
+}
+
+TEST_F(NavWorld, WarpJumpsOntoTheMeshAndDropsThePath) {
+  NavMeshAgent* agent = MakeAgent("Walker", {-5, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+  EXPECT_TRUE(agent->Warp({3, 0, -7}));
+  EXPECT_FALSE(agent->HasPath());
+  EXPECT_LT(Flat(agent->GetTransform().Position(), {3, 0, -7}), 1e-3f);
+  engine.Step();
+  EXPECT_LT(Flat(agent->GetTransform().Position(), {3, 0, -7}), 1e-3f);
+  // Near the wall the warp lands beside it, and far away it fails.
+  EXPECT_TRUE(agent->Warp({0.2f, 0, 2}));
+  EXPECT_FALSE(InsideWall(agent->GetTransform().Position()));
+  const Vec3 before = agent->GetTransform().Position();
+  LogCapture log;
+  EXPECT_FALSE(agent->Warp({40, 0, 40}));
+  EXPECT_EQ(agent->GetTransform().Position(), before);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "warp")) << log.Dump();
+}
+
+TEST_F(NavWorld, AgentMovedFromOutsideWalksOnFromWhereItWasPut) {
+  NavMeshAgent* agent = MakeAgent("Walker", {-5, 0, 0}, 4.0f);
+  ASSERT_TRUE(agent->SetDestination({-5, 0, 5}));
+  for (int i = 0; i < 20; ++i) engine.Step();
+  // A tween carries it across the wall while it walks.
+  agent->GetTransform().SetPosition({5, 0, 2});
+  engine.Step();
+  EXPECT_LE(Vec3::Distance(agent->GetTransform().Position(), {5, 0, 2}), 4.0f * Engine::kFixedStep + 1e-3f);
+  const Walk w = WalkOut(engine, *agent);
+  ASSERT_TRUE(w.arrived);
+  EXPECT_FALSE(w.enteredWall);
+  EXPECT_LT(Flat(agent->GetTransform().Position(), {-5, 0, 5}), 0.02f);
+  EXPECT_GT(w.travelled, 10.0f);  // round the wall's end from the other side
+
+  // Standing, then moved and sent on: the path starts at the new place.
+  agent->GetTransform().SetPosition({5, 0, -5});
+  ASSERT_TRUE(agent->SetDestination({5, 0, 5}));
+  EXPECT_NEAR(agent->RemainingDistance(), 10.0f, 0.02f);
+}
+
+TEST_F(NavWorld, RebuildingTheMeshReplansPathsUnderWay) {
+  NavMeshAgent* agent = MakeAgent("Walker", {-5, 0, -8}, 3.5f);
+  ASSERT_TRUE(agent->SetDestination({5, 0, -8}));  // straight under the wall's end
+  for (int i = 0; i < 30; ++i) engine.Step();
+  // A fence goes up across the way: x in [2.5, 3.5], z in [-10, -4].
+  GameObject* fence = GameObject::Create("Fence");
+  fence->GetTransform().SetPosition({3, 1, -7});
+  fence->AddComponent<NavMeshObstacle>()->SetSize({1, 2, 6});
+  ASSERT_TRUE(mesh.Build(engine.GetScene()).Ok());
+  bool enteredFence = false;
+  Walk w;
+  Vec3 last = agent->GetTransform().Position();
+  for (int i = 0; i < 1200 && !w.arrived; ++i) {
+    engine.Step();
+    const Vec3 p = agent->GetTransform().Position();
+    enteredFence = enteredFence || (std::abs(p.x - 3) < 0.5f && p.z > -10.0f && p.z < -4.0f);
+    w.enteredWall = w.enteredWall || InsideWall(p);
+    w.travelled += Vec3::Distance(p, last);
+    w.arrived = p == last && agent->Velocity() == Vec3::Zero();
+    last = p;
+  }
+  ASSERT_TRUE(w.arrived);
+  EXPECT_FALSE(enteredFence);
+  EXPECT_FALSE(w.enteredWall);
+  EXPECT_LT(Flat(agent->GetTransform().Position(), {5, 0, -8}), 0.02f);
+  EXPECT_GT(w.travelled, 10.0f);  // up between wall and fence and back down
+}
+
+TEST(NavAgentWithoutMeshTest, LogsOnceAndStaysPut) {
+  Engine engine;
+  ASSERT_EQ(NavMesh::Current(), nullptr);
+  GameObject* go = GameObject::Create("Lost");
+  go->GetTransform().SetPosition({1, 0, 1});
+  auto* agent = go->AddComponent<NavMeshAgent>();
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(agent->SetDestination({5, 0, 5}));
+    EXPECT_FALSE(agent->Warp({2, 0, 2}));
+    for (int f = 0; f < 20; ++f) engine.Step();
+  }
+  EXPECT_EQ(log.Count("NavMeshAgent on Lost: there is no navigation mesh"), 1) << log.Dump();
+  EXPECT_FALSE(agent->HasPath());
+  EXPECT_FALSE(agent->IsOnNavMesh());
+  EXPECT_EQ(agent->RemainingDistance(), NavMeshAgent::kNoPath);
+  EXPECT_EQ(go->GetTransform().Position(), Vec3(1, 0, 1));
+
+  // The mesh goes away under a walking agent: it stops where it is.
+  GameObject::Create("Ground")->AddComponent<NavMeshSurface>()->SetSize({20, 0, 20});
+  auto mesh = std::make_unique<NavMesh>();
+  ASSERT_TRUE(mesh->Build(engine.GetScene()).Ok());
+  ASSERT_TRUE(agent->SetDestination({5, 0, 5}));
+  for (int f = 0; f < 10; ++f) engine.Step();
+  mesh.reset();
+  const Vec3 at = go->GetTransform().Position();
+  for (int f = 0; f < 10; ++f) engine.Step();
+  EXPECT_EQ(go->GetTransform().Position(), at);
+  EXPECT_FALSE(agent->HasPath());
+}
+
+TEST_F(NavWorld, AgentTooFarFromTheMeshLogsOnceAndStaysPut) {
+  NavMeshAgent* agent = MakeAgent("Stray", {30, 0, 30});
+  LogCapture log;
+  EXPECT_FALSE(agent->SetDestination({5, 0, 5}));
+  EXPECT_FALSE(agent->SetDestination({5, 0, 5}));
+  EXPECT_EQ(log.Count("NavMeshAgent on Stray"), 1) << log.Dump();
+  for (int f = 0; f < 10; ++f) engine.Step();
+  EXPECT_EQ(agent->GetTransform().Position(), Vec3(30, 0, 30));
+  // Put back near the ground, it walks; a start a little off the mesh is drawn onto it.
+  agent->GetTransform().SetPosition({10.5f, 0, 5});
+  ASSERT_TRUE(agent->SetDestination({5, 0, 5}));
+  const Walk w = WalkOut(engine, *agent);
+  ASSERT_TRUE(w.arrived);
+  EXPECT_LT(Flat(agent->GetTransform().Position(), {5, 0, 5}), 0.02f);
+}
+
+}  // namespace
+}  // namespace reaper::test
