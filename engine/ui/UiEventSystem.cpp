@@ -79,12 +79,18 @@ void UiEventSystem::OnUp(Vec2 position) {
 }
 
 void UiEventSystem::Tick(FrameStage) {
-  // A press and its release may arrive in one frame; they still count in order.
-  if (Input::PointerDown())
+  if (Input::PointerDown()) {
     OnDown(Input::PointerPosition());
-  else if (pressActive_ && Input::PointerHeld())
+  } else if (pressActive_ && Input::PointerHeld()) {
     Input::SetPointerOverUi(true);
-  if (Input::PointerUp()) OnUp(Input::PointerPosition());
+  }
+  if (Input::PointerUp()) {
+    OnUp(Input::PointerPosition());
+  } else if (Input::PointerCanceled()) {
+    // The system took the touch away (focus lost): no click.
+    pressed_ = nullptr;
+    pressActive_ = false;
+  }
 }
 
 }  // namespace reaper
