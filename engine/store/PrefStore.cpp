@@ -1,0 +1,666 @@
+#include "engine/store/PrefStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
+#include "engine/store/NumberText.h"
+
+namespace reaper {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kFormat = "reaper-row-prefs";
+constexpr int kVersion = 1;
+
+std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Errno(int err) { return std::strerror(err); }
+
+// --- UTF-8 -------------------------------------------------------------------
+// The JSON file can only carry valid UTF-8; the rules match what the reader
+// accepts (no overlong forms, no surrogates, nothing past U+10FFFF).
+
+// Length of the valid sequence starting at `i`, or 0 when it is invalid.
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = byte(i);
+  if (c < 0x80) return 1;
+  std::size_t len = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + len > s.size()) return 0;
+  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < len; ++k)
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  return len;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t len = Utf8SequenceLength(s, i);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
+
+// Every byte that starts no valid sequence becomes U+FFFD.
+std::string SanitizeUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 8);
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t len = Utf8SequenceLength(s, i);
+    if (len == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(s, i, len);
+      i += len;
+    }
+  }
+  return out;
+}
+
+// --- checksum ----------------------------------------------------------------
+// FNV-1a over a byte form of the entries that does not depend on how JSON or
+// floats are printed, so a file written on one platform checks on another.
+class Fnv1a {
+ public:
+  void Bytes(const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+      hash_ ^= p[i];
+      hash_ *= 0x100000001b3ULL;
+    }
+  }
+  void U64(std::uint64_t v) {
+    unsigned char b[8];
+    for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+    Bytes(b, 8);
+  }
+  void Text(std::string_view s) {
+    U64(s.size());
+    Bytes(s.data(), s.size());
+  }
+  std::uint64_t Value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+template <class Map>
+std::string Checksum(const Map& entries, std::uint64_t generation) {
+  Fnv1a h;
+  h.U64(generation);
+  for (const auto& [key, value] : entries) {
+    h.Text(key);
+    h.U64(value.index());
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+      h.U64(static_cast<std::uint32_t>(*i));
+    } else if (const auto* f = std::get_if<float>(&value)) {
+      std::uint32_t bits;
+      std::memcpy(&bits, f, sizeof bits);
+      h.U64(bits);
+    } else {
+      h.Text(std::get<std::string>(value));
+    }
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h.Value()));
+  return hex;
+}
+
+// --- files -------------------------------------------------------------------
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+  fs::path p = file;
+  p += std::string(suffix);
+  return p;
+}
+
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
+struct FileRead {
+  enum class State { Missing, Read, Failed } state = State::Missing;
+  std::string content;
+  std::string error;
+};
+
+FileRead ReadFile(const fs::path& path) {
+  FileRead r;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return r;  // no file, or no folder for it yet
+    r.state = FileRead::State::Failed;
+    r.error = "cannot be opened: " + Errno(errno);
+    return r;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    r.state = FileRead::State::Failed;
+    r.error = "is a folder, not a file";
+    return r;
+  }
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      r.content.append(buf, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      r.state = FileRead::State::Failed;
+      r.error = "cannot be read: " + Errno(errno);
+      ::close(fd);
+      return r;
+    }
+  }
+  ::close(fd);
+  r.state = FileRead::State::Read;
+  return r;
+}
+
+// Writes the whole text, syncs and closes; an empty string means success.
+std::string WriteSynced(const fs::path& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot create " + path.string() + ": " + Errno(errno);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      return "writing " + path.string() + " failed: " + Errno(err);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return "syncing " + path.string() + " failed: " + Errno(err);
+  }
+  if (::close(fd) != 0) return "closing " + path.string() + " failed: " + Errno(errno);
+  return {};
+}
+
+// Makes the renames in `dir` durable; an empty string means success.
+std::string SyncFolder(const fs::path& dir) {
+  const fs::path d = dir.empty() ? fs::path(".") : dir;
+  const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return "cannot open the folder " + d.string() + ": " + Errno(errno);
+  // Some file systems cannot sync a folder and say so; the rename itself is done.
+  const int rc = ::fsync(fd);
+  const int err = errno;
+  ::close(fd);
+  if (rc != 0 && err != EINVAL && err != ENOTSUP) return "syncing the folder " + d.string() + " failed: " + Errno(err);
+  return {};
+}
+
+// Renames a damaged copy to "<name>.damaged-<unix seconds>" (then "-2", "-3"
+// ... when that name is taken); returns the new name, or empty on failure
+// with the reason in `error`.
+fs::path MoveAside(const fs::path& path, std::string& error) {
+  const std::int64_t seconds = WallClock::Now() / 1000000;
+  const std::string base = path.string() + ".damaged-" + std::to_string(seconds);
+  for (int n = 1; n < 1000; ++n) {
+    fs::path target = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+    if (Exists(target)) continue;
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+      error = Errno(errno);
+      return {};
+    }
+    return target;
+  }
+  error = "every name is taken";
+  return {};
+}
+
+// --- parsing -----------------------------------------------------------------
+
+using Json = nlohmann::json;
+
+}  // namespace
+
+const char* PrefKindName(PrefKind kind) {
+  switch (kind) {
+    case PrefKind::Int:
+      return "int";
+    case PrefKind::Float:
+      return "float";
+    case PrefKind::String:
+      return "string";
+  }
+  return "?";
+}
+
+namespace {
+
+// One copy of the store on disk (the file, its backup or an unfinished save).
+template <class Map>
+struct Copy {
+  enum class State { Missing, Valid, Damaged } state = State::Missing;
+  fs::path path;
+  Map entries;
+  std::uint64_t generation = 0;
+  std::string reason;
+};
+
+template <class Map, class Value>
+bool ParseEntries(const Json& entries, Map& out, std::string& reason) {
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    const Json& e = it.value();
+    if (!e.is_object() || e.size() != 1) {
+      reason = "entry " + Quote(it.key()) + " is not one tagged value";
+      return false;
+    }
+    const auto tag = e.begin();
+    const Json& v = tag.value();
+    if (tag.key() == "i" && v.is_number_integer()) {
+      const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
+                                               : v.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                                     v.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+      if (!fits) {
+        reason = "entry " + Quote(it.key()) + " does not fit in 32 bits";
+        return false;
+      }
+      out.emplace(it.key(), Value(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(v.get<std::int64_t>())));
+    } else if (tag.key() == "f" && v.is_number()) {
+      const double d = v.get<double>();
+      if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        reason = "entry " + Quote(it.key()) + " is no 32-bit float";
+        return false;
+      }
+      out.emplace(it.key(), Value(std::in_place_type<float>, static_cast<float>(d)));
+    } else if (tag.key() == "s" && v.is_string()) {
+      out.emplace(it.key(), Value(std::in_place_type<std::string>, v.get<std::string>()));
+    } else {
+      reason = "entry " + Quote(it.key()) + " has an unknown kind";
+      return false;
+    }
+  }
+  return true;
+}
+
+template <class Map, class Value>
+Copy<Map> ReadCopy(const fs::path& path) {
+  Copy<Map> copy;
+  copy.path = path;
+  FileRead file = ReadFile(path);
+  if (file.state == FileRead::State::Missing) return copy;
+  copy.state = Copy<Map>::State::Damaged;
+  if (file.state == FileRead::State::Failed) {
+    copy.reason = file.error;
+    return copy;
+  }
+  if (file.content.empty()) {
+    copy.reason = "the file is empty";
+    return copy;
+  }
+  const Json j = Json::parse(file.content, nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded()) {
+    copy.reason = "not valid JSON: cut short or overwritten";
+    return copy;
+  }
+  const auto format = j.is_object() ? j.find("format") : j.end();
+  if (!j.is_object() || format == j.end() || !format->is_string() || format->get<std::string>() != kFormat) {
+    copy.reason = "not a preference file of this game";
+    return copy;
+  }
+  const auto version = j.find("version");
+  if (version == j.end() || !version->is_number_integer() || version->get<std::int64_t>() != kVersion) {
+    copy.reason = "unsupported version " + (version == j.end() ? std::string("(none)") : version->dump());
+    return copy;
+  }
+  const auto generation = j.find("generation");
+  const auto checksum = j.find("checksum");
+  const auto entries = j.find("entries");
+  if (generation == j.end() || !generation->is_number_unsigned() || checksum == j.end() || !checksum->is_string() ||
+      entries == j.end() || !entries->is_object()) {
+    copy.reason = "generation, checksum or entries missing";
+    return copy;
+  }
+  Map parsed;
+  if (!ParseEntries<Map, Value>(*entries, parsed, copy.reason)) return copy;
+  const std::uint64_t gen = generation->get<std::uint64_t>();
+  if (Checksum(parsed, gen) != checksum->get<std::string>()) {
+    copy.reason = "checksum mismatch: changed or cut after it was written";
+    return copy;
+  }
+  copy.state = Copy<Map>::State::Valid;
+  copy.entries = std::move(parsed);
+  copy.generation = gen;
+  return copy;
+}
+
+std::string ValidKey(std::string_view key) {
+  if (IsValidUtf8(key)) return std::string(key);
+  std::string fixed = SanitizeUtf8(key);
+  Log::Error("PrefStore: the key " + Quote(fixed) + " is not valid UTF-8; its invalid bytes were replaced by U+FFFD");
+  return fixed;
+}
+
+std::string ValidText(std::string_view key, std::string_view value) {
+  if (IsValidUtf8(value)) return std::string(value);
+  Log::Error("PrefStore: the text for key " + Quote(key) +
+             " is not valid UTF-8; its invalid bytes were replaced by U+FFFD");
+  return SanitizeUtf8(value);
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+}  // namespace
+
+PrefStore& PrefStore::Current() {
+  static PrefStore store;
+  return store;
+}
+
+void PrefStore::OpenInMemory() {
+  entries_.clear();
+  file_.clear();
+  generation_ = 0;
+}
+
+PrefStore::OpenResult PrefStore::Open(const std::filesystem::path& file) {
+  OpenInMemory();
+  file_ = file;
+  using C = Copy<Map>;
+  C copies[3] = {ReadCopy<Map, Value>(file), ReadCopy<Map, Value>(WithSuffix(file, ".bak")),
+                 ReadCopy<Map, Value>(WithSuffix(file, ".tmp"))};
+  C& main = copies[0];
+  C& backup = copies[1];
+  C& unfinished = copies[2];
+
+  // The newest complete copy wins; on a tie the file beats its backup, which
+  // beats an unfinished save.
+  C* best = nullptr;
+  for (C& c : copies)
+    if (c.state == C::State::Valid && (!best || c.generation > best->generation)) best = &c;
+
+  const auto describe = [&](const C* c) -> std::string {
+    if (c == &backup) return "loaded the backup " + backup.path.string();
+    if (c == &unfinished) return "loaded the unfinished save " + unfinished.path.string();
+    return {};
+  };
+  const std::string emptyStart = "starting with an empty store";
+
+  if (main.state == C::State::Damaged) {
+    std::string error;
+    const fs::path aside = MoveAside(main.path, error);
+    std::string line = "PrefStore: the save file " + main.path.string() + " is damaged (" + main.reason + "); ";
+    line += aside.empty() ? "could not move it aside (" + error + "); " : "moved it aside to " + aside.string() + "; ";
+    if (best) {
+      line += describe(best);
+    } else if (backup.state == C::State::Damaged) {
+      line += "the backup " + backup.path.string() + " is damaged too; " + emptyStart;
+    } else {
+      line += "there is no backup; " + emptyStart;
+    }
+    Log::Error(line);
+  } else if (main.state == C::State::Missing && best) {
+    Log::Warning("PrefStore: the save file " + main.path.string() + " is missing; " + describe(best));
+  } else if (best && best != &main) {
+    Log::Warning("PrefStore: " + describe(best) + ", which is newer than " + main.path.string());
+  }
+
+  if (backup.state == C::State::Damaged) {
+    std::string error;
+    const fs::path aside = MoveAside(backup.path, error);
+    std::string line = "PrefStore: the backup " + backup.path.string() + " is damaged (" + backup.reason + "); ";
+    line += aside.empty() ? "could not move it aside (" + error + ")" : "moved it aside to " + aside.string();
+    if (!best) line += "; " + emptyStart;
+    Log::Error(line);
+  }
+
+  // A leftover unfinished save is a flush cut short; once it is not the one
+  // loaded it holds nothing worth keeping.
+  if (unfinished.state != C::State::Missing && best != &unfinished) {
+    if (unfinished.state == C::State::Damaged)
+      Log::Warning("PrefStore: discarded the unfinished save " + unfinished.path.string() + " (" + unfinished.reason +
+                   ")");
+    std::error_code ec;
+    fs::remove(unfinished.path, ec);
+  }
+
+  if (!best) {
+    const bool anyDamaged = main.state == C::State::Damaged || backup.state == C::State::Damaged;
+    return anyDamaged ? OpenResult::Lost : OpenResult::Fresh;
+  }
+  entries_ = std::move(best->entries);
+  generation_ = best->generation;
+  if (best == &main) return OpenResult::Loaded;
+
+  // Put the recovered state back where it belongs, so that the next start
+  // does not depend on the backup again.
+  if (!Flush()) Log::Error("PrefStore: the recovered state could not be written back; it is kept in memory");
+  return OpenResult::Recovered;
+}
+
+int PrefStore::GetInt(std::string_view key, int defaultValue) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return defaultValue;
+  const auto* v = std::get_if<std::int32_t>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return defaultValue;
+  const auto* v = std::get_if<float>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  const std::string* v = FindString(key);
+  return v ? *v : std::string(defaultValue);
+}
+
+const std::string* PrefStore::FindString(std::string_view key) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return nullptr;
+  return std::get_if<std::string>(&it->second);
+}
+
+void PrefStore::SetInt(std::string_view key, int value) {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.insert_or_assign(ValidKey(key), Value(std::in_place_type<std::int32_t>, value));
+  } else if (auto* v = std::get_if<std::int32_t>(&it->second)) {
+    *v = value;
+  } else {
+    it->second.emplace<std::int32_t>(value);
+  }
+}
+
+void PrefStore::SetFloat(std::string_view key, float value) {
+  if (!std::isfinite(value)) {
+    Log::Error("PrefStore: refusing to store " + std::string(NumberText::RoundTrip(value).View()) + " under key " +
+               Quote(key) + "; a saved float must be finite, the key keeps its value");
+    return;
+  }
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.insert_or_assign(ValidKey(key), Value(std::in_place_type<float>, value));
+  } else if (auto* v = std::get_if<float>(&it->second)) {
+    *v = value;
+  } else {
+    it->second.emplace<float>(value);
+  }
+}
+
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.insert_or_assign(ValidKey(key), Value(std::in_place_type<std::string>, ValidText(key, value)));
+    return;
+  }
+  if (auto* v = std::get_if<std::string>(&it->second)) {
+    if (*v == value) return;
+    // In place, so that a text rewritten every frame reuses its buffer.
+    if (IsValidUtf8(value)) {
+      v->assign(value.data(), value.size());
+    } else {
+      *v = ValidText(key, value);
+    }
+  } else {
+    it->second.emplace<std::string>(ValidText(key, value));
+  }
+}
+
+bool PrefStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
+std::optional<PrefKind> PrefStore::KindOf(std::string_view key) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return std::nullopt;
+  return static_cast<PrefKind>(it->second.index());
+}
+
+void PrefStore::DeleteKey(std::string_view key) {
+  const auto it = entries_.find(key);
+  if (it != entries_.end()) entries_.erase(it);
+}
+
+void PrefStore::DeleteAll() { entries_.clear(); }
+
+std::vector<std::string> PrefStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(entries_.size());
+  for (const auto& entry : entries_) keys.push_back(entry.first);
+  return keys;
+}
+
+std::string PrefStore::DumpSorted() const {
+  std::string out;
+  for (const auto& [key, value] : entries_) {
+    AppendEscaped(out, key);
+    out += '\t';
+    out += PrefKindName(static_cast<PrefKind>(value.index()));
+    out += '\t';
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+      out += NumberText::Int64(*i).View();
+    } else if (const auto* f = std::get_if<float>(&value)) {
+      out += NumberText::RoundTrip(*f).View();
+    } else {
+      AppendEscaped(out, std::get<std::string>(value));
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string PrefStore::Serialize(std::uint64_t generation) const {
+  using Ordered = nlohmann::ordered_json;
+  Ordered entries = Ordered::object();
+  for (const auto& [key, value] : entries_) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+      entries[key] = Ordered{{"i", *i}};
+    } else if (const auto* f = std::get_if<float>(&value)) {
+      entries[key] = Ordered{{"f", static_cast<double>(*f)}};
+    } else {
+      entries[key] = Ordered{{"s", std::get<std::string>(value)}};
+    }
+  }
+  Ordered root = Ordered::object();
+  root["format"] = kFormat;
+  root["version"] = kVersion;
+  root["generation"] = generation;
+  root["checksum"] = Checksum(entries_, generation);
+  root["entries"] = std::move(entries);
+  // Keys and texts are valid UTF-8 by construction; "replace" only keeps a
+  // bug elsewhere from throwing here.
+  return root.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+bool PrefStore::Flush() {
+  if (file_.empty()) return true;
+  const auto fail = [&](const std::string& why) {
+    Log::Error("PrefStore: could not save to " + file_.string() + ": " + why +
+               "; the previous save is kept and the values stay in memory");
+    return false;
+  };
+
+  const fs::path dir = file_.parent_path();
+  if (!dir.empty()) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return fail("cannot create the folder " + dir.string() + ": " + ec.message());
+  }
+
+  const std::uint64_t generation = generation_ + 1;
+  const fs::path tmp = WithSuffix(file_, ".tmp");
+  const fs::path bak = WithSuffix(file_, ".bak");
+  if (std::string why = WriteSynced(tmp, Serialize(generation)); !why.empty()) {
+    ::unlink(tmp.c_str());
+    return fail(why);
+  }
+
+  // The current file becomes the backup without ever leaving its place: a
+  // second name is linked to it, then the new file is renamed over the first
+  // name. Where links are not supported it is renamed instead; for that
+  // moment only the backup and the synced new file exist, which Open handles.
+  if (Exists(file_)) {
+    if (::unlink(bak.c_str()) != 0 && errno != ENOENT)
+      Log::Warning("PrefStore: cannot replace the backup " + bak.string() + ": " + Errno(errno));
+    if (::link(file_.c_str(), bak.c_str()) != 0 && ::rename(file_.c_str(), bak.c_str()) != 0)
+      Log::Warning("PrefStore: cannot keep a backup at " + bak.string() + ": " + Errno(errno));
+  }
+  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    return fail("renaming " + tmp.string() + " failed: " + Errno(err));
+  }
+  generation_ = generation;
+  if (std::string why = SyncFolder(dir); !why.empty()) {
+    // Reported as a failure: the caller must not count on this save.
+    Log::Error("PrefStore: saved " + file_.string() + " but " + why + "; it may not survive a power loss");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace reaper

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace reaper {
+
+enum class PrefKind : std::uint8_t { Int, Float, String };
+
+// "int", "float" or "string": the names used in dumps and log lines.
+const char* PrefKindName(PrefKind kind);
+
+// The persistent key-value preference store. Keys are case-sensitive; each key
+// holds one 32-bit int, one 32-bit float or one UTF-8 string. Reads and writes
+// touch memory only; Flush is the one operation that writes the file, so
+// setters may run every frame. Writing a value an existing key already holds,
+// or a string no longer than the one it replaces, allocates nothing.
+//
+// On disk it is JSON; the checksum covers the generation and every entry,
+// so a file that still parses but was cut or edited is caught:
+//   {"format":"reaper-row-prefs","version":1,"generation":7,"checksum":"9f0c...",
+//    "entries":{"Gold":{"s":"12"},"LEVEL":{"i":3},"t":{"f":0.5}}}
+// Flush writes "<file>.tmp", syncs it, keeps the previous file as
+// "<file>.bak" and renames the new one into place, so a kill at any moment
+// leaves at least one complete state, and Open picks the newest complete one.
+//
+// Main thread only.
+class PrefStore {
+ public:
+  enum class OpenResult {
+    Fresh,      // no file yet: an empty store
+    Loaded,     // the file was read as it is
+    Recovered,  // the file was damaged or missing; a backup or unfinished save was loaded
+    Lost,       // every copy was damaged: an empty store (the copies are kept on disk)
+  };
+
+  // An in-memory store with no file.
+  PrefStore() = default;
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  // The store the game reads and writes; in memory until Open is called.
+  static PrefStore& Current();
+
+  // Replaces the contents with what `file` holds and makes Flush write there.
+  // A missing file is an empty store and no error. Damaged copies are moved
+  // aside under "<name>.damaged-<unix seconds>" (never over an earlier one)
+  // and logged as errors. When the state came from anywhere but the file
+  // itself, it is flushed back into place at once.
+  OpenResult Open(const std::filesystem::path& file);
+  // Drops every key and detaches from any file (tests, tools).
+  void OpenInMemory();
+  // The file Flush writes; empty while in memory.
+  const std::filesystem::path& File() const { return file_; }
+
+  // The stored value, or `defaultValue` when the key is missing or holds
+  // another kind (callers that care ask KindOf first).
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  // The stored string without a copy; nullptr when missing or another kind.
+  // Valid until the key is next written or deleted.
+  const std::string* FindString(std::string_view key) const;
+
+  // A key changes kind when written with another one.
+  void SetInt(std::string_view key, int value);
+  // NaN and infinities have no JSON form: they are refused with an error
+  // line and the key keeps its value.
+  void SetFloat(std::string_view key, float value);
+  // Invalid UTF-8 (in the text or a new key) is replaced by U+FFFD with an
+  // error line, so that what is in memory is exactly what the file holds.
+  void SetString(std::string_view key, std::string_view value);
+
+  bool HasKey(std::string_view key) const;
+  std::optional<PrefKind> KindOf(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  std::size_t Size() const { return entries_.size(); }
+  // Every key, sorted by byte value.
+  std::vector<std::string> Keys() const;
+  // One line per key, sorted: key TAB kind TAB value. Floats read back
+  // exactly; tab, line feed, carriage return and backslash in keys and
+  // strings are written \t \n \r \\ so that a line stays a line.
+  std::string DumpSorted() const;
+
+  // Writes the whole store to its file atomically (see above). Returns false
+  // after logging the reason when the file could not be written; the previous
+  // file is then untouched. In memory: nothing to write, true.
+  [[nodiscard]] bool Flush();
+
+ private:
+  using Value = std::variant<std::int32_t, float, std::string>;
+  using Map = std::map<std::string, Value, std::less<>>;
+
+  std::string Serialize(std::uint64_t generation) const;
+
+  Map entries_;
+  std::filesystem::path file_;
+  // Counts flushes across runs, so that Open can tell which of several
+  // complete copies is the newest.
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace reaper
