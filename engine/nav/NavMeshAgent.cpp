@@ -32,7 +32,8 @@ Vec3 FromArray(const float* a) { return {a[0], a[1], a[2]}; }
 }  // namespace
 
 NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<dtPathCorridor>()) {
-  corridor_->init(NavMesh::kMaxPathPolygons);
+  // The corridor insists on holding fewer polygons than it was made for.
+  corridor_->init(NavMesh::kMaxPathPolygons + 1);
 }
 
 NavMeshAgent::~NavMeshAgent() = default;

@@ -360,3 +360,48 @@ TEST_F(NavWorld, AgentTooFarFromTheMeshLogsOnceAndStaysPut) {
 
 }  // namespace
 }  // namespace reaper::test
+
+namespace reaper::test {
+namespace {
+
+// A comb of 98 walls across a 200 x 8 strip: the way from one end to the
+// other winds through more polygons than one path search returns.
+TEST(NavLongRouteTest, RoutesLongerThanOneSearchAreWalkedInPieces) {
+  Engine engine;
+  GameObject::Create("Ground")->AddComponent<NavMeshSurface>()->SetSize({200, 0, 8});
+  std::vector<Vec3> walls;
+  for (int i = 0; i < 98; ++i) {
+    walls.push_back({-98.0f + 2.0f * static_cast<float>(i), 1.0f, (i % 2) ? 1.5f : -1.5f});
+    GameObject* w = GameObject::Create("Wall");
+    w->GetTransform().SetPosition(walls.back());
+    w->AddComponent<NavMeshObstacle>()->SetSize({0.4f, 2, 5});
+  }
+  NavMesh mesh;
+  const NavMeshBuildResult built = mesh.Build(engine.GetScene());
+  ASSERT_TRUE(built.Ok());
+  ASSERT_GT(built.polygonCount, NavMesh::kMaxPathPolygons);
+
+  NavMeshPath path;
+  EXPECT_EQ(mesh.CalculatePath({-99, 0, 0}, {99, 0, 0}, path), NavPathStatus::Partial);
+
+  GameObject* go = GameObject::Create("Walker");
+  go->GetTransform().SetPosition({-99, 0, 0});
+  auto* agent = go->AddComponent<NavMeshAgent>();
+  agent->SetSpeed(10.0f);
+  ASSERT_TRUE(agent->SetDestination({99, 0, 0}));
+  EXPECT_EQ(agent->PathStatus(), NavPathStatus::Partial);
+  bool enteredWall = false;
+  int frames = 0;
+  for (; frames < 6000; ++frames) {
+    engine.Step();
+    const Vec3 p = go->GetTransform().Position();
+    for (Vec3 w : walls) enteredWall = enteredWall || (std::abs(p.x - w.x) < 0.2f && std::abs(p.z - w.z) < 2.5f);
+    if (agent->Velocity() == Vec3::Zero()) break;
+  }
+  EXPECT_LT(frames, 6000);
+  EXPECT_FALSE(enteredWall);
+  EXPECT_LT(Flat(go->GetTransform().Position(), {99, 0, 0}), 0.02f);
+}
+
+}  // namespace
+}  // namespace reaper::test
