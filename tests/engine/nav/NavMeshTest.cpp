@@ -259,6 +259,61 @@ TEST_F(NavWorld, TurnedAndRoundObstaclesCarveTheirOwnShape) {
   }
 }
 
+TEST(NavMeshBuildTest, GroundsAtDifferentHeightsJoinOnlyWithinTheClimb) {
+  struct Case {
+    float platformHeight;
+    bool joined;
+  };
+  for (const Case& c : {Case{0.3f, true}, Case{1.0f, false}}) {
+    SCOPED_TRACE(testing::Message() << "platform at " << c.platformHeight);
+    Engine engine;
+    GameObject* low = GameObject::Create("Low");
+    low->GetTransform().SetPosition({-5, 0, 0});
+    low->AddComponent<NavMeshSurface>()->SetSize({10, 0, 10});
+    // A raised box whose top face is the platform.
+    GameObject* high = GameObject::Create("High");
+    high->GetTransform().SetPosition({5, c.platformHeight / 2, 0});
+    high->AddComponent<NavMeshSurface>()->SetSize({10, c.platformHeight, 10});
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(engine.GetScene()).Ok());
+    NavMeshHit hit;
+    ASSERT_TRUE(mesh.ClosestPoint({5, 0, 0}, hit));
+    EXPECT_NEAR(hit.position.y, c.platformHeight, 0.03f);
+    NavMeshPath path;
+    EXPECT_EQ(mesh.CalculatePath({-5, 0, 0}, {5, c.platformHeight, 0}, path),
+              c.joined ? NavPathStatus::Complete : NavPathStatus::Partial);
+
+    GameObject* go = GameObject::Create("Walker");
+    go->GetTransform().SetPosition({-5, 0, 0});
+    auto* agent = go->AddComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->SetDestination({5, c.platformHeight, 0}));
+    for (int i = 0; i < 300; ++i) engine.Step();
+    const Vec3 end = go->GetTransform().Position();
+    if (c.joined) {
+      EXPECT_LT(Flat(end, {5, 0, 0}), 0.02f);
+      EXPECT_NEAR(end.y, c.platformHeight, 0.03f);
+    } else {
+      // Stopped at the foot of the ledge, on the low ground.
+      EXPECT_LT(end.x, 0.0f);
+      EXPECT_NEAR(end.y, 0.0f, 0.03f);
+      EXPECT_EQ(agent->PathStatus(), NavPathStatus::Partial);
+    }
+  }
+}
+
+TEST(NavMeshBuildTest, OversizedGroundIsBuiltWithCoarserCells) {
+  Engine engine;
+  GameObject::Create("Ground")->AddComponent<NavMeshSurface>()->SetSize({300, 0, 300});
+  NavMeshBuildSettings settings;
+  settings.maxGridCells = 256;
+  LogCapture log;
+  NavMesh mesh;
+  ASSERT_TRUE(mesh.Build(engine.GetScene(), settings).Ok());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "cells of")) << log.Dump();
+  NavMeshPath path;
+  EXPECT_EQ(mesh.CalculatePath({-140, 0, -140}, {140, 0, 140}, path), NavPathStatus::Complete);
+}
+
 TEST(NavTemplateTest, TemplatesDeclareGroundObstaclesAndAgents) {
   RegisterNavComponents();
   Engine engine;
