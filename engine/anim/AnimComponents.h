@@ -1,0 +1,8 @@
+#pragma once
+
+namespace reaper {
+
+// Makes Animator and ParticleSystem known to templates.
+void RegisterAnimComponents();
+
+}  // namespace reaper
