@@ -19,7 +19,9 @@ namespace reaper {
 // along it in its own Update, by Time::DeltaTime() (scaled time), keeps to the
 // mesh surface and turns to face where it goes. Agents do not avoid one
 // another: they may pass through each other, and so never block each other's
-// arrival.
+// arrival. The walk happens in Component::Update, in no set order with other
+// components' updates: a destination given later in a frame is walked from
+// the next frame on.
 //
 // Arrival: the agent stops moving once the path ahead is no longer than
 // stoppingDistance; the path is kept (HasPath stays true) until ResetPath,
