@@ -146,7 +146,9 @@ void ParticleSystem::Tick(float dt) {
   for (std::size_t i = 0; i < count_;) {
     Particle& p = pool_[i];
     p.age += dt;
-    if (p.age >= p.lifetime) {
+    // The tolerance keeps a 1.5 s particle at 90 steps of 1/60 s despite
+    // the rounding of the sum.
+    if (p.age >= p.lifetime - 1e-5f) {
       p = pool_[--count_];
       continue;
     }

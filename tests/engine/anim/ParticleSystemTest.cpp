@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/run/Engine.h"
+#include "engine/run/Time.h"
+#include "engine/scene/GameObject.h"
+
+namespace reaper {
+namespace {
+
+class StopCounter : public Component {
+  REAPER_COMPONENT(StopCounter)
+  int stops = 0;
+  long long lastFrame = -1;
+  void OnParticleSystemStopped() override {
+    ++stops;
+    lastFrame = Time::FrameCount();
+  }
+};
+
+class ParticleSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fx = GameObject::Create("fx");
+    fx->SetActive(false);  // configure first, then play on activation as a pooled effect does
+    ps = fx->AddComponent<ParticleSystem>();
+    counter = fx->AddComponent<StopCounter>();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Step();
+  }
+
+  Engine engine;
+  GameObject* fx = nullptr;
+  ParticleSystem* ps = nullptr;
+  StopCounter* counter = nullptr;
+};
+
+TEST_F(ParticleSystemTest, OneShotReportsOnceWhenTheRunIsOverAndTheLastParticleDied) {
+  ps->Read(nlohmann::json::parse(
+      R"({"duration": 1, "looping": false, "rate": 0, "bursts": [{"time": 0, "count": 5}], "lifetime": 1.5})"));
+  fx->SetActive(true);
+  engine.Step();
+  EXPECT_EQ(ps->ParticleCount(), 5u);
+  EXPECT_TRUE(ps->IsPlaying());
+  Frames(59);  // frame 60: the run's second is over, particles live on
+  EXPECT_FALSE(ps->IsPlaying());
+  EXPECT_TRUE(ps->IsAlive());
+  EXPECT_EQ(counter->stops, 0);
+  Frames(29);  // frame 89: particles are 88/60 s old
+  EXPECT_EQ(ps->ParticleCount(), 5u);
+  EXPECT_EQ(counter->stops, 0);
+  Frames(30);
+  EXPECT_EQ(ps->ParticleCount(), 0u);
+  EXPECT_EQ(counter->stops, 1);
+  // Emitted on frame 1 at age 0, a particle is 1.5 s old 90 frames later.
+  EXPECT_EQ(counter->lastFrame, 91);
+  Frames(120);
+  EXPECT_EQ(counter->stops, 1);
+}
+
+TEST_F(ParticleSystemTest, ShortParticlesReportWhenTheRunEnds) {
+  ps->Read(nlohmann::json::parse(R"({"duration": 1, "looping": false, "rate": 30, "lifetime": 0.1})"));
+  fx->SetActive(true);
+  Frames(120);
+  EXPECT_EQ(counter->stops, 1);
+  // The last particle, emitted in the run's last frame (60), lives 0.1 s.
+  EXPECT_GE(counter->lastFrame, 60);
+  EXPECT_LE(counter->lastFrame, 67);
+}
+
+TEST_F(ParticleSystemTest, StopLetsParticlesFinishThenReports) {
+  ps->Read(nlohmann::json::parse(R"({"rate": 60, "lifetime": 0.5})"));  // looping by default
+  fx->SetActive(true);
+  Frames(120);
+  EXPECT_EQ(counter->stops, 0);  // a loop never ends by itself
+  const std::size_t alive = ps->ParticleCount();
+  EXPECT_GT(alive, 20u);
+  ps->Stop();
+  engine.Step();
+  EXPECT_FALSE(ps->IsPlaying());
+  EXPECT_LE(ps->ParticleCount(), alive);  // no new ones
+  Frames(40);
+  EXPECT_EQ(ps->ParticleCount(), 0u);
+  EXPECT_EQ(counter->stops, 1);
+  ps->Stop();
+  Frames(5);
+  EXPECT_EQ(counter->stops, 1);
+}
+
+TEST_F(ParticleSystemTest, StopWithNothingAliveReportsOnTheNextFrame) {
+  ps->Read(nlohmann::json::parse(R"({"rate": 0})"));
+  fx->SetActive(true);
+  Frames(3);
+  ps->Stop();
+  EXPECT_EQ(counter->stops, 0);
+  engine.Step();
+  EXPECT_EQ(counter->stops, 1);
+}
+
+TEST_F(ParticleSystemTest, RestartAndSwitchingOffNeverReport) {
+  ps->Read(nlohmann::json::parse(R"({"duration": 0.5, "looping": false, "rate": 20, "lifetime": 0.2})"));
+  fx->SetActive(true);
+  Frames(10);
+  ps->Restart();
+  EXPECT_EQ(ps->ParticleCount(), 0u);
+  EXPECT_FLOAT_EQ(ps->PlaybackTime(), 0.0f);
+  Frames(10);
+  fx->SetActive(false);
+  EXPECT_EQ(ps->ParticleCount(), 0u);
+  Frames(60);
+  EXPECT_EQ(counter->stops, 0);
+  // Activated again it plays a fresh run, which reports at its end.
+  fx->SetActive(true);
+  Frames(60);
+  EXPECT_EQ(counter->stops, 1);
+}
+
+TEST_F(ParticleSystemTest, PoolCapsTheParticlesWithoutGrowing) {
+  ps->Read(nlohmann::json::parse(R"({"rate": 10000, "lifetime": 5, "maxParticles": 50})"));
+  fx->SetActive(true);
+  engine.Step();
+  const Particle* first = ps->Particles().data();
+  Frames(30);
+  EXPECT_EQ(ps->ParticleCount(), 50u);
+  EXPECT_EQ(ps->MaxParticles(), 50u);
+  EXPECT_EQ(ps->Particles().data(), first);
+}
+
+TEST_F(ParticleSystemTest, ParticlesFlyAlongTheDirectionAndFade) {
+  fx->GetTransform().SetPosition({1, 2, 3});
+  fx->GetTransform().SetEulerAngles({90, 0, 0});  // local up turns to world +Z... or -Z; checked below
+  ps->Read(nlohmann::json::parse(R"({"rate": 0, "bursts": [{"time": 0, "count": 1}], "speed": 2, "spread": 0,
+      "lifetime": 1, "size": 0.5, "endSize": 2, "color": [1, 1, 1, 1], "endColor": [1, 1, 1, 0], "looping": false})"));
+  fx->SetActive(true);
+  engine.Step();  // emitted and not yet moved
+  ASSERT_EQ(ps->ParticleCount(), 1u);
+  const Vec3 dir = fx->GetTransform().Up();
+  Frames(30);
+  const Particle& p = ps->Particles()[0];
+  const Vec3 expected = Vec3{1, 2, 3} + dir * (2.0f * 30.0f / 60.0f);
+  EXPECT_NEAR(Vec3::Distance(p.position, expected), 0.0f, 1e-3f);
+  EXPECT_NEAR(p.color.a, 0.5f, 0.01f);
+  EXPECT_NEAR(p.size, 0.5f * 1.5f, 0.01f);
+  // World-space particles stay behind when the emitter moves.
+  fx->GetTransform().SetPosition({100, 0, 0});
+  engine.Step();
+  EXPECT_LT(Vec3::Distance(ps->Particles()[0].position, expected), 0.1f);
+}
+
+TEST_F(ParticleSystemTest, LoopingRunRepeatsItsBursts) {
+  ps->Read(nlohmann::json::parse(R"({"duration": 0.5, "rate": 0, "bursts": [{"time": 0.25, "count": 3}],
+      "lifetime": 10, "maxParticles": 100})"));
+  fx->SetActive(true);
+  Frames(60);  // two loops of 0.5 s, a burst in each
+  EXPECT_EQ(ps->ParticleCount(), 6u);
+}
+
+TEST_F(ParticleSystemTest, BadPropertiesKeepSaneValues) {
+  ps->Read(nlohmann::json::parse(R"({"maxParticles": -4, "lifetime": "long", "duration": -1, "color": [1]})"));
+  EXPECT_EQ(ps->MaxParticles(), 100u);
+  EXPECT_GT(ps->Duration(), 0.0f);
+  fx->SetActive(true);
+  Frames(30);
+  EXPECT_GT(ps->ParticleCount(), 0u);
+}
+
+}  // namespace
+}  // namespace reaper
