@@ -222,7 +222,10 @@ void NavMeshAgent::Update() {
   }
   const Placement placement = Place(*mesh);
   if (placement == Placement::Failed) return;
-  if (placement == Placement::Moved && !Plan(*mesh, requested_)) return;
+  if (placement == Placement::Moved && !Plan(*mesh, requested_)) {
+    ResetPath();
+    return;
+  }
   if (stopped_) return;
   const float dt = Time::DeltaTime();
   if (dt <= 0.0f) return;
@@ -231,7 +234,10 @@ void NavMeshAgent::Update() {
   // A corridor cut short ends where the next stretch is planned, not where
   // the agent should stop.
   if (truncated_ && remaining_ <= kArrived) {
-    if (!Plan(*mesh, requested_)) return;
+    if (!Plan(*mesh, requested_)) {
+      ResetPath();
+      return;
+    }
   }
   const float allowed = truncated_ ? remaining_ : remaining_ - stoppingDistance_;
   if (allowed <= kArrived) {
