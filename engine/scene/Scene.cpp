@@ -272,8 +272,8 @@ GameObject* Scene::BuildNode(const Template& source, const void* nodePtr, Transf
   t.SetLocalScale(ReadVec3(node, "scale", Vec3::One()));
 
   if (auto comps = node.find("components"); comps != node.end() && comps->is_array()) {
-    for (const auto& spec : *comps) {
-      const std::string type = spec.value("type", std::string());
+    for (const auto& entry : *comps) {
+      const std::string type = entry.value("type", std::string());
       std::unique_ptr<Component> c = ComponentRegistry::Create(type);
       if (!c) {
         Log::Error("template " + source.Path() + ": unknown component type \"" + type + "\" on " + go->Name() +
@@ -282,7 +282,7 @@ GameObject* Scene::BuildNode(const Template& source, const void* nodePtr, Transf
       }
       Component* raw = go->AddComponent(std::move(c));
       try {
-        raw->Read(spec);
+        raw->Read(entry);
       } catch (const nlohmann::json::exception& e) {
         Log::Error("template " + source.Path() + ": bad properties for " + type + " on " + go->Name() + ": " +
                    e.what());
