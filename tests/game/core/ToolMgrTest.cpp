@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string>
+
+#include "engine/base/Random.h"
+#include "engine/scene/Resources.h"
+#include "game/core/ColorMgr.h"
+#include "game/core/RefDataMgr.h"
+#include "game/core/RefUnits.h"
+#include "game/core/Singleton.h"
+#include "game/core/ToolMgr.h"
+#include "support/LogCapture.h"
+
+namespace reaper {
+namespace {
+
+// The shipped units table: K, M, B, T, then aa, ab, ...
+class ToolMgrTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Resources::SetRoot(REAPER_ASSETS_DIR);
+    RefDataMgr::Instance().InitBasic();
+  }
+  static void TearDownTestSuite() { SingletonRegistry::DestroyAllForTests(); }
+};
+
+TEST_F(ToolMgrTest, ACNumShortForms) {
+  struct Case {
+    double num;
+    bool getFloat;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, false, "0"},
+      {999, false, "999"},
+      {999.5, false, "1000"},  // rounds up below the limit: no suffix
+      {12.34, true, "12.3"},
+      {12.34, false, "12"},
+      {0.05, true, "0.1"},  // half away from zero
+      {-3.5, false, "-4"},
+      {-0.2, false, "0"},
+      {1000, false, "1K"},
+      {1234, false, "1.23K"},
+      {1500, false, "1.5K"},
+      {12340, false, "12.34K"},
+      {123456, false, "123.5K"},
+      {123956, false, "124K"},
+      {123045, false, "123K"},
+      {1000000, false, "1M"},
+      {1005, false, "1.01K"},  // 1.00499999... is 1.00500000000000 at 15 digits
+      {1004, false, "1K"},
+      {999999, false, "1000K"},  // the reduction stops at 999.999, before rounding
+      {10000, false, "10K"},
+      {100000, false, "100K"},
+      // 100.1 is the double 100.0999...: its first decimal digit truncates to 0.
+      {100100, false, "100K"},
+      {100200, false, "100.2K"},
+      {2.5e9, false, "2.5B"},
+      {7e12, false, "7T"},
+      {1e15, false, "1aa"},
+      {4.56e18, false, "4.56ab"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ToolMgr::ACNum(c.num, c.getFloat, 3), c.text) << "num " << c.num << " getFloat " << c.getFloat;
+}
+
+TEST_F(ToolMgrTest, ACNumCoversEveryFiniteDoubleWithASuffix) {
+  // 1.8e308 takes 102 unit steps; the table must still have a suffix for it.
+  const std::string biggest = ToolMgr::ACNum(DBL_MAX, false, 3);
+  EXPECT_EQ(biggest.substr(0, 5), "179.8") << biggest;
+  EXPECT_EQ(biggest.substr(5), ToolMgr::GetUnit(102));
+  // Every step up to the largest shows a distinct suffix.
+  std::set<std::string> suffixes;
+  for (int step = 1; step <= 102; ++step) {
+    const std::string unit = ToolMgr::GetUnit(step);
+    EXPECT_FALSE(unit.empty()) << "step " << step;
+    suffixes.insert(unit);
+  }
+  EXPECT_EQ(suffixes.size(), 102u);
+}
+
+TEST_F(ToolMgrTest, ACNumOfNonFiniteReturnsInsteadOfLooping) {
+  EXPECT_EQ(ToolMgr::ACNum(std::numeric_limits<double>::quiet_NaN(), false, 3), "NaN");
+  EXPECT_EQ(ToolMgr::ACNum(std::numeric_limits<double>::infinity(), false, 3), "∞");
+  EXPECT_EQ(ToolMgr::ACNum(-std::numeric_limits<double>::infinity(), false, 3), "-∞");
+}
+
+TEST_F(ToolMgrTest, GetUnitOutsideTheTableIsEmpty) {
+  EXPECT_EQ(ToolMgr::GetUnit(0), "");
+  EXPECT_EQ(ToolMgr::GetUnit(1), "K");
+  EXPECT_EQ(ToolMgr::GetUnit(2), "M");
+  const int count = static_cast<int>(RefUnits::cacheMap.Count());
+  EXPECT_EQ(ToolMgr::GetUnit(count), "");
+  EXPECT_EQ(ToolMgr::GetUnit(-1), "");
+}
+
+TEST(ToolMgrTimeTest, GetTimeDesc) {
+  struct Case {
+    float seconds;
+    bool containZero;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, false, "--:--"},    {0, true, "00:00"},
+      {9.99f, true, "00:09"}, {65.9f, false, "01:05"},
+      {599, true, "09:59"},   {600, true, "10:00"},
+      {3725, true, "62:05"},  {7500, true, "125:00"},
+      {-5, true, "00:00"},    {std::nanf(""), true, "00:00"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ToolMgr::GetTimeDesc(c.seconds, c.containZero), c.text) << c.seconds << " " << c.containZero;
+}
+
+TEST(ToolMgrColorTest, HexToColorForms) {
+  const Color star = ToolMgr::HexToColor(ColorMgr::STAR_DISABLE);  // #4D535EFF
+  EXPECT_FLOAT_EQ(star.r, 0x4D / 255.0f);
+  EXPECT_FLOAT_EQ(star.g, 0x53 / 255.0f);
+  EXPECT_FLOAT_EQ(star.b, 0x5E / 255.0f);
+  EXPECT_FLOAT_EQ(star.a, 1.0f);
+  EXPECT_EQ(ToolMgr::HexToColor("#f00"), Color(1, 0, 0, 1));
+  EXPECT_EQ(ToolMgr::HexToColor("#0f08"), Color(0, 1, 0, 0x88 / 255.0f));
+  EXPECT_EQ(ToolMgr::HexToColor("#0000FF"), Color(0, 0, 1, 1));
+
+  test::LogCapture log;
+  for (const char* bad : {"", "#", "D7FAFFFF", "#12345", "#GG0000", "#D7FAFFFF00"}) {
+    log.Clear();
+    EXPECT_EQ(ToolMgr::HexToColor(bad), Color(0, 0, 0, 0)) << bad;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("Hex ") + bad + " To Color Failed!")) << log.Dump();
+  }
+}
+
+TEST(ToolMgrMathTest, GetRotPosTurnsAboutTheCentre) {
+  const Vec3 centre(1, 2, 3);
+  // A quarter turn about the vertical axis takes +x to +z and keeps the centre's height.
+  Vec3 p = ToolMgr::GetRotPos(Vec3(2, 7, 3), centre, 90, true);
+  EXPECT_NEAR(p.x, 1, 1e-5f);
+  EXPECT_NEAR(p.y, 2, 1e-5f);
+  EXPECT_NEAR(p.z, 4, 1e-5f);
+  // In the x-y plane +x goes to +y and the depth is the centre's.
+  p = ToolMgr::GetRotPos(Vec3(2, 2, 9), centre, 90, false);
+  EXPECT_NEAR(p.x, 1, 1e-5f);
+  EXPECT_NEAR(p.y, 3, 1e-5f);
+  EXPECT_NEAR(p.z, 3, 1e-5f);
+}
+
+TEST(ToolMgrMathTest, RangeWithMaxReachesBothEnds) {
+  Random::Global().SetSeed(7);
+  std::set<int> seen;
+  for (int i = 0; i < 400; ++i) {
+    const int v = ToolMgr::RangeWithMax(3, 6);
+    ASSERT_GE(v, 3);
+    ASSERT_LE(v, 6);
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen, (std::set<int>{3, 4, 5, 6}));
+  EXPECT_EQ(ToolMgr::RangeWithMax(5, 5), 5);
+  const int top = ToolMgr::RangeWithMax(std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max());
+  EXPECT_GE(top, std::numeric_limits<int>::max() - 1);
+}
+
+}  // namespace
+}  // namespace reaper
