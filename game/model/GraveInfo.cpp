@@ -1,0 +1,110 @@
+#include "game/model/GraveInfo.h"
+
+#include <array>
+#include <limits>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+
+namespace reaper {
+
+GraveInfo::GraveInfo(int worldIndex_) : worldIndex(worldIndex_) { InitList(); }
+
+void GraveInfo::InitList() {
+  infoList.reserve(MAX_GRAVE);
+  for (int i = 0; i < MAX_GRAVE; ++i) infoList.push_back(std::make_unique<GraveItemInfo>(worldIndex, i));
+}
+
+void GraveInfo::Update() {
+  for (auto& info : infoList) info->Update();
+}
+
+int GraveInfo::GetNextUnlock() const {
+  for (const auto& info : infoList)
+    if (info->GetUnlockState() == UnlockState::WaitLock) return info->curIndex;
+  return -1;
+}
+
+void GraveInfo::UnlockGraveSuccess(int index) {
+  if (index > MAX_GRAVE - 2) return;  // the last slot was bought: nothing follows
+  if (index < 0) {
+    Log::Error("GraveInfo: UnlockGraveSuccess for slot " + std::to_string(index) + " of world " +
+               std::to_string(worldIndex) + "; ignored");
+    return;
+  }
+  infoList[index + 1]->SetToWait();
+  createGrave.Invoke(index);
+}
+
+double GraveInfo::RefreshIncome() const {
+  double sum = 0.0;
+  for (const auto& info : infoList)
+    if (info->GetUnlockState() == UnlockState::Unlock) sum += info->gain / static_cast<double>(info->productTime);
+  return sum;
+}
+
+int GraveInfo::GetUnlockCount() const {
+  int n = 0;
+  for (const auto& info : infoList) n += info->GetUnlockState() == UnlockState::Unlock;
+  return n;
+}
+
+int GraveInfo::GetLeastGraveIndex() const { return PickSlot(false); }
+int GraveInfo::GetMostGraveIndex() const { return PickSlot(true); }
+
+int GraveInfo::PickSlot(bool most) const {
+  const int n = GetUnlockCount();
+  if (n <= 0) return -1;
+  if (n == 1) return 0;
+  // Fixed storage: this runs once per delivered ghost and per bat move.
+  std::array<int, MAX_GRAVE> candidates{};
+  int count = 1;
+  candidates[0] = 0;
+  int best = infoList[0]->GetWaitCount();
+  for (int i = 1; i < n && i < MAX_GRAVE; ++i) {
+    const int c = infoList[i]->GetWaitCount();
+    if (most ? c > best : c < best) {
+      best = c;
+      count = 0;
+      candidates[count++] = i;
+    } else if (c == best) {
+      candidates[count++] = i;
+    }
+  }
+  if (count == 1) return candidates[0];
+  return candidates[Random::Global().Range(0, count)];
+}
+
+GraveItemInfo* GraveInfo::At(int index) const {
+  if (index < 0 || index >= static_cast<int>(infoList.size())) return nullptr;
+  return infoList[index].get();
+}
+
+GraveItemInfo* GraveInfo::Checked(int index, const char* what) const {
+  GraveItemInfo* info = At(index);
+  if (!info)
+    Log::Error(std::string("GraveInfo: ") + what + " for slot " + std::to_string(index) + " of world " +
+               std::to_string(worldIndex) + ", which has slots 0 to 9; ignored");
+  return info;
+}
+
+void GraveInfo::AddGraveWait(int index, IGraveGhost* ghost) {
+  if (GraveItemInfo* info = Checked(index, "AddGraveWait")) info->AddWait(ghost);
+}
+
+double GraveInfo::GetUnlockCostByIndex(int index) const {
+  const GraveItemInfo* info = Checked(index, "GetUnlockCostByIndex");
+  return info ? info->GetUnlockCost() : std::numeric_limits<double>::max();
+}
+
+double GraveInfo::GetUpgradeCost(int index, int level) const {
+  const GraveItemInfo* info = Checked(index, "GetUpgradeCost");
+  return info ? info->GetUpgradeCost(level) : std::numeric_limits<double>::max();
+}
+
+void GraveInfo::AddOffsetCount(int index, int count) {
+  if (GraveItemInfo* info = Checked(index, "AddOffsetCount")) info->AddOffsetCount(count);
+}
+
+}  // namespace reaper

@@ -1,0 +1,12 @@
+#include "game/model/ModelAnalytics.h"
+
+#include "game/core/MsgValue.h"
+#include "game/services/SDKBundle.h"
+
+namespace reaper::ModelAnalytics {
+
+void Track(std::string_view name, int worldIndex, int itemNumber) {
+  SDKBundle::TrackCustomEvent(name, {MsgValue(worldIndex), MsgValue(itemNumber)});
+}
+
+}  // namespace reaper::ModelAnalytics

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace reaper::ModelAnalytics {
+
+// Reports a purchase to the analytics facade (SDKBundle.TrackCustomEvent):
+// `name` with the world index and the item's position counted from 1.
+void Track(std::string_view name, int worldIndex, int itemNumber);
+
+}  // namespace reaper::ModelAnalytics

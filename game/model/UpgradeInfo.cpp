@@ -1,0 +1,83 @@
+#include "game/model/UpgradeInfo.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "game/core/LocalSave.h"
+#include "game/core/Send.h"
+#include "game/model/GuideMgr.h"
+#include "game/model/ModelGold.h"
+#include "game/model/ModelHooks.h"
+#include "game/model/WorldMgr.h"
+
+namespace reaper {
+
+UpgradeInfo::UpgradeInfo(int worldIndex_, const RefUpgrade& record) : worldIndex(worldIndex_), refUpgrade(record) {
+  m_level = LocalSave::GetInt(GetKey(LEVEL), 0);
+  if (m_level < 0 || m_level > refUpgrade.MaxLv) {
+    const int mended = m_level < 0 ? 0 : refUpgrade.MaxLv;
+    Log::Error(GetKey(LEVEL) + " holds level " + std::to_string(m_level) + ", outside 0 to " +
+               std::to_string(refUpgrade.MaxLv) + "; using " + std::to_string(mended));
+    SetLevel(mended);
+  }
+}
+
+std::string UpgradeInfo::GetKey(std::string_view key) const {
+  std::string out = "Upgrade_";
+  out += std::to_string(worldIndex);
+  out += '_';
+  out += std::to_string(refUpgrade.Index);
+  out += '_';
+  out += key;
+  return out;
+}
+
+void UpgradeInfo::SetLevel(int level) {
+  m_level = level;
+  LocalSave::SetInt(GetKey(LEVEL), level);
+}
+
+double UpgradeInfo::GetCost() const {
+  const int L = m_level;
+  const WorldMgr& world = WorldMgr::Instance();
+  switch (refUpgrade.UpgradeType) {
+    case UpgradeType::Hire:
+      return world.GetUnlockCostByIndex(L == 0 ? 0 : 2 * L - 1);
+    case UpgradeType::Speed:
+    case UpgradeType::Capacity:
+      return world.GetUpgradeCost(L / 3, L + 1);
+  }
+  return 0.0;
+}
+
+float UpgradeInfo::GetValue() const {
+  switch (refUpgrade.UpgradeType) {
+    case UpgradeType::Hire:
+      return static_cast<float>(m_level);
+    case UpgradeType::Speed:
+      return static_cast<float>(m_level) * 0.05f;
+    case UpgradeType::Capacity:
+      return static_cast<float>(m_level + 1);
+  }
+  return 0.0f;
+}
+
+bool UpgradeInfo::CheckCanUpgrade() const { return ModelGold::Balance() >= GetCost() && m_level < refUpgrade.MaxLv; }
+
+void UpgradeInfo::Upgrade(bool isFree) {
+  if (CheckMax()) {
+    Log::Warning(GetKey(LEVEL) + " is at its highest level already; upgrade ignored (test CheckCanUpgrade first)");
+    return;
+  }
+  if (!isFree && !ModelGold::Spend(GetCost(), "global upgrade")) return;
+  SetLevel(m_level + 1);
+  Send::SendMsg(SendType::UpgradeSuccess, {MsgValue(refUpgrade.UpgradeType)});
+  const GuideMgr& guide = GuideMgr::Instance();
+  if (refUpgrade.UpgradeType == UpgradeType::Hire && guide.IsGuide() &&
+      guide.CurGuideType() == GuideType::UpgradeHire) {
+    if (ModelHooks::closeUpgradeWindow) ModelHooks::closeUpgradeWindow();
+    Send::SendMsg(SendType::NextGuide, Send::Empty());
+  }
+}
+
+}  // namespace reaper
