@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "game/services/AdManager.h"
 #include "game/services/AnalyticsLog.h"
 #include "game/services/LocalAdService.h"
 
@@ -27,6 +28,10 @@ std::string ShortestText(double v, bool singlePrecision) {
   return std::string(buf);
 }
 }  // namespace
+
+void SDKBundle::Init() {
+  if (!AdManager::Instance()) Log::Error("SDKBundle: no scene to put the advertisement facade in");
+}
 
 const SDKBundle::Settings& SDKBundle::GetSettings() {
   if (!g_settings) {

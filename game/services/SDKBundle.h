@@ -28,6 +28,10 @@ class SDKBundle {
     AdServiceSettings ads;
   };
 
+  // Starts the bundle in the running scene: makes the advertisement facade,
+  // which loads its counters and subscribes to the provider callbacks.
+  static void Init();
+
   // Loaded on first use: the defaults with $REAPER_ADS applied.
   static const Settings& GetSettings();
   // Replaces the settings (the app's command line, tests); the advertisement
