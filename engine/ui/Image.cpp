@@ -28,7 +28,7 @@ void Image::Read(const nlohmann::json& p) {
   UiJson::ReadString(p, "spriteName", name);
   SetSprite(std::move(pack), std::move(name));
   std::string s;
-  if (UiJson::ReadString(p, "type", s)) {
+  if (UiJson::ReadString(p, "imageType", s)) {
     if (s == "Simple")
       type_ = ImageType::Simple;
     else if (s == "Sliced")

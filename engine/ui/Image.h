@@ -15,8 +15,8 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 // A sprite from an atlas pack ("Atlas/{pack}/{name}"), tinted by the colour.
 // An image without a sprite draws a plain rectangle of its colour.
 //
-// Template keys: those of Graphic, "spritePack", "spriteName", "type"
-// ("Simple" | "Sliced" | "Filled"), "fillMethod" ("Horizontal" | "Vertical" |
+// Template keys: those of Graphic, "spritePack", "spriteName", "imageType"
+// ("Simple" | "Sliced" | "Filled"; "type" names the component), "fillMethod" ("Horizontal" | "Vertical" |
 // "Radial360"), "fillOrigin" (int), "fillAmount" (0..1), "preserveAspect".
 class Image final : public Graphic {
   REAPER_COMPONENT(Image)

@@ -361,7 +361,7 @@ TEST_F(UiTest, TemplatesReadUiProperties) {
           { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
             "sizeDelta": [-10, 64], "anchoredPosition": [0, 12] },
           { "type": "Image", "spritePack": "Main", "spriteName": "coin", "color": "#FF000080",
-            "type_": "ignored", "fillAmount": 1.5, "raycastTarget": false },
+            "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 1.5, "raycastTarget": false },
           { "type": "CanvasGroup", "alpha": 0.4, "blocksRaycasts": false },
           { "type": "Button", "interactable": false } ] },
       { "name": "label", "components": [
@@ -382,6 +382,8 @@ TEST_F(UiTest, TemplatesReadUiProperties) {
   EXPECT_EQ(image->SpritePack(), "Main");
   EXPECT_EQ(image->SpriteName(), "coin");
   EXPECT_EQ(image->GetColor(), (Color{1, 0, 0, 128.0f / 255.0f}));
+  EXPECT_EQ(image->Type(), ImageType::Filled);
+  EXPECT_EQ(image->GetFillMethod(), FillMethod::Radial360);
   EXPECT_FLOAT_EQ(image->FillAmount(), 1.0f);
   EXPECT_FALSE(image->RaycastTarget());
   EXPECT_FLOAT_EQ(icon->GetGameObject().GetComponent<CanvasGroup>()->Alpha(), 0.4f);
@@ -393,6 +395,7 @@ TEST_F(UiTest, TemplatesReadUiProperties) {
   EXPECT_TRUE(text->BestFit());
   EXPECT_EQ(text->GetColor(), (Color{0, 1, 0, 1}));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "unreadable color"));
+  EXPECT_EQ(log.ErrorCount(), 1) << log.Dump();
 }
 
 TEST_F(UiTest, WorldCanvasIsHitThroughTheMainCamera) {

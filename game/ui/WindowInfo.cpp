@@ -1,0 +1,68 @@
+#include "game/ui/WindowInfo.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace reaper {
+namespace {
+const char* const kWindowTypes[] = {"Normal", "Modal", "Tips", "System"};
+const char* const kAnimTypes[] = {"None", "Position", "Scale", "Alpha", "ScaleAndAlpha", "Custom"};
+
+// An enumeration stored by number or by member name; anything else keeps the
+// default and says so.
+template <class E, std::size_t N>
+void ReadEnum(const nlohmann::json& p, const char* key, const char* const (&names)[N], E& out,
+              const std::string& owner) {
+  auto it = p.find(key);
+  if (it == p.end()) return;
+  if (it->is_number_integer()) {
+    const long long v = it->get<long long>();
+    if (v >= 0 && v < static_cast<long long>(N)) {
+      out = static_cast<E>(v);
+      return;
+    }
+  } else if (it->is_string()) {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (it->get<std::string>() == names[i]) {
+        out = static_cast<E>(i);
+        return;
+      }
+    }
+  }
+  Log::Error("WindowInfo on " + owner + ": " + key + " " + it->dump() + " is not a known value; " +
+             names[static_cast<std::size_t>(out)] + " used");
+}
+
+void ReadVec3(const nlohmann::json& p, const char* key, Vec3& out) {
+  auto it = p.find(key);
+  if (it == p.end() || !it->is_array() || it->size() < 3) return;
+  for (std::size_t i = 0; i < 3; ++i)
+    if (!(*it)[i].is_number()) return;
+  out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+}  // namespace
+
+void WindowInfo::Read(const nlohmann::json& p) {
+  const std::string& owner = GetGameObject().Name();
+  ReadEnum(p, "windowType", kWindowTypes, windowType, owner);
+  ReadEnum(p, "openAnimType", kAnimTypes, openAnimType, owner);
+  ReadEnum(p, "closeAnimType", kAnimTypes, closeAnimType, owner);
+  if (auto it = p.find("animTime"); it != p.end() && it->is_number()) {
+    const float t = it->get<float>();
+    if (std::isfinite(t) && t >= 0.0f)
+      animTime = t;
+    else
+      Log::Error("WindowInfo on " + owner + ": animTime " + it->dump() + " is not a duration; 0.3 used");
+  }
+  if (auto it = p.find("closeOnEmpty"); it != p.end() && it->is_boolean()) closeOnEmpty = it->get<bool>();
+  if (auto it = p.find("mask"); it != p.end() && it->is_boolean()) mask = it->get<bool>();
+  ReadVec3(p, "defaultPos", defaultPos);
+  ReadVec3(p, "openPos", openPos);
+  if (auto it = p.find("group"); it != p.end() && it->is_number_integer()) group = it->get<int>();
+}
+
+}  // namespace reaper

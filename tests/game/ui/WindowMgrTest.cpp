@@ -1,0 +1,404 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/run/Engine.h"
+#include "engine/run/Input.h"
+#include "engine/run/Time.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/core/Singleton.h"
+#include "game/ui/BaseWindowWrapper.h"
+#include "game/ui/MainWindow.h"
+#include "game/ui/MaskItemView.h"
+#include "game/ui/UIRootTwoD.h"
+#include "game/ui/WindowComponents.h"
+#include "game/ui/WindowInfo.h"
+#include "game/ui/WindowMgr.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace reaper::uitest {
+namespace {
+
+using Calls = std::vector<std::string>;
+Calls* g_calls = nullptr;
+
+// Records every override point it passes, as "Name:Point".
+template <class T>
+class Recording : public BaseWindowWrapper<T> {
+ public:
+  void InitCtrl() override { Note("InitCtrl"); }
+  void DestroyUI() override { Note("DestroyUI"); }
+  void OnPreOpen() override {
+    Note("OnPreOpen");
+    activeAtPreOpen = this->GetGameObject().ActiveSelf();
+  }
+  void OnOpen() override { Note("OnOpen"); }
+  void OnPreClose() override { Note("OnPreClose"); }
+  void OnClose() override {
+    Note("OnClose");
+    BaseWindow::OnClose();
+  }
+  void InitMsg() override { Note("InitMsg"); }
+  void ClearMsg() override { Note("ClearMsg"); }
+
+  bool activeAtPreOpen = true;
+
+ private:
+  void Note(const char* point) {
+    if (g_calls) g_calls->push_back(std::string(this->TypeName()) + ":" + point);
+  }
+};
+
+#define TEST_WINDOW(Name)                     \
+  class Name final : public Recording<Name> { \
+    REAPER_COMPONENT(Name)                    \
+  };
+TEST_WINDOW(PlainWindow)
+TEST_WINDOW(ScaleAlphaWindow)
+TEST_WINDOW(SlideWindow)
+TEST_WINDOW(GroupOneA)
+TEST_WINDOW(GroupOneB)
+TEST_WINDOW(GroupTwo)
+TEST_WINDOW(MaskWindowA)
+TEST_WINDOW(MaskWindowB)
+TEST_WINDOW(MaskWindowC)
+TEST_WINDOW(EmptyCloseWindow)
+TEST_WINDOW(GuideWindow)
+TEST_WINDOW(CustomWindow)
+TEST_WINDOW(NoScriptWindow)
+TEST_WINDOW(MissingWindow)
+#undef TEST_WINDOW
+
+void CopyTree(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::create_directories(to);
+  std::filesystem::copy(from, to,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+class WindowMgrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The shipped root, backdrop and mask, with the test windows beside them.
+    CopyTree(std::filesystem::path(REAPER_ASSETS_DIR) / "ui", assets / "ui");
+    CopyTree(std::filesystem::path(REAPER_TEST_ASSETS_DIR) / "ui", assets / "ui");
+    Resources::SetRoot(assets.Path());
+    RegisterWindowComponents();
+    ComponentRegistry::Register<PlainWindow>();
+    ComponentRegistry::Register<ScaleAlphaWindow>();
+    ComponentRegistry::Register<SlideWindow>();
+    ComponentRegistry::Register<GroupOneA>();
+    ComponentRegistry::Register<GroupOneB>();
+    ComponentRegistry::Register<GroupTwo>();
+    ComponentRegistry::Register<MaskWindowA>();
+    ComponentRegistry::Register<MaskWindowB>();
+    ComponentRegistry::Register<MaskWindowC>();
+    ComponentRegistry::Register<EmptyCloseWindow>();
+    ComponentRegistry::Register<GuideWindow>();
+    ComponentRegistry::Register<CustomWindow>();
+    ComponentRegistry::Register<NoScriptWindow>();
+    g_calls = &calls;
+  }
+  void TearDown() override {
+    g_calls = nullptr;
+    Time::SetTimeScale(1.0f);
+    SingletonRegistry::DestroyAllForTests();
+  }
+
+  WindowMgr& Mgr() { return WindowMgr::Instance(); }
+  void Run(float seconds) { engine.RunFor(seconds); }
+  std::vector<std::string> Open() const { return WindowMgr::Instance().openList; }
+
+  test::TempDir assets;
+  Engine engine;
+  TweenManager tweens{&engine};
+  UiEventSystem events{&engine};
+  Calls calls;
+};
+
+TEST_F(WindowMgrTest, OverridePointsRunInTheirOrder) {
+  PlainWindow* w = PlainWindow::Instance();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(calls, (Calls{"PlainWindow:InitCtrl"}));
+  EXPECT_EQ(w->GetGameObject().Name(), "Win_PlainWindow");
+  EXPECT_FALSE(w->GetGameObject().ActiveSelf());
+  ASSERT_NE(UIRootTwoD::Instance(), nullptr);
+  EXPECT_EQ(w->GetTransform().Parent(), &UIRootTwoD::Instance()->normalCanvas->GetTransform());
+  EXPECT_NE(w->GetCanvasGroup(), nullptr);  // added: the asset has none
+
+  calls.clear();
+  Mgr().OpenWindow<PlainWindow>();
+  EXPECT_EQ(calls, (Calls{"PlainWindow:OnPreOpen", "PlainWindow:InitMsg", "PlainWindow:OnOpen"}));
+  EXPECT_FALSE(w->activeAtPreOpen);  // content is filled before the window shows
+  EXPECT_TRUE(w->GetGameObject().ActiveSelf());
+  EXPECT_EQ(Open(), (std::vector<std::string>{"PlainWindow"}));
+
+  calls.clear();
+  Mgr().OpenWindow<PlainWindow>();  // already open: nothing again
+  EXPECT_TRUE(calls.empty());
+
+  Mgr().CloseWindow<PlainWindow>();
+  EXPECT_EQ(calls, (Calls{"PlainWindow:ClearMsg", "PlainWindow:OnPreClose", "PlainWindow:OnClose"}));
+  EXPECT_FALSE(w->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(Open().empty());
+  calls.clear();
+  Mgr().CloseWindow<PlainWindow>();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(PlainWindow::Instance(), w);  // kept for the life of the game
+}
+
+TEST_F(WindowMgrTest, ClosingANeverOpenedWindowCreatesItHidden) {
+  Mgr().CloseWindow<GroupTwo>();
+  EXPECT_EQ(calls, (Calls{"GroupTwo:InitCtrl"}));
+  BaseWindow* w = Mgr().GetWindow("GroupTwo");
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(Open().empty());
+}
+
+TEST_F(WindowMgrTest, ScaleAndAlphaOpensOnUnscaledTimeAndCallsOnOpenWhenTheScaleEnds) {
+  Time::SetTimeScale(0.0f);  // a paused game still animates its windows
+  Mgr().OpenWindow<ScaleAlphaWindow>();
+  ScaleAlphaWindow* w = ScaleAlphaWindow::Instance();
+  EXPECT_EQ(w->GetTransform().LocalScale(), Vec3::Zero());
+  EXPECT_EQ(w->GetCanvasGroup()->Alpha(), 0.0f);
+  Run(0.15f);
+  EXPECT_GT(w->GetTransform().LocalScale().x, 0.1f);
+  EXPECT_LT(w->GetTransform().LocalScale().x, 1.0f);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "ScaleAlphaWindow:OnOpen"), 0);
+  Run(0.15f);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "ScaleAlphaWindow:OnOpen"), 1);
+  EXPECT_EQ(w->GetTransform().LocalScale(), Vec3::One());
+  EXPECT_FLOAT_EQ(w->GetCanvasGroup()->Alpha(), 1.0f);
+  EXPECT_FALSE(w->tweener.IsActive());
+
+  calls.clear();
+  Mgr().CloseWindow<ScaleAlphaWindow>();
+  EXPECT_EQ(calls, (Calls{"ScaleAlphaWindow:ClearMsg", "ScaleAlphaWindow:OnPreClose"}));
+  EXPECT_TRUE(w->GetGameObject().ActiveSelf());  // still visible while it shrinks
+  Run(0.3f);
+  EXPECT_EQ(calls.back(), "ScaleAlphaWindow:OnClose");
+  EXPECT_FALSE(w->GetGameObject().ActiveSelf());
+  EXPECT_EQ(w->GetTransform().LocalScale(), Vec3::Zero());
+}
+
+TEST_F(WindowMgrTest, CloseDuringOpeningAndOpenDuringClosing) {
+  Mgr().OpenWindow<ScaleAlphaWindow>();
+  ScaleAlphaWindow* w = ScaleAlphaWindow::Instance();
+  Run(0.1f);
+  Mgr().CloseWindow<ScaleAlphaWindow>();
+  Run(0.5f);
+  // The interrupted opening never reaches OnOpen; the closing completes.
+  EXPECT_EQ(calls, (Calls{"ScaleAlphaWindow:InitCtrl", "ScaleAlphaWindow:OnPreOpen", "ScaleAlphaWindow:InitMsg",
+                          "ScaleAlphaWindow:ClearMsg", "ScaleAlphaWindow:OnPreClose", "ScaleAlphaWindow:OnClose"}));
+  EXPECT_FALSE(w->GetGameObject().ActiveSelf());
+  EXPECT_FLOAT_EQ(w->GetCanvasGroup()->Alpha(), 0.0f);  // the opening fade stopped with its scale tween
+
+  Mgr().OpenWindow<ScaleAlphaWindow>();
+  Run(0.4f);
+  calls.clear();
+  Mgr().CloseWindow<ScaleAlphaWindow>();
+  Run(0.1f);
+  Mgr().OpenWindow<ScaleAlphaWindow>();
+  Run(0.5f);
+  // The interrupted closing never reaches OnClose: the window just opens again.
+  EXPECT_EQ(calls, (Calls{"ScaleAlphaWindow:ClearMsg", "ScaleAlphaWindow:OnPreClose", "ScaleAlphaWindow:OnPreOpen",
+                          "ScaleAlphaWindow:InitMsg", "ScaleAlphaWindow:OnOpen"}));
+  EXPECT_TRUE(w->GetGameObject().ActiveSelf());
+  EXPECT_EQ(w->GetTransform().LocalScale(), Vec3::One());
+  EXPECT_FLOAT_EQ(w->GetCanvasGroup()->Alpha(), 1.0f);
+  EXPECT_EQ(Open(), (std::vector<std::string>{"ScaleAlphaWindow"}));
+}
+
+TEST_F(WindowMgrTest, PositionAnimationSlidesBetweenItsTwoPlaces) {
+  Mgr().OpenWindow<SlideWindow>();
+  SlideWindow* w = SlideWindow::Instance();
+  EXPECT_EQ(w->GetTransform().LocalPosition(), (Vec3{0, -1000, 0}));
+  Run(0.2f);
+  Canvas::UpdateAllLayouts();  // the layout takes the slide over instead of snapping it back
+  EXPECT_EQ(w->GetTransform().LocalPosition(), (Vec3{0, 50, 0}));
+  EXPECT_EQ(calls.back(), "SlideWindow:OnOpen");
+  Mgr().CloseWindow<SlideWindow>();
+  Run(0.1f);
+  EXPECT_LT(w->GetTransform().LocalPosition().y, 0.0f);
+  Run(0.1f);
+  EXPECT_EQ(w->GetTransform().LocalPosition(), (Vec3{0, -1000, 0}));
+  EXPECT_EQ(calls.back(), "SlideWindow:OnClose");
+}
+
+TEST_F(WindowMgrTest, OpeningAGroupWindowClosesTheOthersOfItsGroup) {
+  Mgr().OpenWindow<GroupOneB>();
+  Mgr().OpenWindow<PlainWindow>();
+  Mgr().OpenWindow<GroupTwo>();
+  calls.clear();
+  Mgr().OpenWindow<GroupOneA>();
+  // GroupOneB closes through its own CloseWindow, with its close animation.
+  EXPECT_EQ(calls, (Calls{"GroupOneA:InitCtrl", "GroupOneB:ClearMsg", "GroupOneB:OnPreClose", "GroupOneA:OnPreOpen",
+                          "GroupOneA:InitMsg", "GroupOneA:OnOpen"}));
+  EXPECT_EQ(Open(), (std::vector<std::string>{"PlainWindow", "GroupTwo", "GroupOneA"}));
+  Run(0.2f);
+  EXPECT_EQ(calls.back(), "GroupOneB:OnClose");
+
+  calls.clear();
+  Mgr().OpenWindow<GuideWindow>();  // group 0 closes nobody
+  EXPECT_EQ(Open(), (std::vector<std::string>{"PlainWindow", "GroupTwo", "GroupOneA", "GuideWindow"}));
+
+  Mgr().CloseGroupWindow(0);  // what a game-state switch does for the ungrouped windows
+  EXPECT_EQ(Open(), (std::vector<std::string>{"GroupTwo", "GroupOneA"}));
+}
+
+TEST_F(WindowMgrTest, MasksSitBehindTheirWindowsAndAreReused) {
+  Mgr().OpenWindow<MaskWindowA>();
+  Mgr().OpenWindow<MaskWindowB>();
+  MaskWindowA* a = MaskWindowA::Instance();
+  MaskWindowB* b = MaskWindowB::Instance();
+  ASSERT_NE(a->mask, nullptr);
+  ASSERT_NE(b->mask, nullptr);
+  EXPECT_NE(a->mask, b->mask);
+  EXPECT_EQ(Mgr().maskItemViewList.size(), 2u);
+  for (BaseWindow* w : {static_cast<BaseWindow*>(a), static_cast<BaseWindow*>(b)}) {
+    GameObject* m = w->mask->ItemGO;
+    EXPECT_EQ(m->Name(), "Mask");
+    EXPECT_TRUE(m->ActiveSelf());
+    EXPECT_EQ(w->mask->State, UIMaskState::Use);
+    EXPECT_EQ(m->GetTransform().Parent(), &UIRootTwoD::Instance()->modalCanvas->GetTransform());
+    EXPECT_EQ(m->GetTransform().GetSiblingIndex() + 1, w->GetTransform().GetSiblingIndex());
+  }
+
+  MaskItemView* aMask = a->mask;
+  Mgr().CloseWindow<MaskWindowA>();
+  EXPECT_EQ(a->mask, nullptr);
+  EXPECT_EQ(aMask->State, UIMaskState::None);
+  EXPECT_FALSE(aMask->ItemGO->ActiveSelf());
+
+  Mgr().OpenWindow<MaskWindowC>();
+  MaskWindowC* c = MaskWindowC::Instance();
+  EXPECT_EQ(c->mask, aMask);
+  EXPECT_EQ(Mgr().maskItemViewList.size(), 2u);
+  EXPECT_EQ(aMask->ItemGO->GetTransform().GetSiblingIndex() + 1, c->GetTransform().GetSiblingIndex());
+
+  // A reopened window is drawn over the others of its layer, its mask just behind it.
+  Mgr().OpenWindow<MaskWindowA>();
+  Transform& modal = UIRootTwoD::Instance()->modalCanvas->GetTransform();
+  EXPECT_EQ(a->GetTransform().GetSiblingIndex(), modal.ChildCount() - 1);
+  EXPECT_EQ(a->mask->ItemGO->GetTransform().GetSiblingIndex(), modal.ChildCount() - 2);
+  EXPECT_EQ(Mgr().maskItemViewList.size(), 3u);
+}
+
+TEST_F(WindowMgrTest, CloseOnEmptyGetsOneCatcherBehindItsContent) {
+  EmptyCloseWindow* w = EmptyCloseWindow::Instance();
+  ASSERT_NE(w->emptyClose, nullptr);
+  Transform& t = w->GetTransform();
+  EXPECT_EQ(t.GetChild(0)->GetGameObject().Name(), "EmptyClose");
+  EXPECT_EQ(t.ChildCount(), 2);
+  EXPECT_EQ(w->emptyClose->Layer(), w->GetGameObject().Layer());
+  EXPECT_EQ(w->GetTransform().Parent(), &UIRootTwoD::Instance()->tipCanvas->GetTransform());
+
+  for (int round = 0; round < 2; ++round) {
+    Mgr().OpenWindow<EmptyCloseWindow>();
+    EXPECT_EQ(t.ChildCount(), 2);
+    // A tap on the content keeps the window open.
+    Input::FeedPointerDown(0, {375, 667});
+    engine.Step();
+    Input::FeedPointerUp(0, {375, 667});
+    engine.Step();
+    EXPECT_TRUE(w->HasOpen());
+    // A tap beside it closes it.
+    Input::FeedPointerDown(0, {30, 30});
+    engine.Step();
+    Input::FeedPointerUp(0, {30, 30});
+    engine.Step();
+    EXPECT_FALSE(w->HasOpen());
+    EXPECT_FALSE(w->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(Open().empty());
+  }
+}
+
+TEST_F(WindowMgrTest, OpenCountLeavesTheTutorialWindowOut) {
+  Mgr().OpenWindow<MainWindow>();
+  Mgr().OpenWindow<GuideWindow>();
+  EXPECT_EQ(Mgr().GetOpenCount(true), 1);
+  EXPECT_EQ(Mgr().GetOpenCount(false), 2);
+  Mgr().OpenWindow<PlainWindow>();
+  EXPECT_EQ(Mgr().GetOpenCount(true), 2);
+  Mgr().CloseWindow<GuideWindow>();
+  EXPECT_EQ(Mgr().GetOpenCount(true), 2);
+  EXPECT_EQ(Mgr().GetOpenCount(false), 2);
+}
+
+TEST_F(WindowMgrTest, MissingAssetsAreReportedOnce) {
+  test::LogCapture log;
+  Mgr().OpenWindow<MissingWindow>();
+  Mgr().OpenWindow<MissingWindow>();
+  Mgr().CloseWindow<MissingWindow>();
+  EXPECT_EQ(log.Count("无法获得窗口MissingWindow资源！"), 1) << log.Dump();
+  EXPECT_EQ(log.Count("Failed UIPrb_Local from ui/Win_MissingWindow"), 1);
+  EXPECT_EQ(log.Count("open window fail window is null MissingWindow"), 3);
+  EXPECT_EQ(MissingWindow::Instance(), nullptr);
+
+  Mgr().OpenWindow<NoScriptWindow>();
+  Mgr().OpenWindow<NoScriptWindow>();
+  EXPECT_EQ(log.Count("预制上没有挂对应的脚本:NoScriptWindow"), 1);
+  EXPECT_EQ(log.Count("open window fail window is null NoScriptWindow"), 2);
+  engine.Step();
+  EXPECT_EQ(engine.GetScene().Find("Win_NoScriptWindow"), nullptr);  // the useless object is gone
+  EXPECT_TRUE(Open().empty());
+}
+
+TEST_F(WindowMgrTest, CustomAnimationRunsAtOnceAndSaysItIsMissing) {
+  test::LogCapture log;
+  Mgr().OpenWindow<CustomWindow>();
+  EXPECT_EQ(calls.back(), "CustomWindow:OnOpen");
+  Mgr().CloseWindow<CustomWindow>();
+  EXPECT_EQ(calls.back(), "CustomWindow:OnClose");
+  EXPECT_EQ(log.Count("未实现"), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "未实现"));
+}
+
+TEST_F(WindowMgrTest, SecondUiRootRemovesItself) {
+  UIRootTwoD* first = UIRootTwoD::EnsureCreated();
+  ASSERT_NE(first, nullptr);
+  test::LogCapture log;
+  GameObject* second = engine.GetScene().Instantiate(*Resources::LoadTemplate("ui/UIRoot"));
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, " UIRoot2D Already Awaked !!! "));
+  EXPECT_EQ(log.ErrorCount(), 0);
+  EXPECT_EQ(UIRootTwoD::Instance(), first);
+  EXPECT_FALSE(second->ActiveInHierarchy());
+  engine.Step();
+  int roots = 0;
+  for (const auto& r : engine.GetScene().Roots()) roots += r->Name() == "UIRoot";
+  EXPECT_EQ(roots, 1);
+}
+
+TEST_F(WindowMgrTest, DestroyedWindowsAreForgotten) {
+  Mgr().OpenWindow<PlainWindow>();
+  Mgr().OpenWindow<MaskWindowA>();
+  engine.GetScene().Destroy(UIRootTwoD::Instance()->GetGameObject());
+  engine.Step();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "PlainWindow:DestroyUI"), 1);
+  EXPECT_TRUE(Open().empty());
+  EXPECT_EQ(Mgr().allList.count("PlainWindow"), 0u);
+  EXPECT_EQ(UIRootTwoD::Instance(), nullptr);
+
+  // Asking again builds a new root and a new window; the old mask is not lent out.
+  calls.clear();
+  Mgr().OpenWindow<PlainWindow>();
+  Mgr().OpenWindow<MaskWindowA>();
+  EXPECT_EQ(calls.front(), "PlainWindow:InitCtrl");
+  ASSERT_NE(MaskWindowA::Instance()->mask, nullptr);
+  EXPECT_NE(MaskWindowA::Instance()->mask->ItemGO, nullptr);
+  EXPECT_TRUE(MaskWindowA::Instance()->mask->ItemGO->ActiveInHierarchy());
+  EXPECT_EQ(Open(), (std::vector<std::string>{"PlainWindow", "MaskWindowA"}));
+}
+
+}  // namespace
+}  // namespace reaper::uitest
