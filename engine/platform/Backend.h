@@ -7,6 +7,7 @@
 namespace reaper {
 
 class Engine;
+class Renderer;
 
 enum class BackendKind { Headless, Window, Offscreen };
 
@@ -37,6 +38,8 @@ class Backend {
   virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
   // Whether frames should follow real time (a window) rather than a fixed step.
   virtual bool RealTime() const = 0;
+  // The renderer drawing the frames, or nullptr (headless); tests read pixels through it.
+  virtual Renderer* GetRenderer() { return nullptr; }
 };
 
 // Creates the backend asked for. When a window or GL cannot be had, logs why
@@ -44,6 +47,13 @@ class Backend {
 std::unique_ptr<Backend> CreateBackend(const BackendOptions& options);
 // The headless backend: no drawing, no events.
 std::unique_ptr<Backend> CreateHeadlessBackend();
+// The SDL2 window with an OpenGL ES 3 context, or nullptr with `error`
+// saying why it cannot open (no display, no GL ES 3).
+std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std::string& error);
+// Rendering without a window through EGL (surfaceless Mesa, else a
+// pbuffer), into a frame of options.width x options.height pixels; nullptr
+// with `error` when EGL or GL ES 3 cannot be had.
+std::unique_ptr<Backend> CreateOffscreenBackend(const BackendOptions& options, std::string& error);
 // Whether a display seems reachable (DISPLAY or WAYLAND_DISPLAY set).
 bool DisplayAvailable();
 std::string BackendName(BackendKind kind);

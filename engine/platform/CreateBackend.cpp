@@ -12,9 +12,20 @@ bool DisplayAvailable() {
 }
 
 std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) {
-  if (options.kind != BackendKind::Headless) {
-    Log::Warning("the " + BackendName(options.kind) + " backend is not available in this build; running headless");
+  std::string error;
+  std::unique_ptr<Backend> backend;
+  switch (options.kind) {
+    case BackendKind::Headless:
+      return CreateHeadlessBackend();
+    case BackendKind::Window:
+      backend = CreateWindowBackend(options, error);
+      break;
+    case BackendKind::Offscreen:
+      backend = CreateOffscreenBackend(options, error);
+      break;
   }
+  if (backend) return backend;
+  Log::Warning("the " + BackendName(options.kind) + " backend cannot start: " + error + "; running headless");
   return CreateHeadlessBackend();
 }
 

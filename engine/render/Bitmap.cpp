@@ -1,0 +1,95 @@
+#include "engine/render/Bitmap.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+namespace reaper {
+
+std::optional<Bitmap> Bitmap::LoadPng(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + file.string();
+    return std::nullopt;
+  }
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(1 << 30)) {
+    error = file.string() + " is empty or too large to be a sprite";
+    return std::nullopt;
+  }
+  int w = 0, h = 0, channels = 0;
+  unsigned char* data =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, STBI_rgb_alpha);
+  if (!data) {
+    const char* why = stbi_failure_reason();
+    error = file.string() + " is not a readable PNG (" + (why ? why : "unknown reason") + ")";
+    return std::nullopt;
+  }
+  Bitmap out;
+  out.width = w;
+  out.height = h;
+  out.pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  stbi_image_free(data);
+  return out;
+}
+
+bool Bitmap::WritePng(const std::filesystem::path& file, std::string& error) const {
+  if (Empty() || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    error = "nothing to write to " + file.string() + ": the picture is empty";
+    return false;
+  }
+  if (file.has_parent_path()) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+  }
+  if (!stbi_write_png(file.string().c_str(), width, height, 4, pixels.data(), width * 4)) {
+    error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+Bitmap Bitmap::Checker(int size, int cells) {
+  Bitmap b;
+  b.width = b.height = std::max(size, 1);
+  const int cell = std::max(b.width / std::max(cells, 1), 1);
+  b.pixels.resize(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * 4);
+  for (int y = 0; y < b.height; ++y) {
+    for (int x = 0; x < b.width; ++x) {
+      const bool magenta = ((x / cell) + (y / cell)) % 2 == 0;
+      std::uint8_t* p =
+          b.pixels.data() +
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)) * 4;
+      p[0] = magenta ? 255 : 0;
+      p[1] = 0;
+      p[2] = magenta ? 255 : 0;
+      p[3] = 255;
+    }
+  }
+  return b;
+}
+
+Bitmap Bitmap::Solid(int width, int height, Color color) {
+  Bitmap b;
+  b.width = std::max(width, 1);
+  b.height = std::max(height, 1);
+  const auto channel = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  const std::uint8_t rgba[4] = {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+  b.pixels.resize(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * 4);
+  for (std::size_t i = 0; i < b.pixels.size(); i += 4) std::memcpy(b.pixels.data() + i, rgba, 4);
+  return b;
+}
+
+void Bitmap::FlipRows() {
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height / 2; ++y) {
+    std::uint8_t* a = pixels.data() + static_cast<std::size_t>(y) * stride;
+    std::uint8_t* b = pixels.data() + static_cast<std::size_t>(height - 1 - y) * stride;
+    std::swap_ranges(a, a + stride, b);
+  }
+}
+
+}  // namespace reaper

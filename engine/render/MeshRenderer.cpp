@@ -1,0 +1,31 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <set>
+
+#include "engine/base/Log.h"
+#include "engine/render/RenderJson.h"
+
+namespace reaper {
+
+void MeshRenderer::SetMesh(std::string_view name) {
+  meshName_ = std::string(name);
+  mesh_ = MeshData::Primitive(name);
+  if (!mesh_) {
+    static std::set<std::string, std::less<>> reported;
+    if (reported.insert(meshName_).second) {
+      Log::Warning("MeshRenderer: no mesh named \"" + meshName_ +
+                   "\"; drawing a magenta box in its place. Known shapes: Box, Sphere, Cylinder, Cone, Capsule, "
+                   "Plane, Quad");
+    }
+  }
+}
+
+void MeshRenderer::Read(const nlohmann::json& properties) {
+  std::string mesh = meshName_;
+  RenderJson::ReadString(properties, "mesh", mesh, "MeshRenderer");
+  if (mesh != meshName_) SetMesh(mesh);
+  RenderJson::ReadColor(properties, "color", color_, "MeshRenderer");
+  RenderJson::ReadBool(properties, "lit", lit_, "MeshRenderer");
+}
+
+}  // namespace reaper

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/base/Color.h"
+#include "engine/render/MeshData.h"
+#include "engine/scene/Component.h"
+
+namespace reaper {
+
+// Draws one of the built-in shapes (MeshData::Primitive) with a flat,
+// lit colour, placed by its object's transform.
+class MeshRenderer : public Component {
+  REAPER_COMPONENT(MeshRenderer)
+
+  // An unknown name logs one warning (once per name) and draws a magenta
+  // box in its place.
+  void SetMesh(std::string_view name);
+  const std::string& MeshName() const { return meshName_; }
+  // The shape to draw; nullptr when the name is unknown (placeholder).
+  const MeshData* Mesh() const { return mesh_; }
+
+  Color GetColor() const { return color_; }
+  void SetColor(Color c) { color_ = c; }
+  // Without light the colour is drawn as is (markers, shadows on the ground).
+  bool Lit() const { return lit_; }
+  void SetLit(bool lit) { lit_ = lit; }
+
+  // Template keys: "mesh" (shape name), "color" ([r, g, b(, a)] or "#RRGGBB"),
+  // "lit" (default true). An alpha below 1 draws in the transparent pass.
+  void Read(const nlohmann::json& properties) override;
+
+ private:
+  std::string meshName_ = "Box";
+  const MeshData* mesh_ = MeshData::Primitive("Box");
+  Color color_ = Color::White();
+  bool lit_ = true;
+};
+
+}  // namespace reaper

@@ -1,0 +1,19 @@
+#include "engine/render/RenderComponents.h"
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace reaper {
+
+void RegisterRenderComponents() {
+  ComponentRegistry::Register<MeshRenderer>();
+  ComponentRegistry::Register<SpriteRenderer>();
+  ComponentRegistry::Register<ParticleRenderer>();
+  // Nobody else draws through the camera, so its template name is ours to register.
+  ComponentRegistry::Register<Camera>();
+}
+
+}  // namespace reaper

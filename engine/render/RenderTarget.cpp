@@ -1,0 +1,82 @@
+#include "engine/render/RenderTarget.h"
+
+#include <algorithm>
+
+namespace reaper {
+
+RenderTarget::~RenderTarget() { Release(); }
+
+void RenderTarget::Release() {
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (color_) glDeleteRenderbuffers(1, &color_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  framebuffer_ = color_ = depth_ = 0;
+  width_ = height_ = 0;
+}
+
+bool RenderTarget::Ensure(int width, int height, std::string& error) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (framebuffer_ && width == width_ && height == height_) return true;
+  Release();
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+  if (maxSize > 0 && (width > maxSize || height > maxSize)) {
+    error = "a " + std::to_string(width) + "x" + std::to_string(height) +
+            " frame is larger than the driver's limit of " + std::to_string(maxSize) + " pixels";
+    return false;
+  }
+  glGenRenderbuffers(1, &color_);
+  glBindRenderbuffer(GL_RENDERBUFFER, color_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    error = "the frame buffer is incomplete (status " + std::to_string(status) + ")";
+    Release();
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+void RenderTarget::Bind() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, width_, height_);
+}
+
+bool RenderTarget::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+  if (!framebuffer_) return false;
+  width = width_;
+  height = height_;
+  const std::size_t stride = static_cast<std::size_t>(width_) * 4;
+  rgba.resize(stride * static_cast<std::size_t>(height_));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL hands the bottom row first; pictures are stored top row first.
+  for (int y = 0; y < height_ / 2; ++y) {
+    auto a = rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride);
+    auto b = rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height_ - 1 - y) * stride);
+    std::swap_ranges(a, a + static_cast<std::ptrdiff_t>(stride), b);
+  }
+  return true;
+}
+
+void RenderTarget::BlitToDefault(int width, int height) const {
+  if (!framebuffer_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  const bool sameSize = width == width_ && height == height_;
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace reaper

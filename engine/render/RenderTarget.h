@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/GlHeaders.h"
+
+namespace reaper {
+
+// The framebuffer every frame is drawn into: an RGBA8 colour buffer and a
+// 24-bit depth buffer. The window copies it to the screen; the offscreen
+// backend and screenshots read it back.
+class RenderTarget {
+ public:
+  RenderTarget() = default;
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+  ~RenderTarget();
+
+  // (Re)creates the buffers when the size changed; false with `error` when
+  // the driver refuses the framebuffer.
+  bool Ensure(int width, int height, std::string& error);
+  void Bind() const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Valid() const { return framebuffer_ != 0; }
+
+  // Reads the colour buffer as RGBA rows top to bottom; false when empty.
+  bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+  // Copies the colour buffer onto the default framebuffer, stretched to its size.
+  void BlitToDefault(int width, int height) const;
+
+ private:
+  void Release();
+
+  GLuint framebuffer_ = 0;
+  GLuint color_ = 0;
+  GLuint depth_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace reaper

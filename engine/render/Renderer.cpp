@@ -1,0 +1,415 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/base/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/run/Screen.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace reaper {
+namespace {
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uMvp;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+void main() {
+  vNormal = uNormalMatrix * aNormal;
+  gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+out vec4 fragColor;
+void main() {
+  float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
+  vec3 light = mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit);
+  fragColor = vec4(uColor.rgb * light, uColor.a);
+}
+)";
+
+constexpr Color kPlaceholderColor{1.0f, 0.0f, 1.0f, 1.0f};
+
+// The texture filtering every picture gets: smooth when scaled either way.
+void UploadRgba(GLuint texture, const Bitmap& bitmap) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               bitmap.pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+Mat4 ModelMatrix(const Transform& t) { return Mat4::TRS(t.Position(), t.Rotation(), t.LossyScale()); }
+
+}  // namespace
+
+// Gives the canvas drawing the renderer's textures without exposing them.
+class RendererTextures final : public TextureSource {
+ public:
+  explicit RendererTextures(std::unordered_map<std::uint64_t, GLuint>& textures, GLuint& font, std::uint32_t& version)
+      : textures_(textures), font_(font), version_(version) {}
+  GLuint Texture(const SpriteAsset& sprite) override {
+    auto it = textures_.find(sprite.serial);
+    if (it != textures_.end()) return it->second;
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    UploadRgba(id, sprite.bitmap);
+    textures_.emplace(sprite.serial, id);
+    return id;
+  }
+  GLuint FontTexture() override {
+    Font& font = Font::Default();
+    if (!font_) glGenTextures(1, &font_);
+    if (version_ != font.AtlasVersion()) {
+      UploadRgba(font_, font.Atlas());
+      version_ = font.AtlasVersion();
+    }
+    return font_;
+  }
+
+ private:
+  std::unordered_map<std::uint64_t, GLuint>& textures_;
+  GLuint& font_;
+  std::uint32_t& version_;
+};
+
+std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
+  std::unique_ptr<Renderer> r(new Renderer());
+  if (!r->Init(error)) return nullptr;
+  return r;
+}
+
+bool Renderer::Init(std::string& error) {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version) {
+    error = "no OpenGL context is current";
+    return false;
+  }
+  GLint major = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  if (major < 3) {
+    error = std::string("OpenGL ES 3.0 is needed, the context offers ") + version;
+    return false;
+  }
+  if (!meshShader_.Build(kMeshVertex, kMeshFragment, error)) {
+    error = "the mesh shader does not build: " + error;
+    return false;
+  }
+  uMvp_ = meshShader_.Uniform("uMvp");
+  uNormalMatrix_ = meshShader_.Uniform("uNormalMatrix");
+  uColor_ = meshShader_.Uniform("uColor");
+  uLightDir_ = meshShader_.Uniform("uLightDir");
+  uLightColor_ = meshShader_.Uniform("uLightColor");
+  uAmbient_ = meshShader_.Uniform("uAmbient");
+  uLit_ = meshShader_.Uniform("uLit");
+  if (!batch_.Init(error)) {
+    error = "the sprite shader does not build: " + error;
+    return false;
+  }
+  opaque_.reserve(1024);
+  transparent_.reserve(1024);
+  canvases_.reserve(64);
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  Log::Info(std::string("renderer: ") + version + " on " + (renderer ? renderer : "an unknown device"));
+  return true;
+}
+
+Renderer::~Renderer() {
+  Detach();
+  for (auto& [mesh, gpu] : meshes_) {
+    glDeleteBuffers(1, &gpu.vbo);
+    glDeleteVertexArrays(1, &gpu.vao);
+  }
+  for (auto& [serial, id] : textures_) glDeleteTextures(1, &id);
+  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+}
+
+void Renderer::Attach(Engine& engine) {
+  Detach();
+  engine_ = &engine;
+  engine.AddSystem(FrameStage::Render, this);
+}
+
+void Renderer::Detach() {
+  if (engine_) engine_->RemoveSystem(this);
+  engine_ = nullptr;
+}
+
+void Renderer::Tick(FrameStage stage) {
+  if (stage != FrameStage::Render || !engine_) return;
+  RenderScene(engine_->GetScene(), Screen::Width(), Screen::Height());
+}
+
+void Renderer::SetLight(Vec3 direction, Color color, Color ambient) {
+  const Vec3 d = direction.Normalized();
+  if (!(d == Vec3::Zero())) lightDirection_ = d;
+  lightColor_ = color;
+  ambient_ = ambient;
+}
+
+bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+  return target_.ReadPixels(rgba, width, height);
+}
+
+void Renderer::BlitToDefault(int width, int height) const { target_.BlitToDefault(width, height); }
+
+const Renderer::GpuMesh& Renderer::MeshFor(const MeshData* mesh) {
+  auto it = meshes_.find(mesh);
+  if (it != meshes_.end()) return it->second;
+  GpuMesh gpu;
+  gpu.count = static_cast<GLsizei>(mesh->vertices.size());
+  glGenVertexArrays(1, &gpu.vao);
+  glGenBuffers(1, &gpu.vbo);
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(MeshVertex)),
+               mesh->vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glBindVertexArray(0);
+  return meshes_.emplace(mesh, gpu).first->second;
+}
+
+void Renderer::GatherObject(const GameObject& object, const Camera* camera, const Mat4& view, bool inCanvas) {
+  if (!object.ActiveInHierarchy()) return;
+  for (const auto& c : object.Components()) {
+    if (!c->IsActiveAndEnabled()) continue;
+    if (const auto* canvas = dynamic_cast<const Canvas*>(c.get())) {
+      // A canvas inside another one is drawn as part of it.
+      if (!inCanvas) canvases_.push_back({const_cast<Canvas*>(canvas), canvas->SortOrder(), sequence_++});
+      inCanvas = true;
+      continue;
+    }
+    if (!camera) continue;  // without a camera only the screen canvases draw
+    if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c.get())) {
+      if (mesh->GetColor().a >= 1.0f) {
+        opaque_.push_back(mesh);
+      } else if (mesh->GetColor().a > 0.0f) {
+        const float depth = view.MultiplyPoint3x4(object.GetTransform().Position()).z;
+        transparent_.push_back({depth, 0, sequence_++, ItemKind::Mesh, mesh});
+      }
+    } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
+      if (sprite->GetColor().a <= 0.0f) continue;
+      const float depth = view.MultiplyPoint3x4(object.GetTransform().Position()).z;
+      transparent_.push_back({depth, sprite->SortingOrder(), sequence_++, ItemKind::Sprite, sprite});
+    } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c.get())) {
+      if (particles->ParticleCount() == 0) continue;
+      const auto* look = object.GetComponent<ParticleRenderer>();
+      const float depth = view.MultiplyPoint3x4(object.GetTransform().Position()).z;
+      transparent_.push_back({depth, look ? look->SortingOrder() : 0, sequence_++, ItemKind::Particles, particles});
+    }
+  }
+  const Transform& t = object.GetTransform();
+  for (int i = 0; i < t.ChildCount(); ++i) GatherObject(t.GetChild(i)->GetGameObject(), camera, view, inCanvas);
+}
+
+void Renderer::Gather(Scene& scene, const Camera* camera) {
+  opaque_.clear();
+  transparent_.clear();
+  canvases_.clear();
+  sequence_ = 0;
+  const Mat4 view = camera ? camera->ViewMatrix() : Mat4::Identity();
+  for (const auto& root : scene.Roots()) GatherObject(*root, camera, view, false);
+
+  // Root canvases by sort order, equal orders in hierarchy order (the
+  // sequence); world ones also join the transparent pass by distance.
+  std::sort(canvases_.begin(), canvases_.end(), [](const CanvasItem& a, const CanvasItem& b) {
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
+  });
+  if (camera) {
+    for (const CanvasItem& c : canvases_) {
+      if (c.canvas->GetRenderMode() != RenderMode::WorldSpace) continue;
+      const float depth = view.MultiplyPoint3x4(c.canvas->GetTransform().Position()).z;
+      transparent_.push_back({depth, c.order, c.sequence, ItemKind::WorldCanvas, c.canvas});
+    }
+  }
+  std::sort(transparent_.begin(), transparent_.end(), [](const TransparentItem& a, const TransparentItem& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
+  });
+}
+
+void Renderer::DrawMesh(const MeshRenderer& renderer, const Mat4& viewProjection) {
+  const MeshData* mesh = renderer.Mesh();
+  const Color color = mesh ? renderer.GetColor() : kPlaceholderColor;
+  if (!mesh) mesh = MeshData::Primitive("Box");
+  const GpuMesh& gpu = MeshFor(mesh);
+  const Mat4 model = ModelMatrix(renderer.GetTransform());
+  const Mat4 mvp = viewProjection * model;
+  // Normals go through the inverse transpose, so squashed shapes light right.
+  const Mat4 n = model.Inverse().Transposed();
+  const float normal[9] = {n.At(0, 0), n.At(1, 0), n.At(2, 0), n.At(0, 1), n.At(1, 1),
+                           n.At(2, 1), n.At(0, 2), n.At(1, 2), n.At(2, 2)};
+  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.Data());
+  glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, normal);
+  glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+  glUniform1f(uLit_, renderer.Lit() ? 1.0f : 0.0f);
+  glBindVertexArray(gpu.vao);
+  glDrawArrays(GL_TRIANGLES, 0, gpu.count);
+  ++stats_.drawCalls;
+  ++stats_.meshes;
+}
+
+void Renderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera) {
+  RendererTextures textures(textures_, fontTexture_, fontVersion_);
+  const SpriteAsset& asset = sprite.Sprite() ? *sprite.Sprite() : SpriteLibrary::White();
+  batch_.SetTexture(textures.Texture(asset));
+  const Transform& t = sprite.GetTransform();
+  const Vec2 half = sprite.Size() * 0.5f;
+  Vec3 bl, br, tr, tl;
+  if (sprite.Billboard()) {
+    // Faces the camera: the quad lies in the camera's right/up plane.
+    const Transform& ct = camera.GetTransform();
+    const Vec3 scale = t.LossyScale();
+    const Vec3 right = ct.Right() * (half.x * scale.x);
+    const Vec3 up = ct.Up() * (half.y * scale.y);
+    const Vec3 c = t.Position();
+    bl = c - right - up;
+    br = c + right - up;
+    tr = c + right + up;
+    tl = c - right + up;
+  } else {
+    bl = t.TransformPoint({-half.x, -half.y, 0});
+    br = t.TransformPoint({half.x, -half.y, 0});
+    tr = t.TransformPoint({half.x, half.y, 0});
+    tl = t.TransformPoint({-half.x, half.y, 0});
+  }
+  batch_.AddQuad(bl, br, tr, tl, 0.0f, 1.0f, 1.0f, 0.0f, sprite.GetColor());
+  ++stats_.sprites;
+}
+
+void Renderer::DrawParticles(const ParticleSystem& system, const Camera& camera) {
+  RendererTextures textures(textures_, fontTexture_, fontVersion_);
+  const auto* look = system.GetGameObject().GetComponent<ParticleRenderer>();
+  const SpriteAsset& asset = look && look->Sprite() ? *look->Sprite() : ParticleRenderer::DefaultSprite();
+  batch_.SetTexture(textures.Texture(asset));
+  const Transform& ct = camera.GetTransform();
+  const Vec3 right = ct.Right();
+  const Vec3 up = ct.Up();
+  for (const Particle& p : system.Particles()) {
+    if (p.size <= 0.0f || p.color.a <= 0.0f) continue;
+    const Vec3 r = right * (p.size * 0.5f);
+    const Vec3 u = up * (p.size * 0.5f);
+    batch_.AddQuad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, 0.0f, 1.0f, 1.0f,
+                   0.0f, p.color);
+    ++stats_.particles;
+  }
+}
+
+void Renderer::RenderScene(Scene& scene, int width, int height) {
+  stats_ = {};
+  batch_.ResetStats();
+  std::string error;
+  if (!target_.Ensure(width, height, error)) {
+    if (!failed_) Log::Error("cannot draw the frame: " + error);
+    failed_ = true;
+    return;
+  }
+  failed_ = false;
+  target_.Bind();
+
+  const Camera* camera = Camera::Main();
+  if (camera && &camera->GetGameObject().GetScene() != &scene) camera = nullptr;
+  const Color clear = camera ? camera->ClearColor() : Color::Black();
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  Canvas::UpdateAllLayouts();
+  Gather(scene, camera);
+  RendererTextures textures(textures_, fontTexture_, fontVersion_);
+
+  if (camera) {
+    viewProjection_ = camera->ViewProjectionMatrix();
+    const Vec3 l = lightDirection_;
+    // Solid meshes: depth tested and written, back faces culled.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    meshShader_.Use();
+    glUniform3f(uLightDir_, l.x, l.y, l.z);
+    glUniform3f(uLightColor_, lightColor_.r, lightColor_.g, lightColor_.b);
+    glUniform3f(uAmbient_, ambient_.r, ambient_.g, ambient_.b);
+    for (const MeshRenderer* m : opaque_) DrawMesh(*m, viewProjection_);
+
+    // Transparent things: depth tested, not written, farthest first.
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    batch_.Begin(viewProjection_);
+    for (const TransparentItem& item : transparent_) {
+      switch (item.kind) {
+        case ItemKind::Mesh:
+          batch_.Flush();
+          meshShader_.Use();
+          DrawMesh(*static_cast<const MeshRenderer*>(item.object), viewProjection_);
+          break;
+        case ItemKind::Sprite:
+          DrawSprite(*static_cast<const SpriteRenderer*>(item.object), *camera);
+          break;
+        case ItemKind::Particles:
+          DrawParticles(*static_cast<const ParticleSystem*>(item.object), *camera);
+          break;
+        case ItemKind::WorldCanvas:
+          stats_.uiGraphics += canvasRenderer_.Draw(*static_cast<const Canvas*>(item.object), batch_, textures);
+          break;
+      }
+    }
+    batch_.Flush();
+  }
+
+  // Screen canvases over everything, in their sort order.
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (const CanvasItem& c : canvases_) {
+    if (c.canvas->GetRenderMode() != RenderMode::ScreenSpace) continue;
+    batch_.Begin(CanvasRenderer::ScreenProjection(c.canvas->Size()));
+    stats_.uiGraphics += canvasRenderer_.Draw(*c.canvas, batch_, textures);
+  }
+  batch_.Flush();
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  stats_.drawCalls += batch_.DrawCalls();
+}
+
+}  // namespace reaper

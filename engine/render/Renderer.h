@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Mat4.h"
+#include "engine/base/Vec3.h"
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/GlHeaders.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/run/Engine.h"
+
+namespace reaper {
+
+class Camera;
+class GameObject;
+class Canvas;
+class MeshRenderer;
+class ParticleSystem;
+class Scene;
+class SpriteRenderer;
+struct MeshData;
+struct SpriteAsset;
+
+// What the last frame drew.
+struct RenderStats {
+  int meshes = 0;
+  int sprites = 0;
+  int particles = 0;
+  int uiGraphics = 0;
+  int drawCalls = 0;
+};
+
+// Draws the scene with OpenGL ES 3 into its own frame buffer, once per frame
+// at the engine's Render stage: the solid meshes (lit, flat shaded) with
+// depth, then everything transparent (sprites, particles, see-through meshes,
+// world-space canvases) farthest first, then the screen-space canvases in
+// their sort order. The frame is the size of the Screen (pixels) and is
+// cleared with the main camera's clear colour (black without a camera).
+//
+// It needs a current GL ES 3 context for its whole life (the backend owns
+// the context and must destroy the renderer first). In steady state a frame
+// allocates nothing: buffers and lists are kept and reused.
+class Renderer final : public FrameSystem {
+ public:
+  // nullptr with `error` set when the current context cannot run our shaders.
+  static std::unique_ptr<Renderer> Create(std::string& error);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws `engine`'s scene every frame from now on; Detach (or destruction) stops it.
+  void Attach(Engine& engine);
+  void Detach();
+
+  void Tick(FrameStage stage) override;
+  // Draws one frame of `scene` at `width` x `height` pixels.
+  void RenderScene(Scene& scene, int width, int height);
+
+  // The last frame, RGBA rows top to bottom; false before the first frame.
+  bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+  // Copies the last frame onto the default frame buffer (the window).
+  void BlitToDefault(int width, int height) const;
+
+  // Sun light for the lit meshes: the direction the light travels (world),
+  // its colour and the ambient colour added everywhere.
+  void SetLight(Vec3 direction, Color color, Color ambient);
+
+  const RenderStats& Stats() const { return stats_; }
+  bool LastFrameFailed() const { return failed_; }
+
+ private:
+  Renderer() = default;
+  bool Init(std::string& error);
+
+  struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLsizei count = 0;
+  };
+  enum class ItemKind : std::uint8_t { Mesh, Sprite, Particles, WorldCanvas };
+  struct TransparentItem {
+    float depth;             // view-space distance, farthest drawn first
+    int order;               // sprites' sorting order: higher on top
+    std::uint32_t sequence;  // hierarchy order, the last tie-break
+    ItemKind kind;
+    const void* object;
+  };
+
+  void Gather(Scene& scene, const Camera* camera);
+  void GatherObject(const GameObject& object, const Camera* camera, const Mat4& view, bool inCanvas);
+  const GpuMesh& MeshFor(const MeshData* mesh);
+  void DrawMesh(const MeshRenderer& renderer, const Mat4& viewProjection);
+  void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
+  void DrawParticles(const ParticleSystem& system, const Camera& camera);
+  GLuint TextureFor(const SpriteAsset& sprite);
+  GLuint FontTexture();
+
+  Engine* engine_ = nullptr;
+  RenderTarget target_;
+  ShaderProgram meshShader_;
+  GLint uMvp_ = -1, uNormalMatrix_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uLit_ = -1;
+  QuadBatch batch_;
+  CanvasRenderer canvasRenderer_;
+
+  std::unordered_map<const MeshData*, GpuMesh> meshes_;
+  std::unordered_map<std::uint64_t, GLuint> textures_;  // by SpriteAsset::serial
+  GLuint fontTexture_ = 0;
+  std::uint32_t fontVersion_ = 0;
+
+  Vec3 lightDirection_ = Vec3{0.35f, -1.0f, 0.55f}.Normalized();
+  Color lightColor_{0.85f, 0.82f, 0.75f, 1.0f};
+  Color ambient_{0.38f, 0.4f, 0.48f, 1.0f};
+
+  // Reused every frame.
+  std::vector<const MeshRenderer*> opaque_;
+  std::vector<TransparentItem> transparent_;
+  struct CanvasItem {
+    Canvas* canvas;
+    int order;
+    std::uint32_t sequence;
+  };
+  std::vector<CanvasItem> canvases_;
+  std::uint32_t sequence_ = 0;
+  Mat4 viewProjection_;
+
+  RenderStats stats_;
+  bool failed_ = false;
+};
+
+}  // namespace reaper
