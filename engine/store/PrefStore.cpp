@@ -22,7 +22,15 @@ namespace fs = std::filesystem;
 constexpr std::string_view kFormat = "reaper-row-prefs";
 constexpr int kVersion = 1;
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quote(std::string_view text) {
+  // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "\"" + std::string.
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
 std::string Errno(int err) { return std::strerror(err); }
 
 // --- UTF-8 -------------------------------------------------------------------

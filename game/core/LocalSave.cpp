@@ -10,7 +10,15 @@ namespace {
 
 PrefStore& Store() { return PrefStore::Current(); }
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quote(std::string_view text) {
+  // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "\"" + std::string.
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
 
 const char* WithArticle(PrefKind kind) {
   switch (kind) {
