@@ -1,9 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/run/Engine.h"
-#include "engine/scene/ComponentRegistry.h"
 
 namespace reaper {
 
@@ -15,11 +12,6 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
 PhysicsWorld::~PhysicsWorld() {
   engine_.RemoveSystem(&taps_);
   engine_.RemoveSystem(&triggers_);
-}
-
-void RegisterPhysicsComponents() {
-  ComponentRegistry::Register<SphereCollider>();
-  ComponentRegistry::Register<BoxCollider>();
 }
 
 }  // namespace reaper

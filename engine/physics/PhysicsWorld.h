@@ -25,7 +25,4 @@ class PhysicsWorld {
   TapSystem taps_;
 };
 
-// Makes SphereCollider and BoxCollider known to templates.
-void RegisterPhysicsComponents();
-
 }  // namespace reaper

@@ -62,17 +62,16 @@ void TriggerSystem::Step() {
 
   // Ended contacts first, so a character that moves from one trigger into a
   // touching one hears the exit before the enter.
-  changes_.clear();
+  // Both lists are made before any handler runs: handlers may switch
+  // colliders off, which edits contacts_ (never found_ or these lists).
+  exits_.clear();
   for (const auto& [key, contact] : contacts_)
-    if (!std::binary_search(found_.begin(), found_.end(), key)) changes_.push_back(key);
-  const std::vector<Key> exits = changes_;
-  for (const Key& key : exits) Deliver(key, false);
-
-  changes_.clear();
+    if (!std::binary_search(found_.begin(), found_.end(), key)) exits_.push_back(key);
+  enters_.clear();
   for (const Key& key : found_)
-    if (!contacts_.count(key)) changes_.push_back(key);
-  const std::vector<Key> enters = changes_;
-  for (const Key& key : enters) Deliver(key, true);
+    if (!contacts_.count(key)) enters_.push_back(key);
+  for (const Key& key : exits_) Deliver(key, false);
+  for (const Key& key : enters_) Deliver(key, true);
 }
 
 void TriggerSystem::Deliver(const Key& key, bool enter) {

@@ -31,7 +31,7 @@ class TriggerSystem final : public FrameSystem, public Physics::ColliderListener
   TriggerSystem& operator=(const TriggerSystem&) = delete;
 
   void Tick(FrameStage stage) override;
-  // One contact pass; Tick runs it.
+  // One contact pass; Tick runs it. Not to be called from a trigger handler.
   void Step();
 
   std::size_t ContactCount() const { return contacts_.size(); }
@@ -58,7 +58,8 @@ class TriggerSystem final : public FrameSystem, public Physics::ColliderListener
   std::vector<Entry> entries_;  // reused every step
   std::vector<std::size_t> order_;
   std::vector<Key> found_;
-  std::vector<Key> changes_;
+  std::vector<Key> exits_;
+  std::vector<Key> enters_;
 };
 
 }  // namespace reaper

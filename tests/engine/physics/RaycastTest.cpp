@@ -7,8 +7,10 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/run/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 
@@ -156,8 +158,10 @@ TEST_F(RaycastTest, BadQueriesHitNothing) {
 }
 
 TEST_F(RaycastTest, TemplatePropertiesAndBadValues) {
+  RegisterPhysicsComponents();
   GameObject* go = GameObject::Create("read");
-  auto* s = go->AddComponent<SphereCollider>();
+  auto* s = static_cast<SphereCollider*>(go->AddComponent(ComponentRegistry::Create("SphereCollider")));
+  ASSERT_TRUE(ComponentRegistry::Has("BoxCollider"));
   s->Read(nlohmann::json::parse(R"({"radius": 2.5, "center": [0, 1, 0], "isTrigger": true})"));
   EXPECT_FLOAT_EQ(s->Radius(), 2.5f);
   EXPECT_FLOAT_EQ(s->Center().y, 1.0f);

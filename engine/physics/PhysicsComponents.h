@@ -1,0 +1,8 @@
+#pragma once
+
+namespace reaper {
+
+// Makes SphereCollider and BoxCollider known to templates.
+void RegisterPhysicsComponents();
+
+}  // namespace reaper
