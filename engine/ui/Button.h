@@ -19,6 +19,17 @@ class Button final : public Component {
 
   Event<> onClick;
 
+  template <class T>
+  void AddListener(T* receiver, void (T::*method)()) {
+    onClick.Add(receiver, method);
+  }
+  // Removes the most recently added equal listener; false when there was none.
+  template <class T>
+  bool RemoveListener(T* receiver, void (T::*method)()) {
+    return onClick.Remove(receiver, method);
+  }
+  void RemoveAllListeners() { onClick.Clear(); }
+
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool v) { interactable_ = v; }
   // Interactable itself, enabled, active, and under interactable groups only.

@@ -37,6 +37,7 @@ void BaseWindow::EnsureCreated() {
 }
 
 void BaseWindow::OnDestroy() {
+  ForgetInstance();
   KillAnimations();
   if (created_) DestroyUI();
   if (WindowMgr::HasInstance()) WindowMgr::Instance().Forget(this);
@@ -192,8 +193,8 @@ void BaseWindow::AddClose() {
     Log::Error("ui/Prefab/WindowClose has no Button: tapping beside " + std::string(TypeName()) + " closes nothing");
     return;
   }
-  button->onClick.Clear();
-  button->onClick.Add(this, &BaseWindow::CloseWindow);
+  button->RemoveAllListeners();
+  button->AddListener<BaseWindow>(this, &BaseWindow::CloseWindow);
 }
 
 }  // namespace reaper

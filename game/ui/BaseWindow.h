@@ -58,13 +58,18 @@ class BaseWindow : public Component {
   bool HasOpen() const { return hasOpen; }
 
   void Awake() override;
-  void OnDestroy() override;
+  // Windows clean up in DestroyUI.
+  void OnDestroy() final;
 
   GameObject* emptyClose = nullptr;
   MaskItemView* mask = nullptr;
   bool hasOpen = false;
   // The running open or close animation (kept tween); empty when none runs.
   Tween tweener;
+
+ protected:
+  // Lets BaseWindowWrapper drop its cached instance.
+  virtual void ForgetInstance() {}
 
  private:
   void KillAnimations();

@@ -19,9 +19,9 @@ class BaseWindowWrapper : public BaseWindow {
     return instance_;
   }
 
-  void OnDestroy() override {
+ protected:
+  void ForgetInstance() override {
     if (instance_ == this) instance_ = nullptr;
-    BaseWindow::OnDestroy();
   }
 
  private:

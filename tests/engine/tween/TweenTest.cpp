@@ -267,6 +267,24 @@ TEST_F(TweenTest, FadeReadsItsStartValueWhenItStarts) {
   EXPECT_NEAR(alpha, 0.8f, 0.01f);
 }
 
+TEST(TweenHandleTest, HandleOfAGoneManagerTouchesNothing) {
+  Engine engine;
+  Tween old;
+  {
+    TweenManager first{&engine};
+    old = first.Value(nullptr, 0, 1, 1.0f, nullptr);
+    EXPECT_TRUE(old.IsActive());
+  }
+  EXPECT_FALSE(old.IsActive());
+  TweenManager second{&engine};
+  bool done = false;
+  // Same slot and generation as the old handle, in another manager.
+  Tween fresh = second.Value(nullptr, 0, 1, 1.0f, nullptr).OnComplete([&] { done = true; });
+  old.Kill(true);
+  EXPECT_TRUE(fresh.IsActive());
+  EXPECT_FALSE(done);
+}
+
 TEST(TweensWithoutManagerTest, ApplyAtOnceAndCompleteAtOnce) {
   Engine engine;
   test::LogCapture log;
