@@ -182,11 +182,17 @@ bool Animator::TryTransitions() {
 }
 
 Transform* Animator::MotionTarget() {
-  if (!motionTarget_) {
-    Transform* model = GetTransform().Find("Model");
-    motionTarget_ = model ? model : &GetTransform();
+  // Looked up every time: the model child may be added or replaced (never
+  // trust a pointer to a transform the game may destroy). A new target
+  // starts without an offset; the old one keeps whatever it had.
+  Transform* model = GetTransform().Find("Model");
+  Transform* target = model ? model : &GetTransform();
+  if (target != motionTarget_) {
+    motionTarget_ = target;
+    appliedPosition_ = {};
+    appliedRotation_ = {};
   }
-  return motionTarget_;
+  return target;
 }
 
 void Animator::ApplyMotion() {
@@ -205,9 +211,10 @@ void Animator::ApplyMotion() {
 }
 
 void Animator::ClearMotion() {
-  if (!motionTarget_) return;
-  motionTarget_->SetLocalPosition(motionTarget_->LocalPosition() - appliedPosition_);
-  motionTarget_->SetLocalRotation(motionTarget_->LocalRotation() * appliedRotation_.Inverse());
+  if (!motionApplied_ && appliedPosition_ == Vec3{} && appliedRotation_ == Quat{}) return;
+  Transform* t = MotionTarget();
+  t->SetLocalPosition(t->LocalPosition() - appliedPosition_);
+  t->SetLocalRotation(t->LocalRotation() * appliedRotation_.Inverse());
   appliedPosition_ = {};
   appliedRotation_ = {};
   motionApplied_ = false;

@@ -94,7 +94,7 @@ class Animator : public Component {
   Vec3 appliedPosition_;
   Quat appliedRotation_;
   bool motionApplied_ = false;
-  Transform* motionTarget_ = nullptr;
+  Transform* motionTarget_ = nullptr;  // the transform the offset is on; only compared
   mutable std::set<std::string, std::less<>> warned_;
 };
 

@@ -193,6 +193,17 @@ TEST_F(AnimatorTest, MotionMovesTheModelChildAndLeavesNoTraceWhenSwitchedOff) {
   EXPECT_NEAR(Quat::Angle(model->GetTransform().LocalRotation(), Quat::Identity()), 0.0f, 0.05f);
 }
 
+TEST_F(AnimatorTest, ModelChildDestroyedMidWalkIsNeverTouchedAgain) {
+  animator->SetBool("Move", true);
+  Frames(10);
+  engine.GetScene().DestroyImmediate(*model);
+  Frames(10);  // under the address sanitizer a stale pointer would show here
+  // With no model child left the body itself bobs.
+  EXPECT_NE(body->GetTransform().LocalPosition(), Vec3::Zero());
+  body->SetActive(false);
+  EXPECT_NEAR(body->GetTransform().LocalPosition().y, 0.0f, 1e-5f);
+}
+
 TEST_F(AnimatorTest, DeathFallsOverAndStaysDown) {
   animator->SetTrigger("Death1");
   Frames(120);

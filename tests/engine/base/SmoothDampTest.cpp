@@ -18,6 +18,14 @@ TEST(SmoothDampTest, ReachesAStillTargetWithoutOvershoot) {
   }
   EXPECT_NEAR(x, 10.0f, 1e-3f);
   EXPECT_NEAR(v, 0.0f, 1e-2f);
+  // And back down, from above the target.
+  for (int i = 0; i < 600; ++i) {
+    x = Mathf::SmoothDamp(x, -5.0f, v, 0.3f, kDt);
+    EXPECT_GE(x, -5.0f);
+    EXPECT_LE(x, previous);
+    previous = x;
+  }
+  EXPECT_NEAR(x, -5.0f, 1e-3f);
 }
 
 TEST(SmoothDampTest, SmoothTimeSetsThePace) {
