@@ -87,6 +87,10 @@ void Canvas::GetSortedCanvases(std::vector<Canvas*>& out) {
   for (Canvas* c : LiveCanvases())
     if (c->IsRoot()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // The screen overlay is drawn after the world, whatever the orders say.
+    const bool aScreen = a->renderMode_ == RenderMode::ScreenSpace;
+    const bool bScreen = b->renderMode_ == RenderMode::ScreenSpace;
+    if (aScreen != bScreen) return bScreen;
     if (a->sortOrder_ != b->sortOrder_) return a->sortOrder_ < b->sortOrder_;
     return BeforeInHierarchy(a->GetTransform(), b->GetTransform());
   });

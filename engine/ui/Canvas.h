@@ -32,9 +32,9 @@ struct UiDrawItem {
 // world by its Transform (scale it down: one canvas unit is one world unit
 // before scaling); taps are tested through Camera::Main().
 //
-// Root canvases draw by sortOrder (higher over lower), equal orders in
-// hierarchy order. Inside a canvas later siblings draw over earlier ones and
-// children over their parents.
+// Root canvases draw world-space ones first, then screen-space ones; within
+// each kind by sortOrder (higher over lower), equal orders in hierarchy order. Inside a canvas later siblings draw over
+// earlier ones and children over their parents.
 //
 // Template keys: "renderMode" ("ScreenSpace" | "WorldSpace"), "sortOrder" (int).
 class Canvas final : public Component {

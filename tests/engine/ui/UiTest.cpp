@@ -409,8 +409,14 @@ TEST_F(UiTest, WorldCanvasIsHitThroughTheMainCamera) {
   Image* face = MakeImage("face", &canvas->GetTransform(), Stretch());
   EXPECT_EQ(UiEventSystem::PickGraphic({375, 667}), face);
   EXPECT_EQ(UiEventSystem::PickGraphic({20, 20}), nullptr);
+  // The screen overlay is in front of any world canvas, whatever the sort orders.
+  canvas->SetSortOrder(100);
+  Canvas* hud = MakeCanvas("hud", -5);
+  Image* strip = MakeImage("strip", &hud->GetTransform(), Box{{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {}, {0, 10}});
+  EXPECT_EQ(UiEventSystem::PickGraphic({375, 667}), strip);
+  EXPECT_EQ(UiEventSystem::PickGraphic({375, 690}), face);
   canvas->GetTransform().SetLocalPosition({0, 0, -10});  // behind the camera
-  EXPECT_EQ(UiEventSystem::PickGraphic({375, 667}), nullptr);
+  EXPECT_EQ(UiEventSystem::PickGraphic({375, 690}), nullptr);
 }
 
 }  // namespace
