@@ -54,52 +54,53 @@ std::string ToolMgr::FormatFixed(double value, int decimals) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "∞" : "-∞";
   if (decimals < 0) decimals = 0;
+  if (decimals > 15) decimals = 15;
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
-  if (magnitude == 0.0) {
-    std::string s = "0";
-    if (decimals > 0) s += "." + std::string(static_cast<std::size_t>(decimals), '0');
-    return s;
+  // Digits of value x 10^decimals, most significant first, one spare place in
+  // front for a carry. A double below 1.8e308 has at most 309 integer digits.
+  char kept[340];
+  int count = 0;
+  kept[count++] = '0';
+  if (magnitude != 0.0) {
+    const Digits15 digits = SignificantDigits(magnitude);
+    // Digit k of the 15 has the place value 10^(exp - k); keep the places
+    // down to 10^-decimals.
+    const int keep = digits.exp + 1 + decimals;
+    bool roundUp = false;
+    if (keep <= 0) {
+      roundUp = keep == 0 && digits.d[0] >= '5';  // only a half or more of the last place counts
+    } else {
+      for (int k = 0; k < keep && count < static_cast<int>(sizeof(kept)); ++k)
+        kept[count++] = k < 15 ? digits.d[k] : '0';
+      roundUp = keep < 15 && digits.d[keep] >= '5';
+    }
+    if (roundUp) {
+      int k = count - 1;
+      while (kept[k] == '9') kept[k--] = '0';
+      ++kept[k];  // the spare front place stops the carry
+    }
   }
-  const Digits15 digits = SignificantDigits(magnitude);
-  // Digit k (0-based) of the 15 has the place value 10^(exp - k). Keep the
-  // digits down to the place 10^-decimals, as a decimal number without point.
-  const int keep = digits.exp + 1 + decimals;  // digits kept out of the 15
-  std::string kept;                            // integer of value x 10^decimals
-  bool roundUp = false;
-  if (keep <= 0) {
-    // Everything is below the last place; it rounds up only from a half.
-    roundUp = keep == 0 && digits.d[0] >= '5';
-    kept = "0";
-  } else {
-    for (int k = 0; k < keep; ++k) kept += k < 15 ? digits.d[k] : '0';
-    roundUp = keep < 15 && digits.d[keep] >= '5';
-  }
-  if (roundUp) {
-    int k = static_cast<int>(kept.size()) - 1;
-    while (k >= 0 && kept[static_cast<std::size_t>(k)] == '9') kept[static_cast<std::size_t>(k--)] = '0';
-    if (k < 0)
-      kept.insert(kept.begin(), '1');
-    else
-      ++kept[static_cast<std::size_t>(k)];
-  }
-  // Split into integer and fraction parts, at least one integer digit.
-  if (static_cast<int>(kept.size()) <= decimals)
-    kept.insert(0, static_cast<std::size_t>(decimals + 1) - kept.size(), '0');
-  std::string text;
-  const std::size_t intLen = kept.size() - static_cast<std::size_t>(decimals);
-  std::size_t first = 0;
-  while (first + 1 < intLen && kept[first] == '0') ++first;
-  text.assign(kept, first, intLen - first);
-  if (decimals > 0) {
-    text += '.';
-    text.append(kept, intLen, std::string::npos);
-  }
-  // A value that rounds to zero shows without a sign.
+  // At least one integer digit in front of the decimals.
+  const int needed = decimals + 1;
+  char padded[sizeof(kept) + 20];
+  int n = 0;
+  for (int pad = count; pad < needed; ++pad) padded[n++] = '0';
+  for (int k = 0; k < count; ++k) padded[n++] = kept[k];
+  const int intLen = n - decimals;
+  int first = 0;
+  while (first + 1 < intLen && padded[first] == '0') ++first;
   bool allZero = true;
-  for (char c : text)
-    if (c >= '1' && c <= '9') allZero = false;
-  if (negative && !allZero) text.insert(text.begin(), '-');
+  for (int k = first; k < n; ++k)
+    if (padded[k] != '0') allZero = false;
+  std::string text;
+  text.reserve(static_cast<std::size_t>(n - first + 2));
+  if (negative && !allZero) text.push_back('-');  // a value that rounds to zero shows no sign
+  text.append(padded + first, padded + intLen);
+  if (decimals > 0) {
+    text.push_back('.');
+    text.append(padded + intLen, padded + n);
+  }
   return text;
 }
 
@@ -130,7 +131,8 @@ std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) {
       if (last != '0') break;  // the decimal point ends the stripping
     }
   }
-  return text + GetUnit(units);
+  text.append(GetUnit(units));
+  return text;
 }
 
 std::string ToolMgr::GetUnit(std::int32_t Units) {
@@ -151,10 +153,12 @@ std::string ToolMgr::GetTimeDesc(float _second, bool containZero) {
     t = static_cast<std::int32_t>(_second);
   const std::int32_t minutes = t / 60;
   const std::int32_t seconds = t - minutes * 60;
-  std::string text = t <= 599 ? "0" + std::to_string(minutes) : std::to_string(minutes);
-  text += ':';
-  if (seconds <= 9) text += '0';
-  text += std::to_string(seconds);
+  std::string text;
+  if (t <= 599) text.push_back('0');
+  text.append(std::to_string(minutes));
+  text.push_back(':');
+  if (seconds <= 9) text.push_back('0');
+  text.append(std::to_string(seconds));
   return text;
 }
 
