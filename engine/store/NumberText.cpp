@@ -63,10 +63,20 @@ void NumberText::TakePrintf(const char* printed) {
 NumberText NumberText::General(double value, int digits) {
   if (digits < 1) digits = 1;
   if (digits > 17) digits = 17;
+  NumberText text;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  // Defined as printf's "%.<digits>g" in the C locale, and several times
+  // faster; only the letters need raising to match "%G".
+  const auto result =
+      std::to_chars(text.chars_, text.chars_ + sizeof text.chars_, value, std::chars_format::general, digits);
+  text.size_ = static_cast<unsigned char>(result.ptr - text.chars_);
+  for (unsigned char i = 0; i < text.size_; ++i)
+    if (text.chars_[i] >= 'a' && text.chars_[i] <= 'z') text.chars_[i] = static_cast<char>(text.chars_[i] - 'a' + 'A');
+#else
   char printed[64];
   std::snprintf(printed, sizeof printed, "%.*G", digits, value);
-  NumberText text;
   text.TakePrintf(printed);
+#endif
   return text;
 }
 

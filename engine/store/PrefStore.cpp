@@ -602,18 +602,19 @@ std::string PrefStore::DumpSorted() const {
 }
 
 std::string PrefStore::Serialize(std::uint64_t generation) const {
-  using Ordered = nlohmann::ordered_json;
-  Ordered entries = Ordered::object();
+  // Plain (sorted) JSON objects: the insertion-ordered kind searches linearly
+  // on every insert and doubled the time of a flush.
+  Json entries = Json::object();
   for (const auto& [key, value] : entries_) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
-      entries[key] = Ordered{{"i", *i}};
+      entries[key] = Json{{"i", *i}};
     } else if (const auto* f = std::get_if<float>(&value)) {
-      entries[key] = Ordered{{"f", static_cast<double>(*f)}};
+      entries[key] = Json{{"f", static_cast<double>(*f)}};
     } else {
-      entries[key] = Ordered{{"s", std::get<std::string>(value)}};
+      entries[key] = Json{{"s", std::get<std::string>(value)}};
     }
   }
-  Ordered root = Ordered::object();
+  Json root = Json::object();
   root["format"] = kFormat;
   root["version"] = kVersion;
   root["generation"] = generation;
@@ -621,7 +622,7 @@ std::string PrefStore::Serialize(std::uint64_t generation) const {
   root["entries"] = std::move(entries);
   // Keys and texts are valid UTF-8 by construction; "replace" only keeps a
   // bug elsewhere from throwing here.
-  return root.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  return root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
 }
 
 bool PrefStore::Flush() {

@@ -25,8 +25,8 @@ const char* PrefKindName(PrefKind kind);
 //
 // On disk it is JSON; the checksum covers the generation and every entry,
 // so a file that still parses but was cut or edited is caught:
-//   {"format":"reaper-row-prefs","version":1,"generation":7,"checksum":"9f0c...",
-//    "entries":{"Gold":{"s":"12"},"LEVEL":{"i":3},"t":{"f":0.5}}}
+//   {"checksum":"9f0c...","entries":{"Gold":{"s":"12"},"LEVEL":{"i":3},"t":{"f":0.5}},
+//    "format":"reaper-row-prefs","generation":7,"version":1}
 // Flush writes "<file>.tmp", syncs it, keeps the previous file as
 // "<file>.bak" and renames the new one into place, so a kill at any moment
 // leaves at least one complete state, and Open picks the newest complete one.

@@ -2,9 +2,14 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/store/NumberText.h"
 
@@ -91,6 +96,38 @@ TEST(NumberText, RoundTripFloatsReadBackExactly) {
     EXPECT_EQ(std::signbit(static_cast<float>(*back)), std::signbit(v));
   }
   EXPECT_EQ(NumberText::RoundTrip(0.5f).View(), "0.5");
+}
+
+// General must be exactly printf's "%.<n>G" (in the C locale, which tests run
+// in), whichever way it is computed.
+TEST(NumberText, GeneralMatchesPrintf) {
+  std::mt19937_64 random(7);
+  const double fixed[] = {0.0,
+                          -0.0,
+                          0.5,
+                          1e-5,
+                          1e-4,
+                          1e15,
+                          1e14,
+                          999999999999999.9,
+                          123456789012345678.0,
+                          std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::denorm_min()};
+  std::vector<double> values(std::begin(fixed), std::end(fixed));
+  while (values.size() < 20000) {
+    const std::uint64_t bits = random();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+    values.push_back(static_cast<double>(static_cast<std::int64_t>(bits >> 12)) / 1000.0);
+  }
+  for (const int digits : {1, 6, 15, 17}) {
+    for (const double v : values) {
+      char printed[64];
+      std::snprintf(printed, sizeof printed, "%.*G", digits, v);
+      ASSERT_EQ(NumberText::General(v, digits).View(), printed) << "digits " << digits;
+    }
+  }
 }
 
 // Saves written on a phone set to German must read back anywhere: the
