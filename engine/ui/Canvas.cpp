@@ -86,7 +86,8 @@ void Canvas::GetSortedCanvases(std::vector<Canvas*>& out) {
   out.clear();
   for (Canvas* c : LiveCanvases())
     if (c->IsRoot()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  // A plain sort: the hierarchy makes the order total, and a stable sort would allocate.
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     // The screen overlay is drawn after the world, whatever the orders say.
     const bool aScreen = a->renderMode_ == RenderMode::ScreenSpace;
     const bool bScreen = b->renderMode_ == RenderMode::ScreenSpace;
