@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,40 @@ TEST_F(WindowMgrTest, OverridePointsRunInTheirOrder) {
   Mgr().CloseWindow<PlainWindow>();
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(PlainWindow::Instance(), w);  // kept for the life of the game
+}
+
+TEST_F(WindowMgrTest, ReopeningAnOpenWindowDoesNotBringItForward) {
+  Mgr().OpenWindow<PlainWindow>();
+  Mgr().OpenWindow<GroupTwo>();
+  Transform& plain = PlainWindow::Instance()->GetTransform();
+  Transform& other = GroupTwo::Instance()->GetTransform();
+  ASSERT_EQ(plain.Parent(), other.Parent());
+  EXPECT_LT(plain.GetSiblingIndex(), other.GetSiblingIndex());
+  Mgr().OpenWindow<PlainWindow>();
+  EXPECT_LT(plain.GetSiblingIndex(), other.GetSiblingIndex());
+  Mgr().CloseWindow<PlainWindow>();
+  Mgr().OpenWindow<PlainWindow>();  // a fresh opening goes on top of its layer
+  EXPECT_GT(plain.GetSiblingIndex(), other.GetSiblingIndex());
+}
+
+TEST_F(WindowMgrTest, WindowInfoReadsNumbersOrNamesAndRejectsTheRest) {
+  test::LogCapture log;
+  GameObject* go = GameObject::Create("w");
+  auto* info = go->AddComponent<WindowInfo>();
+  info->Read(nlohmann::json::parse(R"({"windowType": 2, "openAnimType": "ScaleAndAlpha", "closeAnimType": 9,
+      "animTime": -1, "closeOnEmpty": true, "mask": true, "defaultPos": [1, 2, 3], "openPos": [4, 5],
+      "group": 3})"));
+  EXPECT_EQ(info->windowType, WindowType::Tips);
+  EXPECT_EQ(info->openAnimType, OpenAnimType::ScaleAndAlpha);
+  EXPECT_EQ(info->closeAnimType, OpenAnimType::None);
+  EXPECT_FLOAT_EQ(info->animTime, 0.3f);
+  EXPECT_TRUE(info->closeOnEmpty);
+  EXPECT_TRUE(info->mask);
+  EXPECT_EQ(info->defaultPos, (Vec3{1, 2, 3}));
+  EXPECT_EQ(info->openPos, Vec3::Zero());
+  EXPECT_EQ(info->group, 3);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "closeAnimType 9 is not a known value"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "animTime -1 is not a duration"));
 }
 
 TEST_F(WindowMgrTest, ClosingANeverOpenedWindowCreatesItHidden) {
