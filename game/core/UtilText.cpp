@@ -39,23 +39,28 @@ bool PngSize(const std::string& resourcePath, int& width, int& height) {
 
 void SetText(Text* text, std::string_view str) {
   if (!text) return;
+  // `str` may be the proxy's own key (a re-render), which the assignment below replaces.
+  const std::string key(str);
   LangProxy* proxy = AddMissingComponent<LangProxy>(&text->GetGameObject());
   if (proxy) {
-    proxy->langKey = std::string(str);
+    proxy->langKey = key;
     proxy->isDynamic = true;
   }
-  text->SetText(RefLanguage::GetValue(str, false));
+  text->SetText(RefLanguage::GetValue(key, false));
 }
 
 void SetTextFormat(Text* text, std::string_view str, const std::vector<std::string>& objs) {
   if (!text) return;
+  // Both may be the proxy's own (a re-render), which the assignments below replace.
+  const std::string key(str);
+  const std::vector<std::string> args(objs);
   LangProxy* proxy = AddMissingComponent<LangProxy>(&text->GetGameObject());
   if (proxy) {
-    proxy->langKey = std::string(str);
-    proxy->langValue = objs;
+    proxy->langKey = key;
+    proxy->langValue = args;
     proxy->isDynamic = true;
   }
-  text->SetText(RefLanguage::GetValueParam(str, objs));
+  text->SetText(RefLanguage::GetValueParam(key, args));
 }
 
 void SetSprite(Image* image, std::string_view spriteName, std::string_view atlasName, bool setNative) {

@@ -188,9 +188,16 @@ TEST_F(LangProxyTest, LabelsRenderAgainOnLanguageChange) {
 TEST_F(LangProxyTest, WithoutTheTableLabelsKeepTheirKeys) {
   Text* label = Label("Collect");
   label->GetGameObject().AddComponent<LangProxy>();
+  // Longer than a short-string buffer: re-rendering passes the proxy's own key.
+  Text* sentence = Label("Tell the other reapers about us");
+  sentence->GetGameObject().AddComponent<LangProxy>();
+  Text* formatted = Label("");
+  Util::SetTextFormat(formatted, "{0} ghosts entered the graves tonight", {"a long argument text here"});
   for (int lang : {15, 40, 22, 10}) {
     LanguageMgr::Instance().SetCurLang(lang);
     EXPECT_EQ(label->GetText(), "Collect") << lang;
+    EXPECT_EQ(sentence->GetText(), "Tell the other reapers about us") << lang;
+    EXPECT_EQ(formatted->GetText(), "a long argument text here ghosts entered the graves tonight") << lang;
   }
 }
 
