@@ -79,6 +79,16 @@ TEST_WINDOW(NoScriptWindow)
 TEST_WINDOW(MissingWindow)
 #undef TEST_WINDOW
 
+// Closes itself as soon as it has opened, while `closeOnOpen` is set.
+class SelfClosingWindow final : public Recording<SelfClosingWindow> {
+  REAPER_COMPONENT(SelfClosingWindow)
+  void OnOpen() override {
+    Recording::OnOpen();
+    if (closeOnOpen) WindowMgr::Instance().CloseWindow<SelfClosingWindow>();
+  }
+  bool closeOnOpen = true;
+};
+
 void CopyTree(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::filesystem::create_directories(to);
   std::filesystem::copy(from, to,
@@ -106,6 +116,7 @@ class WindowMgrTest : public ::testing::Test {
     ComponentRegistry::Register<GuideWindow>();
     ComponentRegistry::Register<CustomWindow>();
     ComponentRegistry::Register<NoScriptWindow>();
+    ComponentRegistry::Register<SelfClosingWindow>();
     g_calls = &calls;
   }
   void TearDown() override {
@@ -230,6 +241,8 @@ TEST_F(WindowMgrTest, CloseDuringOpeningAndOpenDuringClosing) {
   ScaleAlphaWindow* w = ScaleAlphaWindow::Instance();
   Run(0.1f);
   Mgr().CloseWindow<ScaleAlphaWindow>();
+  // Only the closing scale and fade run: the opening fade went with its scale tween.
+  EXPECT_EQ(tweens.ActiveCount(), 2u);
   Run(0.5f);
   // The interrupted opening never reaches OnOpen; the closing completes.
   EXPECT_EQ(calls, (Calls{"ScaleAlphaWindow:InitCtrl", "ScaleAlphaWindow:OnPreOpen", "ScaleAlphaWindow:InitMsg",
@@ -251,6 +264,21 @@ TEST_F(WindowMgrTest, CloseDuringOpeningAndOpenDuringClosing) {
   EXPECT_EQ(w->GetTransform().LocalScale(), Vec3::One());
   EXPECT_FLOAT_EQ(w->GetCanvasGroup()->Alpha(), 1.0f);
   EXPECT_EQ(Open(), (std::vector<std::string>{"ScaleAlphaWindow"}));
+}
+
+TEST_F(WindowMgrTest, AWindowClosingItselfInOnOpenCanBeReopened) {
+  Mgr().OpenWindow<SelfClosingWindow>();
+  SelfClosingWindow* w = SelfClosingWindow::Instance();
+  Run(0.2f);  // opened, and at once closing again
+  EXPECT_EQ(calls.back(), "SelfClosingWindow:OnPreClose");
+  EXPECT_TRUE(w->tweener.IsActive());  // the close tween is the kept one
+  w->closeOnOpen = false;
+  Mgr().OpenWindow<SelfClosingWindow>();  // kills that close tween
+  Run(0.5f);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "SelfClosingWindow:OnClose"), 0);
+  EXPECT_TRUE(w->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(w->HasOpen());
+  EXPECT_EQ(w->GetTransform().LocalScale(), Vec3::One());
 }
 
 TEST_F(WindowMgrTest, PositionAnimationSlidesBetweenItsTwoPlaces) {
