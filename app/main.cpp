@@ -22,6 +22,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/store/PrefStore.h"
 #include "game/GameBoot.h"
+#include "game/services/SDKBundle.h"
 
 namespace {
 
@@ -74,14 +75,15 @@ int main(int argc, char** argv) {
 
   if (cl.dumpPrefs) {
     Log::SetConsoleLevel(LogLevel::Warning);
-    PrefStore::Current().Open(paths.Prefs());
+    (void)PrefStore::Current().Open(paths.Prefs());
     std::fputs(PrefStore::Current().DumpSorted().c_str(), stdout);
     return 0;
   }
 
   Log::OpenFile(paths.LogFile());
   Log::Info("reaper-row " REAPER_VERSION " starting; save folder " + paths.saveDir.string());
-  PrefStore::Current().Open(paths.Prefs());
+  (void)PrefStore::Current().Open(paths.Prefs());
+  SDKBundle::SetSaveFolder(paths.saveDir);
 
   const std::uint64_t seed =
       cl.seedGiven ? cl.seed : static_cast<std::uint64_t>(WallClock::Now()) ^ static_cast<std::uint64_t>(getpid());

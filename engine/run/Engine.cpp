@@ -19,6 +19,7 @@ Engine::Engine() : previous_(g_current) {
 
 Engine::~Engine() {
   scene_.reset();
+  while (!owned_.empty()) owned_.pop_back();
   if (g_current == this) g_current = previous_;
 }
 

@@ -36,6 +36,17 @@ class Engine {
 
   Scene& GetScene() { return *scene_; }
 
+  // Keeps `object` alive as long as the engine: frame systems and their
+  // owners (tween manager, UI events, physics). Owned objects go after the
+  // scene, newest first, so components can still reach them while they are
+  // destroyed.
+  template <class T>
+  T& Own(std::unique_ptr<T> object) {
+    T* raw = object.get();
+    owned_.emplace_back(object.release(), [](void* p) { delete static_cast<T*>(p); });
+    return *raw;
+  }
+
   void AddSystem(FrameStage stage, FrameSystem* system);
   void RemoveSystem(FrameSystem* system);
 
@@ -57,6 +68,7 @@ class Engine {
   void TickStage(FrameStage stage);
 
   std::unique_ptr<Scene> scene_;
+  std::vector<std::unique_ptr<void, void (*)(void*)>> owned_;
   std::array<std::vector<FrameSystem*>, static_cast<std::size_t>(FrameStage::kCount)> systems_;
   bool hasFocus_ = true;
   bool quit_ = false;

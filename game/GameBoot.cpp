@@ -1,0 +1,45 @@
+#include "game/GameBoot.h"
+
+#include "engine/anim/AnimComponents.h"
+#include "engine/nav/NavComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/run/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Resources.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/Launch.h"
+#include "game/core/CoDelegator.h"
+#include "game/core/LangProxy.h"
+#include "game/ui/WindowComponents.h"
+
+namespace reaper {
+
+void RegisterAllComponents() {
+  RegisterUiComponents();
+  RegisterPhysicsComponents();
+  RegisterAnimComponents();
+  RegisterNavComponents();
+  RegisterRenderComponents();
+  RegisterWindowComponents();
+  LangProxy::RegisterComponent();
+  ComponentRegistry::Register<Launch>();
+  ComponentRegistry::Register<CoDelegator>();
+}
+
+GameObject* BootGame(Engine& engine) {
+  RegisterAllComponents();
+  engine.Own(std::make_unique<TweenManager>(&engine));
+  engine.Own(std::make_unique<UiEventSystem>(&engine));
+  engine.Own(std::make_unique<PhysicsWorld>(engine));
+  Scene& scene = engine.GetScene();
+  if (auto root = Resources::LoadTemplate("ui/UIRoot")) scene.Instantiate(*root);
+  GameObject* launch = scene.CreateGameObject("Launch");
+  launch->AddComponent<Launch>();
+  return launch;
+}
+
+}  // namespace reaper

@@ -1,0 +1,57 @@
+#include "game/GameSteps.h"
+
+#include "game/BattleMgr.h"
+#include "game/GameStateMgr.h"
+#include "game/core/CurrencyMgr.h"
+#include "game/core/LanguageMgr.h"
+#include "game/core/ObjectPool.h"
+#include "game/core/RateMgr.h"
+#include "game/model/ADMgr.h"
+#include "game/model/BoostMgr.h"
+#include "game/model/GuideMgr.h"
+#include "game/model/OfflineMgr.h"
+#include "game/model/UpgradeMgr.h"
+#include "game/model/WorldMgr.h"
+
+namespace reaper::GameSteps {
+
+// The order carries dependencies: tables are parsed before this runs; gold,
+// boosts, upgrades and the tutorial exist before the world model is built; the
+// world model exists before the people registry measures it and before the
+// world view is built from it; the reapers are made only by StartBattle at the
+// end, after the view, camera and main window exist. Each subsystem's Init
+// goes at its number; steps not listed here belong to parts not built yet.
+void InitLogic() {
+  LanguageMgr::Instance().Init();  // 1
+  ObjectPool::Instance().Init();   // 2
+  BattleMgr::Instance().Init();    // 3
+  // 4 GradeMgr.Init (template module, not built)
+  CurrencyMgr::Instance().Init();  // 5
+  // 6-10 ScoreMgr, ShopMgr, TaskMgr, SignMgr, SettingsMgr (template modules, not built)
+  BoostMgr::Instance().Init();     // 11
+  OfflineMgr::Instance().Init();   // 12
+  UpgradeMgr::Instance().Init();   // 13
+  GuideMgr::Instance().Init();     // 14
+  ADMgr::Instance().Init();        // 15
+  RateMgr::Instance().InitMsg();   // 16
+  // 17 TipMgr.Init
+  WorldMgr::Instance().Init();     // 18
+  // 19 PeopleMgr.RefreshHeight, PeopleMgr.InitMsg
+  // 20 WorldViewMgr.Init
+  // 21 DeathMgr.Init
+  // 22 CameraMgr.Init
+  GameStateMgr::Instance().SwitchState(GameState::Main);  // 23
+  BattleMgr::Instance().StartBattle();                    // 24
+}
+
+void FrameTick() {
+  BoostMgr::Instance().Update();
+  // CameraMgr.Update
+  WorldMgr::Instance().Update();
+  ADMgr::Instance().Update();
+  // TipMgr.Update
+}
+
+void OnPause(bool paused) { OfflineMgr::Instance().OnPause(paused); }
+
+}  // namespace reaper::GameSteps

@@ -1,0 +1,69 @@
+#include "game/Launch.h"
+
+#include <clocale>
+#include <locale>
+
+#include "engine/base/Log.h"
+#include "engine/run/Screen.h"
+#include "game/GameStateMgr.h"
+#include "game/GameSteps.h"
+#include "game/core/CoDelegator.h"
+#include "game/core/LocalSave.h"
+#include "game/core/RefDataMgr.h"
+#include "game/services/SDKBundle.h"
+#include "game/core/Send.h"
+#include "game/core/Util.h"
+
+namespace reaper {
+
+void Launch::Awake() {
+  Log::Info(" Launch Awake Begin......");
+  Log::Info(" OrvFrameWork Version:0.2.7");
+  // Every number text is written locale-independently; pinning the classic
+  // locale keeps library calls from picking up a comma decimal point.
+  std::setlocale(LC_NUMERIC, "C");
+  std::locale::global(std::locale::classic());
+  Screen::SetSleepTimeout(-1);  // never sleep while playing
+  Screen::SetVSyncCount(1);
+  Util::AddMissingComponent<CoDelegator>(&GetGameObject());
+  // The service bundle behind the advertisement and analytics facades.
+  SDKBundle::Init();
+  // The start-up object lives for the whole run; there are no scene loads.
+}
+
+void Launch::InitClient() {
+  GameStateMgr::Instance().SwitchState(GameState::Loading);
+  RefDataMgr::Instance().InitBasic();
+  InitLogic();
+}
+
+void Launch::InitLogic() {
+  GameSteps::InitLogic();
+  logicReady_ = true;
+}
+
+void Launch::Update() {
+  if (!logicReady_) return;
+  GameSteps::FrameTick();
+}
+
+void Launch::OnApplicationFocus(bool focus) {
+  GameSteps::OnPause(!focus);
+  if (!focus) {
+    SaveData();
+    LocalSave::SaveAll();
+  }
+}
+
+void Launch::OnApplicationQuit() {
+  GameSteps::OnPause(true);
+  SaveData();
+  LocalSave::SaveAll();
+}
+
+void Launch::SaveData() {
+  LocalSave::SaveAll();
+  Send::SendMsg(SendType::SaveGame, Send::Empty());
+}
+
+}  // namespace reaper
