@@ -50,6 +50,8 @@ class TweenManager final : public FrameSystem {
   // --- Transform tweens (durations in seconds; <= 0 ends on the first tick) ---
   Tween Move(Transform& target, Vec3 worldTo, float duration);
   Tween LocalMove(Transform& target, Vec3 localTo, float duration);
+  // Rotations take the shortest way to the target (an Euler target of 270
+  // degrees turns -90); spin further with several tweens in a row.
   Tween Rotate(Transform& target, Quat worldTo, float duration);
   Tween Rotate(Transform& target, Vec3 worldEulerDegrees, float duration);
   Tween LocalRotate(Transform& target, Quat localTo, float duration);

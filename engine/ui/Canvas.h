@@ -61,7 +61,9 @@ class Canvas final : public Component {
   static void GetSortedCanvases(std::vector<Canvas*>& out);
   // This canvas's graphics (active objects, enabled graphics), back to front.
   void CollectGraphics(std::vector<UiDrawItem>& out) const;
-  // Lays out grids, then writes every RectTransform's layout into its Transform.
+  // Lays out grids, then writes every RectTransform's layout into its Transform
+  // (active objects only). The renderer runs UpdateAllLayouts once per frame
+  // before collecting graphics; PickGraphic runs it before each pick.
   void UpdateLayout();
   static void UpdateAllLayouts();
 

@@ -42,7 +42,9 @@ struct UiRect {
 // (z is left alone); Transform rotation and scale apply as usual around the
 // pivot. When something else moved the Transform (a tween of the local
 // position) the next ApplyLayout takes that move over into anchoredPosition,
-// so Transform tweens and anchored layout do not fight.
+// so Transform tweens and anchored layout do not fight. A template's
+// "position" x and y on a UI object are therefore replaced by the layout
+// (its z stays); place UI objects with "anchoredPosition".
 //
 // Template keys: "anchorMin", "anchorMax", "pivot", "anchoredPosition",
 // "sizeDelta" (each [x, y]). Defaults: anchors and pivot at the centre
