@@ -20,6 +20,12 @@ class BaseRefDataMgr : public Singleton<Final> {
   // Tables requested and not yet parsed.
   static inline std::int32_t pendings = 0;
 
+  // The one text-to-value conversion the records use.
+  template <class T>
+  static std::optional<T> ParseValue(std::string_view text) {
+    return RefBase::ParseValue<T>(text);
+  }
+
   template <class K, class T>
   void LoadGeneric(RefMap<K, T>& table) {
     const std::string shortName = D2TableMgr::ShortName(T::kClassName);

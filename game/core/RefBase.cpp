@@ -68,6 +68,23 @@ std::string RefBase::GetString(std::string_view key) const {
   return *cell;
 }
 
+void RefBase::LogListError(std::string_view before, std::string_view text, std::string_view after) {
+  std::string msg(before);
+  msg += text;
+  msg += after;
+  Log::Error(msg);
+}
+
+void RefBase::LogParseError(std::string_view type, std::string_view text, std::string_view failure) {
+  std::string msg = "ParseValue type:";
+  msg += type;
+  msg += ", value:";
+  msg += text;
+  msg += ", failed: ";
+  msg += failure;
+  Log::Error(msg);
+}
+
 void RefBase::LogEnumError(std::string_view key, std::string_view enumName, std::string_view text) {
   std::string msg = "字段名";
   msg += key;

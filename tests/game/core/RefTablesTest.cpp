@@ -183,3 +183,51 @@ TEST_F(RefTablesTest, ShippedTablesLoadCleanAndFitTheGame) {
 
 }  // namespace
 }  // namespace reaper
+
+namespace reaper {
+namespace {
+
+// A record with list columns (no shipped table has one).
+struct RefListProbe : RefBase {
+  static constexpr std::string_view kClassName = "RefListProbe";
+  std::vector<std::int32_t> Ids;
+  std::vector<UpgradeType> Types;
+  std::string_view GetFirstKeyName() const override { return "Index"; }
+  std::string_view ClassName() const override { return kClassName; }
+  bool LoadByLine(const TableRow& row, std::int32_t lineNumber, std::string& failure) override {
+    RefBase::LoadByLine(row, lineNumber, failure);
+    Ids = GetList<std::int32_t>("Ids");
+    Types = GetList<UpgradeType>("Types");
+    return true;
+  }
+};
+
+TEST(RefListTest, ListsAndValueParsing) {
+  test::LogCapture log;
+  RefMap<std::int32_t, RefListProbe> map;
+  D2TableMgr::LoadByTable<std::int32_t, RefListProbe>(
+      map,
+      D2TableMgr::LoadTableByText("listprobe", "h\nIndex\tIds\tTypes\n1\t1;2; 3\tHire;capacity\n2\t4;x\t\n", 2, 3));
+  ASSERT_EQ(map.Count(), 2u);
+  EXPECT_EQ(map.Find(1)->Ids, (std::vector<std::int32_t>{1, 2, 3}));
+  EXPECT_EQ(map.Find(1)->Types, (std::vector<UpgradeType>{UpgradeType::Hire, UpgradeType::Capacity}));
+  EXPECT_EQ(map.Find(2)->Ids, (std::vector<std::int32_t>{4, 0}));  // the bad piece reads as 0
+  EXPECT_TRUE(map.Find(2)->Types.empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "ParseValue type:Int32, value:x, failed: ")) << log.Dump();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "表\"RefListProbe\"：第4行第Ids列数据填写错误: 4;x")) << log.Dump();
+
+  log.Clear();
+  EXPECT_EQ(RefBase::GetList<float>("0.5|2|0", '|'), (std::vector<float>{0.5f, 2.0f, 0.0f}));
+  EXPECT_TRUE(RefBase::GetList<float>("", '|').empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "原字符串：为空")) << log.Dump();
+  EXPECT_EQ(RefBase::GetList<bool>("true|nope", '|'), (std::vector<bool>{true, false}));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "字符串转换失败,原字符串为true|nope")) << log.Dump();
+  EXPECT_EQ(RefDataMgr::ParseValue<std::int64_t>(" 8589934592 "), std::optional<std::int64_t>(8589934592));
+  EXPECT_EQ(RefDataMgr::ParseValue<std::string>("  padded "), std::optional<std::string>("padded"));
+  EXPECT_EQ(RefDataMgr::ParseValue<std::int32_t>(""), std::optional<std::int32_t>(0));
+  EXPECT_FALSE(RefDataMgr::ParseValue<TipGiftType>("Diamond").has_value());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "ParseValue type:TipGiftType, value:Diamond, failed: ")) << log.Dump();
+}
+
+}  // namespace
+}  // namespace reaper
