@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "engine/base/Log.h"
 #include "engine/run/Engine.h"
+#include "game/core/Singleton.h"
 #include "engine/scene/Resources.h"
 #include "engine/store/PrefStore.h"
 #include "game/GameBoot.h"
@@ -33,6 +35,7 @@ BENCHMARK(BM_BusMessageToEightHandlers);
 // One headless frame of the game as it stands, after start-up and a few
 // seconds of play.
 void BM_HeadlessFrame(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);  // the start-up's lines would drown the figures
   Resources::SetRoot(REAPER_ASSETS_DIR);
   PrefStore::Current().OpenInMemory();
   Engine engine;
@@ -41,6 +44,10 @@ void BM_HeadlessFrame(benchmark::State& state) {
   AllocationCounter allocations;
   for (auto _ : state) engine.Step();
   state.counters["allocs/frame"] = allocations.PerIteration(state);
+  // Google Benchmark calls this more than once; each call boots afresh.
+  engine.Quit();
+  SingletonRegistry::DestroyAllForTests();
+  Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_HeadlessFrame);
 
