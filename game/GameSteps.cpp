@@ -12,6 +12,7 @@
 #include "game/model/OfflineMgr.h"
 #include "game/model/UpgradeMgr.h"
 #include "game/model/WorldMgr.h"
+#include "game/ui/RateWindow.h"
 
 namespace reaper::GameSteps {
 
@@ -33,6 +34,7 @@ void InitLogic() {
   UpgradeMgr::Instance().Init();   // 13
   GuideMgr::Instance().Init();     // 14
   ADMgr::Instance().Init();        // 15
+  RateWindow::Install();           // 16: the window RateMgr opens
   RateMgr::Instance().InitMsg();   // 16
   // 17 TipMgr.Init
   WorldMgr::Instance().Init();     // 18
