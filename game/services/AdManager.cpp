@@ -44,6 +44,8 @@ void AdManager::OnSingletonAwake() {
 }
 
 void AdManager::OnSingletonDestroy() {
+  // The scene may go after the bundle (tests reset it); nothing to unhook then.
+  if (!SDKBundle::HasAdService()) return;
   LocalAdService& service = SDKBundle::AdService();
   service.onInterClose = nullptr;
   service.onRVClose = nullptr;

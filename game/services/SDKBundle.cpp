@@ -58,6 +58,8 @@ LocalAdService& SDKBundle::AdService() {
   return *g_adService;
 }
 
+bool SDKBundle::HasAdService() { return g_adService != nullptr; }
+
 void SDKBundle::SetSaveFolder(const std::filesystem::path& folder) { AnalyticsLog::SetFolder(folder); }
 
 std::string SDKBundle::ValueText(const MsgValue& v) {

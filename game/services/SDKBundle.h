@@ -40,6 +40,8 @@ class SDKBundle {
   static float GetInterIntervalTime();
 
   static LocalAdService& AdService();
+  // Whether the advertisement service has been made (AdService makes it).
+  static bool HasAdService();
   // Where analytics.jsonl goes; the app sets the save folder at start.
   static void SetSaveFolder(const std::filesystem::path& folder);
 
