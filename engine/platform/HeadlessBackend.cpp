@@ -1,6 +1,5 @@
-#include "engine/platform/Backend.h"
-
 #include "engine/base/Log.h"
+#include "engine/platform/Backend.h"
 
 namespace reaper {
 namespace {
@@ -24,9 +23,12 @@ std::unique_ptr<Backend> CreateHeadlessBackend() { return std::make_unique<Headl
 
 std::string BackendName(BackendKind kind) {
   switch (kind) {
-    case BackendKind::Headless: return "headless";
-    case BackendKind::Window: return "window";
-    case BackendKind::Offscreen: return "offscreen";
+    case BackendKind::Headless:
+      return "headless";
+    case BackendKind::Window:
+      return "window";
+    case BackendKind::Offscreen:
+      return "offscreen";
   }
   return "?";
 }

@@ -41,6 +41,7 @@ class OffscreenBackend final : public Backend {
       if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
       if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
       eglTerminate(display_);
+      eglReleaseThread();  // the thread's EGL state, else it stays allocated until exit
     }
   }
 
