@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/store/NumberText.h"
+#include "support/TempDir.h"
 
 namespace reaper {
 namespace {
@@ -141,7 +143,20 @@ TEST(NumberText, IgnoresTheProcessLocale) {
       found = name;
       break;
     }
-  if (!found) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  // Machines without a generated German locale build one for this test
+  // (the glibc locale sources come with Debian's locales package).
+  test::TempDir localeDir;
+  if (!found) {
+    const std::string cmd = "localedef -i de_DE -f UTF-8 '" + (localeDir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) == 0) {
+      setenv("LOCPATH", localeDir.Path().c_str(), 1);
+      if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) found = "de_DE.UTF-8 (built for the test)";
+    }
+  }
+  if (!found) GTEST_SKIP() << "no locale with a decimal comma is installed and localedef could not build one";
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 2.5);
+  ASSERT_STREQ(probe, "2,5") << "the locale " << found << " does not use a decimal comma";
   const std::string general(NumberText::General(-2.5, 15).View());
   const std::string small(NumberText::General(1e-05, 15).View());
   const std::string roundTrip(NumberText::RoundTrip(0.25f).View());
