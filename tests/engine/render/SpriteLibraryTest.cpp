@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/render/Bitmap.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/scene/Resources.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace reaper::test {
+namespace {
+
+// A resources root of our own with a red 8x4 sprite at Atlas/Test/red.png.
+class SpriteLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousRoot = Resources::Root();
+    Resources::SetRoot(dir.Path());
+    SpriteLibrary::Clear();
+    WriteSprite("Test/red", Bitmap::Solid(8, 4, {1, 0, 0, 1}));
+  }
+  void TearDown() override {
+    SpriteLibrary::Clear();
+    Resources::SetRoot(previousRoot);
+  }
+  void WriteSprite(const std::string& path, const Bitmap& b) {
+    std::string error;
+    ASSERT_TRUE(b.WritePng(dir / ("Atlas/" + path + ".png"), error)) << error;
+  }
+  void WriteText(const std::string& path, const std::string& text) { std::ofstream(dir / path) << text; }
+
+  TempDir dir;
+  std::filesystem::path previousRoot;
+};
+
+TEST_F(SpriteLibraryTest, EveryWayOfNamingASpriteFindsTheSameLoadedPicture) {
+  const SpriteAsset& a = SpriteLibrary::Get("Test/red");
+  EXPECT_FALSE(a.missing);
+  EXPECT_EQ(a.path, "Atlas/Test/red");
+  ASSERT_EQ(a.bitmap.width, 8);
+  ASSERT_EQ(a.bitmap.height, 4);
+  EXPECT_EQ(a.bitmap.At(7, 3)[0], 255);
+  EXPECT_EQ(a.bitmap.At(7, 3)[1], 0);
+  EXPECT_EQ(&SpriteLibrary::Get("Atlas/Test/red"), &a);
+  EXPECT_EQ(&SpriteLibrary::Get("Atlas/Test/red.png"), &a);
+  EXPECT_EQ(&SpriteLibrary::Get("Test", "red"), &a);
+  EXPECT_EQ(SpriteLibrary::Find("Test/red"), &a);
+}
+
+TEST_F(SpriteLibraryTest, AMissingSpriteLogsOnceAndShowsTheChecker) {
+  LogCapture log;
+  EXPECT_EQ(SpriteLibrary::Find("Test/nothing"), nullptr);
+  EXPECT_TRUE(log.Lines().empty()) << "Find is quiet: its caller logs in its own words";
+
+  const SpriteAsset& missing = SpriteLibrary::Get("Test/nothing");
+  SpriteLibrary::Get("Test/nothing");
+  SpriteLibrary::Get("Test", "nothing");
+  EXPECT_TRUE(missing.missing);
+  EXPECT_EQ(log.Count("Atlas/Test/nothing"), 1) << log.Dump();
+  ASSERT_FALSE(missing.bitmap.Empty());
+  bool magenta = false, black = false;
+  for (int y = 0; y < missing.bitmap.height; ++y)
+    for (int x = 0; x < missing.bitmap.width; ++x) {
+      const std::uint8_t* p = missing.bitmap.At(x, y);
+      magenta = magenta || (p[0] == 255 && p[1] == 0 && p[2] == 255);
+      black = black || (p[0] == 0 && p[1] == 0 && p[2] == 0);
+    }
+  EXPECT_TRUE(magenta && black);
+  EXPECT_EQ(SpriteLibrary::Find("Test/nothing"), nullptr) << "a placeholder is never handed out as the sprite";
+}
+
+TEST_F(SpriteLibraryTest, DamagedFilesAndEscapingPathsGetThePlaceholder) {
+  WriteText("Atlas/Test/broken.png", "this is not a picture");
+  LogCapture log;
+  EXPECT_TRUE(SpriteLibrary::Get("Test/broken").missing);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "not a readable PNG")) << log.Dump();
+  EXPECT_TRUE(SpriteLibrary::Get("../outside").missing);
+  EXPECT_TRUE(log.Contains("leaves the assets folder")) << log.Dump();
+}
+
+TEST_F(SpriteLibraryTest, NineSliceBordersComeFromTheSettingsFile) {
+  WriteSprite("Test/panel", Bitmap::Solid(64, 64, {1, 1, 1, 1}));
+  WriteText("Atlas/Test/panel.json", R"({"border": [10, 12, 14, 16]})");
+  const SpriteAsset& panel = SpriteLibrary::Get("Test/panel");
+  EXPECT_EQ(panel.border, (std::array<float, 4>{10, 12, 14, 16}));
+
+  WriteSprite("Test/odd", Bitmap::Solid(64, 64, {1, 1, 1, 1}));
+  WriteText("Atlas/Test/odd.json", R"({"border": [10, -1, "x"]})");
+  LogCapture log;
+  const SpriteAsset& odd = SpriteLibrary::Get("Test/odd");
+  EXPECT_FALSE(odd.missing) << "bad settings do not lose the picture";
+  EXPECT_EQ(odd.border, (std::array<float, 4>{}));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "odd.json")) << log.Dump();
+}
+
+TEST(Bitmap, PngRoundTripAndRowFlip) {
+  TempDir dir;
+  Bitmap b = Bitmap::Solid(3, 2, {0, 0, 1, 1});
+  b.pixels[0] = 255;  // top-left red channel
+  std::string error;
+  ASSERT_TRUE(b.WritePng(dir / "sub/b.png", error)) << error;
+  auto back = Bitmap::LoadPng(dir / "sub/b.png", error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->pixels, b.pixels);
+  back->FlipRows();
+  EXPECT_EQ(back->At(0, 1)[0], 255) << "the top row went to the bottom";
+  EXPECT_EQ(back->At(0, 0)[0], 0);
+
+  EXPECT_FALSE(Bitmap::LoadPng(dir / "none.png", error));
+  EXPECT_FALSE(Bitmap().WritePng(dir / "empty.png", error));
+  EXPECT_NE(error.find("empty"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace reaper::test
