@@ -9,7 +9,7 @@ class GameObject;
 // Safe to call more than once.
 void RegisterAllComponents();
 
-// Puts the game into the engine's scene: the UI root, then the start-up
+// Puts the game into the engine's scene: the main camera, the UI root, then the start-up
 // object, whose Start (on the first frame) initialises every manager.
 // Returns the start-up object.
 GameObject* BootGame(Engine& engine);
