@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "OffscreenFixture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace reaper::test {
+namespace {
+
+// Small scenes built for one rule each: which of two things ends up on top,
+// how group alpha and fills show.
+class DrawOrder : public OffscreenFixture {
+ protected:
+  GameObject* Make(const char* json) {
+    GameObject* go = engine->GetScene().Instantiate(Template("Test", nlohmann::json::parse(json)));
+    EXPECT_NE(go, nullptr);
+    return go;
+  }
+  // A full-screen image of that colour, as JSON.
+  static std::string Full(const char* name, const char* color) {
+    return std::string(R"({ "name": ")") + name + R"(", "components": [
+      { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+      { "type": "Image", "color": )" +
+           color + " } ] }";
+  }
+  Rgb Centre() const { return At(static_cast<float>(width) / 2, static_cast<float>(height) / 2); }
+};
+
+TEST_F(DrawOrder, LaterSiblingsAndHigherCanvasesDrawOnTop) {
+  GameObject* canvas = Make((R"({ "name": "UI", "components": [ { "type": "Canvas" } ], "children": [ )" +
+                             Full("Red", "[1, 0, 0]") + ", " + Full("Green", "[0, 1, 0]") + " ] }")
+                                .c_str());
+  Frames(1);
+  EXPECT_COLOR(Centre(), 0, 255, 0, 1);
+  canvas->GetTransform().Find("Red")->SetAsLastSibling();
+  Frames(1);
+  EXPECT_COLOR(Centre(), 255, 0, 0, 1);
+
+  // A canvas with a higher sort order covers one that comes later in the hierarchy.
+  Make((R"({ "name": "Top", "components": [ { "type": "Canvas", "sortOrder": 5 } ], "children": [ )" +
+        Full("Blue", "[0, 0, 1]") + " ] }")
+           .c_str());
+  Make((R"({ "name": "Low", "components": [ { "type": "Canvas", "sortOrder": 0 } ], "children": [ )" +
+        Full("Yellow", "[1, 1, 0]") + " ] }")
+           .c_str());
+  Frames(1);
+  EXPECT_COLOR(Centre(), 0, 0, 255, 1);
+}
+
+TEST_F(DrawOrder, GroupAlphasMultiplyDownTheTree) {
+  Make((R"({ "name": "UI", "components": [ { "type": "Canvas" } ], "children": [ )" + Full("Back", "[0, 0, 0]") +
+        R"(, { "name": "Outer", "components": [ { "type": "CanvasGroup", "alpha": 0.5 },
+               { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } ],
+             "children": [ { "name": "Left", "components": [
+                 { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 1], "sizeDelta": [0, 0] },
+                 { "type": "Image", "color": [1, 1, 1] } ] },
+               { "name": "Inner", "components": [ { "type": "CanvasGroup", "alpha": 0.5 },
+                 { "type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+                 { "type": "Image", "color": [1, 1, 1] } ] } ] } ] })")
+           .c_str());
+  Frames(1);
+  EXPECT_COLOR(At(static_cast<float>(width) * 0.25f, static_cast<float>(height) / 2), 128, 128, 128, 2);
+  EXPECT_COLOR(At(static_cast<float>(width) * 0.75f, static_cast<float>(height) / 2), 64, 64, 64, 2);
+}
+
+TEST_F(DrawOrder, RadialAndVerticalFillsShowOnlyTheirShare) {
+  GameObject* ui =
+      Make((R"({ "name": "UI", "components": [ { "type": "Canvas" } ], "children": [ )" + Full("Back", "[0, 0, 0]") +
+            R"(, { "name": "Dial", "components": [
+              { "type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+              { "type": "Image", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0.25,
+                "color": [1, 0, 0] } ] },
+            { "name": "Bar", "components": [
+              { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.5], "sizeDelta": [0, 0] },
+              { "type": "Image", "imageType": "Filled", "fillMethod": "Vertical", "fillOrigin": 1,
+                "fillAmount": 0.5, "color": [0, 1, 0] } ] } ] })")
+               .c_str());
+  Frames(1);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  // A quarter, clockwise from the top: only the top-right quarter of the dial.
+  EXPECT_COLOR(At(w * 0.75f, h * 0.9f), 255, 0, 0, 1);
+  EXPECT_COLOR(At(w * 0.25f, h * 0.9f), 0, 0, 0, 1);
+  EXPECT_COLOR(At(w * 0.75f, h * 0.6f), 0, 0, 0, 1);
+  // Filled from the top, half way: the bar's upper half.
+  EXPECT_COLOR(At(w * 0.5f, h * 0.4f), 0, 255, 0, 1);
+  EXPECT_COLOR(At(w * 0.5f, h * 0.1f), 0, 0, 0, 1);
+
+  ui->GetTransform().Find("Dial")->GetGameObject().GetComponent<Image>()->SetFillAmount(0.75f);
+  Frames(1);
+  EXPECT_COLOR(At(w * 0.75f, h * 0.6f), 255, 0, 0, 1);
+  EXPECT_COLOR(At(w * 0.25f, h * 0.6f), 255, 0, 0, 1);
+  // The last quarter, top-left, stays empty.
+  EXPECT_COLOR(At(w * 0.25f, h * 0.9f), 0, 0, 0, 1);
+}
+
+TEST_F(DrawOrder, TransparentThingsDrawFarthestFirstAndSolidsHideThem) {
+  Make(R"({ "name": "World", "children": [
+    { "name": "Cam", "position": [0, 0, -10],
+      "components": [ { "type": "Camera", "clearColor": [0, 0, 0] } ] },
+    { "name": "Near", "position": [0, 0, 0],
+      "components": [ { "type": "SpriteRenderer", "size": [2, 2], "color": [1, 0, 0, 1] } ] },
+    { "name": "Far", "position": [0, 0, 5],
+      "components": [ { "type": "SpriteRenderer", "size": [4, 4], "color": [0, 1, 0, 1] } ] },
+    { "name": "Sign", "position": [-3.5, 0, 8], "scale": [0.01, 0.01, 0.01],
+      "components": [ { "type": "Canvas", "renderMode": "WorldSpace" },
+                      { "type": "RectTransform", "sizeDelta": [200, 200] } ],
+      "children": [ { "name": "Face", "components": [
+        { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+        { "type": "Image", "color": [0, 0, 1] } ] } ] },
+    { "name": "Wall", "position": [-3, 0, 6], "scale": [0.6, 6, 0.2],
+      "components": [ { "type": "MeshRenderer", "mesh": "Box", "color": [1, 1, 1], "lit": false } ] }
+  ] })");
+  Frames(1);
+  const Camera* cam = Camera::Main();
+  ASSERT_NE(cam, nullptr);
+  const auto at = [&](Vec3 p) {
+    const Vec3 s = cam->WorldToScreenPoint(p);
+    return At(s.x, s.y);
+  };
+  // The far sprite comes later in the hierarchy, yet the near one is in front.
+  EXPECT_COLOR(at({0, 0, 0}), 255, 0, 0, 1);
+  EXPECT_COLOR(at({0, 1.8f, 5}), 0, 255, 0, 1);
+  // The world canvas shows where nothing solid stands before it, and is hidden behind the wall.
+  EXPECT_COLOR(at({-4.2f, 0.5f, 8}), 0, 0, 255, 1);
+  EXPECT_COLOR(at({-3, 0, 6}), 255, 255, 255, 1);
+}
+
+TEST_F(DrawOrder, WithoutACameraTheScreenIsBlackUnderTheHud) {
+  Make((R"({ "name": "UI", "components": [ { "type": "Canvas" } ], "children": [
+    { "name": "Badge", "components": [
+      { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 0.5], "sizeDelta": [0, 0] },
+      { "type": "Image", "color": [1, 1, 1] } ] } ] })"));
+  Frames(1);
+  EXPECT_COLOR(At(static_cast<float>(width) * 0.25f, static_cast<float>(height) * 0.25f), 255, 255, 255, 1);
+  EXPECT_COLOR(At(static_cast<float>(width) * 0.75f, static_cast<float>(height) * 0.75f), 0, 0, 0, 1);
+}
+
+}  // namespace
+}  // namespace reaper::test
