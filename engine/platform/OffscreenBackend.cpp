@@ -40,7 +40,9 @@ class OffscreenBackend final : public Backend {
       eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
       if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
       if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
-      eglTerminate(display_);
+      // The display is left initialised: terminating it unloads Mesa's
+      // driver, whose remaining per-process allocations then show up as
+      // leaks of an unknown module at exit. A later backend reuses it.
       eglReleaseThread();  // the thread's EGL state, else it stays allocated until exit
     }
   }
