@@ -262,3 +262,44 @@ TEST_F(WindowBackendTest, FingersWheelFocusScreenshotAndClose) {
 
 }  // namespace
 }  // namespace reaper::test
+
+namespace reaper::test {
+namespace {
+
+TEST_F(WindowBackendTest, ResizeAndFullScreenChangeTheScreenAndTheFrame) {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  const auto waitFor = [&](int w, int h) {
+    for (int i = 0; i < 100 && (Screen::Width() != w || Screen::Height() != h); ++i) {
+      Frame();
+      SDL_Delay(5);
+    }
+    return Screen::Width() == w && Screen::Height() == h;
+  };
+  SDL_SetWindowSize(window, 240, 360);
+  ASSERT_TRUE(waitFor(240, 360)) << Screen::Width() << "x" << Screen::Height();
+  Frame();
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(backend->GetRenderer()->ReadPixels(rgba, w, h));
+  EXPECT_EQ(w, 240);
+  EXPECT_EQ(h, 360);
+
+  // F11 fills the (800 x 1400) X screen; Alt+Enter leaves full screen.
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F11;
+  Push(key);
+  EXPECT_TRUE(waitFor(800, 1400)) << Screen::Width() << "x" << Screen::Height();
+  EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+  key.key.keysym.sym = SDLK_RETURN;
+  key.key.keysym.mod = KMOD_LALT;
+  Push(key);
+  Frame();
+  // Without a window manager X does not give the old size back, so only
+  // the mode is checked on the way out.
+  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+}  // namespace
+}  // namespace reaper::test
