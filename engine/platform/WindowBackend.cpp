@@ -69,8 +69,11 @@ class WindowBackend final : public Backend {
       return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
+    vsync_ = options.vsync;
+    swapInterval_ = options.vsync ? 1 : 0;
+    if (SDL_GL_SetSwapInterval(swapInterval_) != 0 && options.vsync)
       Log::Info(std::string("vsync is not available: ") + SDL_GetError());
+    screenSaverOff_ = !SDL_IsScreenSaverEnabled();
     renderer_ = Renderer::Create(error);
     if (!renderer_) return false;
     UpdateScreenSize();
@@ -88,10 +91,25 @@ class WindowBackend final : public Backend {
   void PollEvents(Engine& engine) override {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(engine, e);
+    // The game asks for a screen that never dims while it runs.
+    const bool keepAwake = Screen::SleepTimeout() < 0;
+    if (keepAwake != screenSaverOff_) {
+      screenSaverOff_ = keepAwake;
+      if (keepAwake)
+        SDL_DisableScreenSaver();
+      else
+        SDL_EnableScreenSaver();
+    }
   }
 
   void Present() override {
     renderer_->BlitToDefault(drawableW_, drawableH_);
+    // Vertical blanks per frame as the game set them, unless vsync was turned off for the run.
+    const int interval = vsync_ ? (Screen::VSyncCount() > 0 ? 1 : 0) : 0;
+    if (interval != swapInterval_) {
+      swapInterval_ = interval;
+      SDL_GL_SetSwapInterval(interval);
+    }
     SDL_GL_SwapWindow(window_);
   }
 
@@ -211,6 +229,9 @@ class WindowBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool videoStarted_ = false;
+  bool vsync_ = true;
+  int swapInterval_ = -1;
+  bool screenSaverOff_ = false;
   std::unique_ptr<Renderer> renderer_;
   std::filesystem::path screenshotDir_;
   int drawableW_ = 0, drawableH_ = 0;
