@@ -155,6 +155,8 @@ TEST_F(EngineTestScene, ScreenshotIsAPngTheRightWayUp) {
 }
 
 TEST_F(EngineTestScene, FrameFollowsTheScreenSize) {
+  EXPECT_EQ(backend->Kind(), BackendKind::Offscreen);
+  EXPECT_FALSE(backend->RealTime()) << "offscreen runs step a fixed time";
   Screen::SetSize(200, 300);
   Frames(1);
   EXPECT_EQ(width, 200);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/platform/Backend.h"
+#include "engine/render/GlHeaders.h"
 #include "engine/render/Renderer.h"
 #include "engine/run/Engine.h"
 #include "engine/run/Input.h"
@@ -188,6 +189,15 @@ TEST_F(WindowBackendTest, OpensDrawsAndPresentsFrames) {
   EXPECT_NEAR(rgba[0], 0, 2);
   EXPECT_NEAR(rgba[1], 128, 2);
   EXPECT_NEAR(rgba[2], 255, 2);
+
+  // What Present copies into the window's back buffer is that same frame.
+  backend->GetRenderer()->BlitToDefault(300, 500);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  std::uint8_t shown[4] = {};
+  glReadPixels(150, 250, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, shown);
+  EXPECT_NEAR(shown[0], 0, 2);
+  EXPECT_NEAR(shown[1], 128, 2);
+  EXPECT_NEAR(shown[2], 255, 2);
 }
 
 TEST_F(WindowBackendTest, MouseIsTouchZeroWithYUpAndTouchMiceAreIgnored) {
