@@ -26,7 +26,8 @@ namespace reaper {
 namespace {
 
 // Engine step (scene, layout, drawing) plus glFinish, so the software
-// rasteriser's work is inside the measured time.
+// rasteriser's work is inside the measured time. Argument: multisample count
+// (0 as offscreen pictures, 4 as the window).
 void BM_OffscreenFrameTestScene(benchmark::State& state) {
   Resources::SetRoot(REAPER_ASSETS_DIR);
   RegisterUiComponents();
@@ -44,6 +45,7 @@ void BM_OffscreenFrameTestScene(benchmark::State& state) {
     return;
   }
   backend->Attach(engine);
+  backend->GetRenderer()->SetMultisample(static_cast<int>(state.range(0)));
   std::ifstream in(std::string(REAPER_ASSETS_DIR) + "/../tests/assets/EngineTestScene.json");
   std::stringstream text;
   text << in.rdbuf();
@@ -63,7 +65,7 @@ void BM_OffscreenFrameTestScene(benchmark::State& state) {
   state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   backend.reset();
 }
-BENCHMARK(BM_OffscreenFrameTestScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OffscreenFrameTestScene)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // 60 labels of a HUD-like screen (numbers, short words, a wrapped
 // description, a Chinese line) laid out at their sizes, as a frame does.

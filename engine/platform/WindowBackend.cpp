@@ -15,6 +15,9 @@
 namespace reaper {
 namespace {
 
+// Smooth mesh edges in the window; the offscreen pictures stay exact.
+constexpr int kWindowSamples = 4;
+
 // A desktop window with an OpenGL ES 3 context. Frames are drawn into the
 // renderer's frame buffer and copied to the window on Present, so a
 // screenshot reads the same picture the player saw.
@@ -76,6 +79,7 @@ class WindowBackend final : public Backend {
     screenSaverOff_ = !SDL_IsScreenSaverEnabled();
     renderer_ = Renderer::Create(error);
     if (!renderer_) return false;
+    renderer_->SetMultisample(kWindowSamples);
     UpdateScreenSize();
     Log::Info("window " + std::to_string(width) + "x" + std::to_string(height) + " opened, drawing " +
               std::to_string(drawableW_) + "x" + std::to_string(drawableH_) + " pixels");

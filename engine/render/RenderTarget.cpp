@@ -10,14 +10,24 @@ void RenderTarget::Release() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (color_) glDeleteRenderbuffers(1, &color_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
-  framebuffer_ = color_ = depth_ = 0;
+  if (msFramebuffer_) glDeleteFramebuffers(1, &msFramebuffer_);
+  if (msColor_) glDeleteRenderbuffers(1, &msColor_);
+  if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+  framebuffer_ = color_ = depth_ = msFramebuffer_ = msColor_ = msDepth_ = 0;
+  samples_ = 0;
   width_ = height_ = 0;
 }
 
-bool RenderTarget::Ensure(int width, int height, std::string& error) {
+bool RenderTarget::Ensure(int width, int height, int samples, std::string& error) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (framebuffer_ && width == width_ && height == height_) return true;
+  if (samples > 1) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::min(samples, static_cast<int>(maxSamples));
+  }
+  if (samples <= 1) samples = 0;
+  if (framebuffer_ && width == width_ && height == height_ && samples == samples_) return true;
   Release();
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
@@ -42,13 +52,42 @@ bool RenderTarget::Ensure(int width, int height, std::string& error) {
     Release();
     return false;
   }
+  if (samples > 0) {
+    glGenRenderbuffers(1, &msColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &msDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &msFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      // Smooth edges are a nicety: draw without them rather than not at all.
+      glDeleteFramebuffers(1, &msFramebuffer_);
+      glDeleteRenderbuffers(1, &msColor_);
+      glDeleteRenderbuffers(1, &msDepth_);
+      msFramebuffer_ = msColor_ = msDepth_ = 0;
+      samples = 0;
+    }
+  }
+  samples_ = samples;
   width_ = width;
   height_ = height;
   return true;
 }
 
-void RenderTarget::Bind() const {
+void RenderTarget::Resolve() const {
+  if (!msFramebuffer_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msFramebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+void RenderTarget::Bind() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer_ ? msFramebuffer_ : framebuffer_);
   glViewport(0, 0, width_, height_);
 }
 

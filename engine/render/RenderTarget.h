@@ -10,7 +10,8 @@ namespace reaper {
 
 // The framebuffer every frame is drawn into: an RGBA8 colour buffer and a
 // 24-bit depth buffer. The window copies it to the screen; the offscreen
-// backend and screenshots read it back.
+// backend and screenshots read it back. With samples > 1 drawing goes into
+// a multisampled pair of buffers that Resolve folds into the plain one.
 class RenderTarget {
  public:
   RenderTarget() = default;
@@ -20,8 +21,14 @@ class RenderTarget {
 
   // (Re)creates the buffers when the size changed; false with `error` when
   // the driver refuses the framebuffer.
-  bool Ensure(int width, int height, std::string& error);
+  // `samples`: 0 or 1 for none, else the multisample count wanted (the
+  // driver's maximum when it offers fewer).
+  bool Ensure(int width, int height, int samples, std::string& error);
+  // Binds the buffer to draw into (the multisampled one when there is one).
   void Bind() const;
+  // Folds the multisampled drawing into the colour buffer that is read back.
+  void Resolve() const;
+  int Samples() const { return samples_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Valid() const { return framebuffer_ != 0; }
@@ -37,6 +44,10 @@ class RenderTarget {
   GLuint framebuffer_ = 0;
   GLuint color_ = 0;
   GLuint depth_ = 0;
+  GLuint msFramebuffer_ = 0;
+  GLuint msColor_ = 0;
+  GLuint msDepth_ = 0;
+  int samples_ = 0;
   int width_ = 0;
   int height_ = 0;
 };

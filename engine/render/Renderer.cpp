@@ -331,7 +331,7 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
   stats_ = {};
   batch_.ResetStats();
   std::string error;
-  if (!target_.Ensure(width, height, error)) {
+  if (!target_.Ensure(width, height, samples_, error)) {
     if (!failed_) Log::Error("cannot draw the frame: " + error);
     failed_ = true;
     return;
@@ -409,6 +409,7 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
   batch_.Flush();
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+  target_.Resolve();
   stats_.drawCalls += batch_.DrawCalls();
 }
 

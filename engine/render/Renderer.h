@@ -72,6 +72,11 @@ class Renderer final : public FrameSystem {
   // its colour and the ambient colour added everywhere.
   void SetLight(Vec3 direction, Color color, Color ambient);
 
+  // Multisampled edges: 0 (off, the default: offscreen pictures stay exact)
+  // or a sample count such as 4 (the window). Applies from the next frame.
+  void SetMultisample(int samples) { samples_ = samples; }
+  int Multisample() const { return target_.Samples(); }
+
   const RenderStats& Stats() const { return stats_; }
   bool LastFrameFailed() const { return failed_; }
 
@@ -131,6 +136,7 @@ class Renderer final : public FrameSystem {
   Mat4 viewProjection_;
 
   RenderStats stats_;
+  int samples_ = 0;
   bool failed_ = false;
 };
 

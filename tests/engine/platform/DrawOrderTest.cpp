@@ -144,3 +144,32 @@ TEST_F(DrawOrder, WithoutACameraTheScreenIsBlackUnderTheHud) {
 
 }  // namespace
 }  // namespace reaper::test
+
+namespace reaper::test {
+namespace {
+
+TEST_F(DrawOrder, MultisamplingBlendsEdgesAndKeepsInteriorsExact) {
+  // A white bar ending at 20.8 canvas units = 10.4 pixels: pixel 10 is
+  // partly covered; without multisampling its centre (10.5) is outside.
+  Make(R"({ "name": "UI", "components": [ { "type": "Canvas" } ], "children": [
+    { "name": "Back", "components": [
+      { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+      { "type": "Image", "color": [0, 0, 0] } ] },
+    { "name": "Bar", "components": [
+      { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
+        "sizeDelta": [20.8, 0] },
+      { "type": "Image", "color": [1, 1, 1] } ] } ] })");
+  Frames(1);
+  EXPECT_EQ(renderer->Multisample(), 0);
+  EXPECT_COLOR(At(10, 300), 0, 0, 0, 0);
+  renderer->SetMultisample(4);
+  Frames(1);
+  EXPECT_EQ(renderer->Multisample(), 4);
+  const Rgb edge = At(10, 300);
+  EXPECT_TRUE(edge.r > 30 && edge.r < 225) << edge;
+  EXPECT_COLOR(At(5, 300), 255, 255, 255, 0);
+  EXPECT_COLOR(At(20, 300), 0, 0, 0, 0);
+}
+
+}  // namespace
+}  // namespace reaper::test

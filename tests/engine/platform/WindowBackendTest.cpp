@@ -181,6 +181,7 @@ TEST_F(WindowBackendTest, OpensDrawsAndPresentsFrames) {
   EXPECT_EQ(Screen::Width(), 300);
   EXPECT_EQ(Screen::Height(), 500);
   for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(backend->GetRenderer()->Multisample(), 4) << "the window smooths edges";
   std::vector<std::uint8_t> rgba;
   int w = 0, h = 0;
   ASSERT_TRUE(backend->GetRenderer()->ReadPixels(rgba, w, h));
