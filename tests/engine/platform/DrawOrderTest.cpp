@@ -173,3 +173,36 @@ TEST_F(DrawOrder, MultisamplingBlendsEdgesAndKeepsInteriorsExact) {
 
 }  // namespace
 }  // namespace reaper::test
+
+namespace reaper::test {
+namespace {
+
+TEST_F(DrawOrder, ParticlesDrawAsDotsFacingTheCamera) {
+  Make(R"({ "name": "World", "children": [
+    { "name": "Cam", "position": [0, 5, -10], "rotation": [26.565, 0, 0],
+      "components": [ { "type": "Camera", "clearColor": [0, 0, 0] } ] },
+    { "name": "Puff", "components": [
+      { "type": "ParticleSystem", "rate": 0, "bursts": [ { "time": 0, "count": 5 } ], "speed": 0,
+        "lifetime": 100, "size": 2, "color": [1, 0, 0, 1], "looping": false } ] },
+    { "name": "Stars", "position": [-3, 0, 0], "components": [
+      { "type": "ParticleSystem", "rate": 0, "bursts": [ { "time": 0, "count": 1 } ], "speed": 0,
+        "lifetime": 100, "size": 2, "color": [0, 1, 0, 1], "looping": false },
+      { "type": "ParticleRenderer", "sprite": "Common/white" } ] }
+  ] })");
+  Frames(3);
+  EXPECT_GE(renderer->Stats().particles, 6);
+  const Camera* cam = Camera::Main();
+  const auto at = [&](Vec3 p, Vec3 offset = {}) {
+    const Vec3 s = cam->WorldToScreenPoint(p + offset);
+    return At(s.x, s.y);
+  };
+  // The default dot is round: red in the middle, nothing in the corner of its square.
+  EXPECT_COLOR(at({0, 0, 0}), 255, 0, 0, 1);
+  const Vec3 corner = cam->GetTransform().Right() * 0.95f + cam->GetTransform().Up() * 0.95f;
+  EXPECT_COLOR(at({0, 0, 0}, corner), 0, 0, 0, 1);
+  // A ParticleRenderer's sprite replaces the dot: the white square fills its corner too.
+  EXPECT_COLOR(at({-3, 0, 0}, corner * 0.9f), 0, 255, 0, 1);
+}
+
+}  // namespace
+}  // namespace reaper::test
