@@ -206,3 +206,30 @@ TEST_F(DrawOrder, ParticlesDrawAsDotsFacingTheCamera) {
 
 }  // namespace
 }  // namespace reaper::test
+
+namespace reaper::test {
+namespace {
+
+TEST_F(DrawOrder, SlicedSpritesKeepTheirBordersThinWhenStretched) {
+  // Common/panel is 64 px with a 4 px dark frame and 18 px slice borders.
+  GameObject* ui = Make(R"({ "name": "UI", "components": [ { "type": "Canvas" } ], "children": [
+    { "name": "Panel", "components": [
+      { "type": "RectTransform", "sizeDelta": [700, 600] },
+      { "type": "Image", "spritePack": "Common", "spriteName": "panel", "imageType": "Sliced" } ] } ] })");
+  Frames(1);
+  const float left = (375.0f - 350.0f) / 2.0f;  // pixels: 700 units at half a pixel each, centred
+  const float mid = static_cast<float>(height) / 2.0f;
+  const Rgb frame = At(left + 1.0f, mid);
+  EXPECT_TRUE(frame.r < 150 && frame.r > 80 && frame.b < frame.r) << "the dark frame at the edge: " << frame;
+  const Rgb inside = At(left + 10.0f, mid);
+  EXPECT_TRUE(inside.r > 220 && inside.g > 210) << "the light fill 10 px in: " << inside;
+
+  // Stretched whole, the same frame grows to about 22 px wide.
+  ui->GetTransform().Find("Panel")->GetGameObject().GetComponent<Image>()->SetType(ImageType::Simple);
+  Frames(1);
+  const Rgb stretched = At(left + 10.0f, mid);
+  EXPECT_TRUE(stretched.r < 150) << stretched;
+}
+
+}  // namespace
+}  // namespace reaper::test
