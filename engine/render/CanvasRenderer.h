@@ -29,8 +29,9 @@ class TextureSource {
 // alpha applied) into batched triangles.
 class CanvasRenderer {
  public:
-  // Screen canvases draw in canvas units with this projection; world
-  // canvases in world space with the camera's. Returns the graphics drawn.
+  // Adds the canvas's graphics to the batch: screen canvases in canvas
+  // units (begin the batch with ScreenProjection), world canvases in world
+  // space (with the camera's projection). Returns the graphics drawn.
   int Draw(const Canvas& canvas, QuadBatch& batch, TextureSource& textures);
 
   // The projection of a screen canvas of `size` canvas units onto the frame.

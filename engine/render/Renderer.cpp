@@ -66,8 +66,6 @@ void UploadRgba(GLuint texture, const Bitmap& bitmap) {
 
 Mat4 ModelMatrix(const Transform& t) { return Mat4::TRS(t.Position(), t.Rotation(), t.LossyScale()); }
 
-}  // namespace
-
 // Gives the canvas drawing the renderer's textures without exposing them.
 class RendererTextures final : public TextureSource {
  public:
@@ -97,6 +95,8 @@ class RendererTextures final : public TextureSource {
   GLuint& font_;
   std::uint32_t& version_;
 };
+
+}  // namespace
 
 std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   std::unique_ptr<Renderer> r(new Renderer());
