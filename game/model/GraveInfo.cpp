@@ -14,6 +14,17 @@ GraveInfo::GraveInfo(int worldIndex_) : worldIndex(worldIndex_) { InitList(); }
 void GraveInfo::InitList() {
   infoList.reserve(MAX_GRAVE);
   for (int i = 0; i < MAX_GRAVE; ++i) infoList.push_back(std::make_unique<GraveItemInfo>(worldIndex, i));
+  // Buying a slot and putting the next one on sale are written together, so
+  // a store with the last bought slot followed by a locked one was damaged;
+  // without this the row could never be bought further.
+  int last = -1;
+  for (int i = 0; i < MAX_GRAVE; ++i)
+    if (infoList[i]->GetUnlockState() == UnlockState::Unlock) last = i;
+  if (last >= 0 && last < MAX_GRAVE - 1 && GetNextUnlock() < 0) {
+    Log::Error("GraveInfo: world " + std::to_string(worldIndex) + " has slot " + std::to_string(last) +
+               " bought and nothing for sale after it; slot " + std::to_string(last + 1) + " goes on sale");
+    infoList[last + 1]->SetToWait();
+  }
 }
 
 void GraveInfo::Update() {
@@ -54,15 +65,23 @@ int GraveInfo::GetLeastGraveIndex() const { return PickSlot(false); }
 int GraveInfo::GetMostGraveIndex() const { return PickSlot(true); }
 
 int GraveInfo::PickSlot(bool most) const {
-  const int n = GetUnlockCount();
+  // The working slots in row order. In play they are always the first n
+  // slots; walking the states instead of taking the first n keeps a damaged
+  // store (a bought slot after one for sale) from sending a ghost to a slot
+  // that does not work, and gives the same choices and draws otherwise.
+  std::array<int, MAX_GRAVE> working{};
+  int n = 0;
+  for (int i = 0; i < MAX_GRAVE; ++i)
+    if (infoList[i]->GetUnlockState() == UnlockState::Unlock) working[n++] = i;
   if (n <= 0) return -1;
-  if (n == 1) return 0;
+  if (n == 1) return working[0];
   // Fixed storage: this runs once per delivered ghost and per bat move.
   std::array<int, MAX_GRAVE> candidates{};
   int count = 1;
-  candidates[0] = 0;
-  int best = infoList[0]->GetWaitCount();
-  for (int i = 1; i < n && i < MAX_GRAVE; ++i) {
+  candidates[0] = working[0];
+  int best = infoList[working[0]]->GetWaitCount();
+  for (int k = 1; k < n; ++k) {
+    const int i = working[k];
     const int c = infoList[i]->GetWaitCount();
     if (most ? c > best : c < best) {
       best = c;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ModelFixture.h"
 #include "engine/base/Random.h"
+#include "engine/store/PrefStore.h"
 #include "game/model/GraveInfo.h"
 #include "support/LogCapture.h"
 
@@ -88,6 +90,40 @@ TEST_F(GraveRowTest, BuyingPromotesTheNextSlotAndAnnouncesTheBoughtOne) {
   Buy(full, 10);
   EXPECT_EQ(full.GetNextUnlock(), -1);  // slot 9 bought: nothing left for sale
   EXPECT_EQ(full.GetUnlockCount(), 10);
+}
+
+TEST_F(GraveRowTest, ADamagedStoreNeverSendsAGhostToASlotThatDoesNotWork) {
+  // Slot 1 bought while slot 0 is still for sale: only slot 1 works.
+  PrefStore::Current().SetString("Grave_1_1_UNLOCK_STATE", "Unlock");
+  GraveInfo row(1);
+  EXPECT_EQ(row.GetLeastGraveIndex(), 1);
+  EXPECT_EQ(row.GetMostGraveIndex(), 1);
+  PrefStore::Current().SetString("Grave_1_3_UNLOCK_STATE", "Unlock");
+  Restart();
+  GraveInfo again(1);
+  SetWaiting(again, {0, 2, 0, 2});
+  for (int i = 0; i < 20; ++i) {
+    const int least = again.GetLeastGraveIndex();
+    EXPECT_TRUE(least == 1 || least == 3) << least;
+  }
+}
+
+TEST_F(GraveRowTest, ABoughtSlotWithNothingForSaleAfterItPutsTheNextOnSale) {
+  PrefStore::Current().SetString("Grave_1_0_UNLOCK_STATE", "Unlock");
+  PrefStore::Current().SetString("Grave_1_1_UNLOCK_STATE", "Unlock");
+  LogCapture log;
+  GraveInfo row(1);
+  EXPECT_EQ(row.GetNextUnlock(), 2);
+  EXPECT_EQ(PrefStore::Current().GetString("Grave_1_2_UNLOCK_STATE"), "WaitLock");
+  EXPECT_EQ(log.ErrorCount(), 1);
+
+  PrefStore::Current().SetString("Grave_2_9_UNLOCK_STATE", "Unlock");  // the whole row bought: nothing to add
+  LogCapture quiet;
+  for (int i = 0; i < 9; ++i)
+    PrefStore::Current().SetString("Grave_2_" + std::to_string(i) + "_UNLOCK_STATE", "Unlock");
+  GraveInfo full(2);
+  EXPECT_EQ(full.GetNextUnlock(), -1);
+  EXPECT_EQ(quiet.ErrorCount(), 0);
 }
 
 TEST_F(GraveRowTest, IndicesOutsideTheRowAreRefusedNotFree) {
