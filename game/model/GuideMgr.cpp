@@ -13,6 +13,13 @@ void GuideMgr::Init() {
   m_curGuide = saved;
   m_isMergeGuide = LocalSave::GetBool(IS_MERGE_GUIDE, true);
   SetCurGuideType(ResumeStep(saved));
+  if (m_isGuide && m_curGuide == GuideType::FinishGuide) {
+    // The last step and the end flag are written together, so this store was
+    // damaged; a tutorial held at its last step would gate the player's input
+    // and the flying offers for good.
+    Log::Warning("GuideMgr: the tutorial is at FinishGuide but still marked running; it is over");
+    SetIsGuide(false);
+  }
   InitMsg();
 }
 

@@ -39,6 +39,17 @@ TEST_F(GuideMgrTest, AnInterruptedTutorialResumesAtTheStartOfItsPhase) {
   }
 }
 
+TEST_F(GuideMgrTest, AStoreHeldAtTheLastStepWhileRunningEndsTheTutorial) {
+  PrefStore::Current().SetString("CUR_GUIDE", "FinishGuide");
+  PrefStore::Current().SetInt("IS_GUIDE", 1);
+  GuideMgr::Instance().Init();
+  EXPECT_FALSE(GuideMgr::Instance().IsGuide());
+  EXPECT_EQ(PrefStore::Current().GetInt("IS_GUIDE", -1), 0);
+  BusRecorder bus;
+  Send::SendMsg(SendType::StartBattle, Send::Empty());
+  EXPECT_EQ(bus.Count(SendType::SetGuide), 0);
+}
+
 TEST_F(GuideMgrTest, FreshStoreRunsTheTutorialAndShowsItsStepAtTheStart) {
   GuideMgr& guide = GuideMgr::Instance();
   guide.Init();
