@@ -1,8 +1,10 @@
 #include "game/services/AdManager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/base/Log.h"
+#include "engine/run/RoutineRunner.h"
 #include "engine/run/Time.h"
 #include "game/core/LocalSave.h"
 #include "game/services/LocalAdService.h"
@@ -44,6 +46,7 @@ void AdManager::OnSingletonAwake() {
 }
 
 void AdManager::OnSingletonDestroy() {
+  routines_.reset();
   // The scene may go after the bundle (tests reset it); nothing to unhook then.
   if (!SDKBundle::HasAdService()) return;
   LocalAdService& service = SDKBundle::AdService();
@@ -91,7 +94,7 @@ void AdManager::DoShowInterstitialAD() {
   if (SDKBundle::AdService().IsInterstitialReady()) {
     IsPlayingAD = true;
     SDKBundle::AdService().ShowInterstitial();
-    SetInterstitialAdCount(m_intertitialAdCount + 1);
+    if (m_intertitialAdCount < INT_MAX) SetInterstitialAdCount(m_intertitialAdCount + 1);
     CountMilestone("Interstitial", m_intertitialAdCount);
     RestartInterval();
     return;
@@ -124,16 +127,12 @@ void AdManager::Update() {
     }
   }
   SDKBundle::AdService().Update(Time::UnscaledDeltaTime());
-  if (rewardDelayLeft_ >= 0.0f) {
-    rewardDelayLeft_ -= dt;
-    if (rewardDelayLeft_ <= 0.0f) {
-      rewardDelayLeft_ = -1.0f;
-      std::function<void()> done = std::move(pendingDone_);
-      pendingDone_ = nullptr;
-      if (done) done();
-      RestartInterval();  // no interstitial right after a reward
-    }
-  }
+}
+
+Routine AdManager::DelayReward(std::function<void()> done) {
+  co_await WaitForSeconds(delayRewardTime);
+  if (done) done();
+  RestartInterval();  // no interstitial right after a reward
 }
 
 void AdManager::OnInterClose() {
@@ -144,14 +143,16 @@ void AdManager::OnInterClose() {
 void AdManager::OnRVClose() { IsPlayingAD = false; }
 
 void AdManager::OnRVRewardUser() {
-  SetRewardAdCount(m_rewardAdCount + 1);
+  // A damaged store may hold the largest int; the count stops there.
+  if (m_rewardAdCount < INT_MAX) SetRewardAdCount(m_rewardAdCount + 1);
   CountMilestone("Reward", m_rewardAdCount);
   SDKBundle::TrackEvent("ad_" + AdName + "_Reward_Done");
   AdName.clear();
-  pendingDone_ = std::move(rewardDoneCallBack);
+  std::function<void()> done = std::move(rewardDoneCallBack);
   rewardDoneCallBack = nullptr;
   rewardFailedCallBack = nullptr;
-  rewardDelayLeft_ = delayRewardTime;
+  if (!routines_) routines_ = std::make_unique<RoutineRunner>();
+  routines_->Start(DelayReward(std::move(done)));
 }
 
 void AdManager::OnRVFailedToShow() {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/run/RoutineRunner.h"
 #include "game/core/SingletonMonoBehavior.h"
 #include "game/services/WaitLogEvent.h"
 
@@ -67,12 +69,14 @@ class AdManager : public SingletonMonoBehavior<AdManager> {
   void DoShowInterstitialAD();
   void CountMilestone(std::string_view kind, std::int32_t count);
   void RestartInterval();
+  // Runs `done` delayRewardTime seconds after the reward; each earned reward
+  // waits on its own, so a second one inside the delay loses neither.
+  Routine DelayReward(std::function<void()> done);
 
   std::int32_t m_rewardAdCount = 0;
   std::int32_t m_intertitialAdCount = 0;
-  // Seconds until the earned reward's action runs; < 0 when none waits.
-  float rewardDelayLeft_ = -1.0f;
-  std::function<void()> pendingDone_;
+  // The delayed reward actions; they end with the facade, as its own routines.
+  std::unique_ptr<RoutineRunner> routines_;
 };
 
 }  // namespace reaper

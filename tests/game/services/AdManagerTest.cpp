@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/run/Engine.h"
+#include "engine/run/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Button.h"
@@ -101,6 +103,35 @@ TEST_F(AdManagerTest, RewardArrivesATenthOfASecondAfterTheAdAndHoldsBackIntersti
   EXPECT_EQ(done, 1);  // runs once
 }
 
+TEST_F(AdManagerTest, TheActionWaitsATenthOfASecondFromTheReward) {
+  Configure(true, true, 0.5f);
+  double rewardedAt = -1.0;
+  double doneAt = -1.0;
+  AdManager::ShowRewardAD("Offline", [&] { doneAt = Time::Now(); });
+  for (int frame = 0; frame < 120 && doneAt < 0.0; ++frame) {
+    engine->Step();
+    if (rewardedAt < 0.0 && Ads().RewardAdCount() == 1) rewardedAt = Time::Now();
+  }
+  ASSERT_GE(rewardedAt, 0.0);
+  ASSERT_GE(doneAt, 0.0);
+  EXPECT_GE(doneAt - rewardedAt, 0.1 - 1e-4);
+  EXPECT_LT(doneAt - rewardedAt, 0.1 + 1.0 / 60 + 1e-4);
+}
+
+TEST_F(AdManagerTest, TwoRewardsEarnedWithinTheDelayBothPayOut) {
+  Configure(true, true, 0.0f);
+  int first = 0, second = 0;
+  AdManager::ShowRewardAD("AD_evil", [&] { ++first; });
+  engine->Step();  // the instant advertisement ends: the first reward waits its 0.1 s
+  ASSERT_EQ(Ads().RewardAdCount(), 1);
+  AdManager::ShowRewardAD("TipGift", [&] { ++second; });
+  engine->Step();
+  ASSERT_EQ(Ads().RewardAdCount(), 2);
+  Run(0.5);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+}
+
 TEST_F(AdManagerTest, ClosingEarlyGrantsNothing) {
   AdManager::ShowRewardAD("Offline", [this] { ++done; });
   Run(0.5);
@@ -177,6 +208,24 @@ TEST_F(AdManagerTest, CountersSurviveARestart) {
   engine = std::make_unique<Engine>();
   EXPECT_EQ(Ads().RewardAdCount(), 7);
   EXPECT_EQ(Ads().InterstitialAdCount(), 2);
+}
+
+TEST_F(AdManagerTest, CountersFromADamagedStoreStopAtTheLargestInt) {
+  engine.reset();
+  LocalSave::SetInt("PLAYER_AD_COUNT", std::numeric_limits<std::int32_t>::max());
+  LocalSave::SetInt("PLAYER_INTERSTITIAL_AD_COUNT", std::numeric_limits<std::int32_t>::max());
+  engine = std::make_unique<Engine>();
+  Configure(true, true, 0.0f);
+  SDKBundle::Init();
+  Run(0.05);
+  AdManager::ShowInterstitialAD();
+  EXPECT_TRUE(AdManager::IsPlaying());  // shown, and counted without overflow
+  Run(0.1);
+  AdManager::ShowRewardAD("Offline", [this] { ++done; });
+  Run(0.5);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(Ads().RewardAdCount(), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(Ads().InterstitialAdCount(), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(AdManagerTest, CustomEventsJoinTheirValues) {
