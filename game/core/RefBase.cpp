@@ -44,7 +44,7 @@ float RefBase::GetFloat(std::string_view key) const {
     LogCellError(key, "");
     return 0.0f;
   }
-  return static_cast<float>(TableText::ParseDouble(*cell).value_or(0.0));
+  return TableText::ParseFloat(*cell).value_or(0.0f);
 }
 
 bool RefBase::GetBool(std::string_view key) const {

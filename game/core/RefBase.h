@@ -118,7 +118,7 @@ std::optional<T> RefBase::ParseValue(std::string_view text) {
     LogParseError(EnumTypeName<T>(), text, "Requested value '" + std::string(text) + "' was not found.");
   } else if constexpr (std::is_same_v<T, float>) {
     if (text == "0") return 0.0f;
-    if (auto v = TableText::ParseDouble(text)) return static_cast<float>(*v);
+    if (auto v = TableText::ParseFloat(text)) return *v;
     LogParseError("Single", text, "Input string was not in a correct format.");
   } else if constexpr (std::is_same_v<T, std::int32_t>) {
     if (auto v = TableText::ParseInt(text)) return *v;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -82,7 +83,10 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 template <class I>
 static std::optional<I> ParseInteger(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return std::nullopt;  // one sign at most
+  }
   if (text.empty()) return std::nullopt;
   I value{};
   const char* end = text.data() + text.size();
@@ -111,6 +115,12 @@ std::optional<double> ParseDouble(std::string_view text) {
   if (!in.eof()) return std::nullopt;
   if (!std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+std::optional<float> ParseFloat(std::string_view text) {
+  const std::optional<double> value = ParseDouble(text);
+  if (!value || std::fabs(*value) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(*value);
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {

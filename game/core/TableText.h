@@ -24,6 +24,9 @@ std::optional<std::int64_t> ParseLong(std::string_view text);
 // The whole text as a number with "." as decimal point whatever the process
 // locale ("1.5", "-2", "3e4"); nullopt otherwise.
 std::optional<double> ParseDouble(std::string_view text);
+// ParseDouble narrowed to a float; nullopt beyond the float range (1e39),
+// which a plain conversion would leave undefined.
+std::optional<float> ParseFloat(std::string_view text);
 // "true" or "false" in any letter case, blanks around allowed.
 std::optional<bool> ParseBool(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);

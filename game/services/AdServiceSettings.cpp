@@ -19,9 +19,9 @@ AdServiceSettings AdServiceSettings::Parse(std::string_view text, AdServiceSetti
     const std::string_view value =
         eq == std::string_view::npos ? std::string_view{} : TableText::Trim(word.substr(eq + 1));
     auto seconds = [&](float& out) {
-      const auto v = TableText::ParseDouble(value);
-      if (!v || *v < 0.0) return false;
-      out = static_cast<float>(*v);
+      const auto v = TableText::ParseFloat(value);
+      if (!v || *v < 0.0f) return false;
+      out = *v;
       return true;
     };
     auto readiness = [&](bool& out) {

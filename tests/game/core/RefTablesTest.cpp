@@ -119,12 +119,24 @@ TEST_F(RefTablesTest, ContentBeforeTheFieldLineStopsTheTable) {
 }
 
 TEST_F(RefTablesTest, CellsThatAreNotNumbersReadAsZeroSilently) {
-  const auto products = Load<RefProduct>("hint\nLv\tSpeed\n1\tfast\n2\t1,5\n3\t 0.75 \n");
-  ASSERT_EQ(products.Count(), 3u);
+  const auto products = Load<RefProduct>("hint\nLv\tSpeed\n1\tfast\n2\t1,5\n3\t 0.75 \n4\t1e39\n5\t-1e39\n6\t3.4e38\n");
+  ASSERT_EQ(products.Count(), 6u);
   EXPECT_FLOAT_EQ(products.Find(1)->Speed, 0.0f);
   EXPECT_FLOAT_EQ(products.Find(2)->Speed, 0.0f);
   EXPECT_FLOAT_EQ(products.Find(3)->Speed, 0.75f);
+  EXPECT_EQ(products.Find(4)->Speed, 0.0f);  // beyond a float: not a number, not infinity
+  EXPECT_EQ(products.Find(5)->Speed, 0.0f);
+  EXPECT_FLOAT_EQ(products.Find(6)->Speed, 3.4e38f);
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+
+  // Integers: one sign at most, nothing but digits after it.
+  const auto worlds = Load<RefWorld>("hint\nIndex\tName\n+7\tA\n+-8\tB\n2147483648\tC\n-3\tD\n");
+  EXPECT_TRUE(worlds.Contains(7));
+  EXPECT_TRUE(worlds.Contains(-3));
+  ASSERT_TRUE(worlds.Contains(0));  // "+-8" and the overflow land on key 0; the later row stays
+  EXPECT_EQ(worlds.Find(0)->Name, "C");
+  EXPECT_EQ(worlds.Find(0)->Index, 0);
+  EXPECT_FALSE(worlds.Contains(-8));
 }
 
 TEST_F(RefTablesTest, MissingTablesLeaveEmptyMapsAndLookupsLog) {
@@ -225,6 +237,8 @@ TEST(RefListTest, ListsAndValueParsing) {
   EXPECT_EQ(RefDataMgr::ParseValue<std::int64_t>(" 8589934592 "), std::optional<std::int64_t>(8589934592));
   EXPECT_EQ(RefDataMgr::ParseValue<std::string>("  padded "), std::optional<std::string>("padded"));
   EXPECT_EQ(RefDataMgr::ParseValue<std::int32_t>(""), std::optional<std::int32_t>(0));
+  EXPECT_FALSE(RefDataMgr::ParseValue<float>("1e39").has_value());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "ParseValue type:Single, value:1e39, failed: ")) << log.Dump();
   EXPECT_FALSE(RefDataMgr::ParseValue<TipGiftType>("Diamond").has_value());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "ParseValue type:TipGiftType, value:Diamond, failed: ")) << log.Dump();
 }

@@ -252,6 +252,7 @@ TEST(AdServiceSettingsTest, ParseWords) {
       {" interstitial = absent , seconds=1.5", true, false, 1.5f, 1.5f},
       {"rewarded_seconds=8,interstitial_seconds=0", true, true, 8, 0},
       {"seconds=-1,bogus,rewarded=maybe", true, true, 5, 3},  // bad words are skipped
+      {"rewarded_seconds=1e39", true, true, 5, 3},            // beyond a float
   };
   for (const Case& c : cases) {
     const AdServiceSettings s = AdServiceSettings::Parse(c.text);
