@@ -44,7 +44,9 @@ void GraveInfo::UnlockGraveSuccess(int index) {
                std::to_string(worldIndex) + "; ignored");
     return;
   }
-  infoList[index + 1]->SetToWait();
+  // In play the next slot is always locked here; one already bought (a
+  // damaged store) keeps its state rather than going back on sale.
+  if (infoList[index + 1]->GetUnlockState() == UnlockState::Lock) infoList[index + 1]->SetToWait();
   createGrave.Invoke(index);
 }
 

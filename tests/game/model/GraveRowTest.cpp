@@ -98,6 +98,10 @@ TEST_F(GraveRowTest, ADamagedStoreNeverSendsAGhostToASlotThatDoesNotWork) {
   GraveInfo row(1);
   EXPECT_EQ(row.GetLeastGraveIndex(), 1);
   EXPECT_EQ(row.GetMostGraveIndex(), 1);
+  row.At(0)->SetUnlockState(UnlockState::Unlock);
+  row.UnlockGraveSuccess(0);  // buying slot 0 does not put the bought slot 1 back on sale
+  EXPECT_EQ(row.At(1)->GetUnlockState(), UnlockState::Unlock);
+  row.At(0)->SetUnlockState(UnlockState::WaitLock);
   PrefStore::Current().SetString("Grave_1_3_UNLOCK_STATE", "Unlock");
   Restart();
   GraveInfo again(1);
