@@ -55,10 +55,7 @@ void UIRootTwoD::OnDestroy() {
   if (instance_ != this) return;
   instance_ = nullptr;
   // Masks live under the canvases and go with them; the windows forget themselves.
-  if (WindowMgr::HasInstance()) {
-    for (auto& m : WindowMgr::Instance().maskItemViewList)
-      if (m->ItemGO && m->ItemGO->GetTransform().IsChildOf(GetTransform())) m->ItemGO = nullptr;
-  }
+  if (WindowMgr::HasInstance()) WindowMgr::Instance().ForgetMaskObjectsUnder(GetTransform());
 }
 
 void UIRootTwoD::SortWindow(GameObject* window, WindowType type) {

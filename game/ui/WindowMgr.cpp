@@ -19,6 +19,7 @@ WindowMgr::~WindowMgr() = default;
 void WindowMgr::Clear() {
   allList.clear();
   openList.clear();
+  for (auto& m : maskItemViewList) retiredMasks_.push_back(std::move(m));
   maskItemViewList.clear();
 }
 
@@ -139,6 +140,12 @@ void WindowMgr::Forget(const BaseWindow* window) {
       ++it;
     }
   }
+}
+
+void WindowMgr::ForgetMaskObjectsUnder(const Transform& root) {
+  for (auto* list : {&maskItemViewList, &retiredMasks_})
+    for (auto& m : *list)
+      if (m->ItemGO && m->ItemGO->GetTransform().IsChildOf(root)) m->ItemGO = nullptr;
 }
 
 }  // namespace reaper

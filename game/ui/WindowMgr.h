@@ -13,6 +13,7 @@ namespace reaper {
 class BaseWindow;
 class GameObject;
 class MaskItemView;
+class Transform;
 
 // Creates every window on first use and keeps it for the life of the game,
 // opens and closes windows by their class's type name, keeps the list of
@@ -23,7 +24,9 @@ class WindowMgr : public Singleton<WindowMgr> {
   ~WindowMgr() override;
 
   void Init() {}
-  // Forgets every window and mask (their scene objects stay).
+  // Forgets every window and mask (their scene objects stay). A window that
+  // still holds a mask keeps a live one: the mask is no longer lent out, but
+  // the window's next close still hides it.
   void Clear();
 
   template <class T>
@@ -54,10 +57,16 @@ class WindowMgr : public Singleton<WindowMgr> {
 
   // A window object that goes away is dropped from the lists.
   void Forget(const BaseWindow* window);
+  // Masks whose objects go away with `root` lose them and are never lent again.
+  void ForgetMaskObjectsUnder(const Transform& root);
 
   std::map<std::string, BaseWindow*, std::less<>> allList;
   std::vector<std::string> openList;
   std::vector<std::unique_ptr<MaskItemView>> maskItemViewList;
+
+ private:
+  // Masks forgotten by Clear, kept alive for the windows that still point at them.
+  std::vector<std::unique_ptr<MaskItemView>> retiredMasks_;
 };
 
 }  // namespace reaper

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ TEST_WINDOW(GuideWindow)
 TEST_WINDOW(CustomWindow)
 TEST_WINDOW(NoScriptWindow)
 TEST_WINDOW(MissingWindow)
+TEST_WINDOW(ScaleWindow)
+TEST_WINDOW(AlphaWindow)
 #undef TEST_WINDOW
 
 // Closes itself as soon as it has opened, while `closeOnOpen` is set.
@@ -88,6 +91,19 @@ class SelfClosingWindow final : public Recording<SelfClosingWindow> {
   }
   bool closeOnOpen = true;
 };
+
+// A window asset named after `name`, with these WindowInfo settings, written beside the others.
+void WriteWindowAsset(const std::filesystem::path& uiDir, const std::string& name, const nlohmann::json& info) {
+  nlohmann::json rect = {
+      {"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
+  nlohmann::json settings = info;
+  settings["type"] = "WindowInfo";
+  nlohmann::json asset = {{"name", name},
+                          {"layer", "UI"},
+                          {"components", {rect, settings, {{"type", name}}}},
+                          {"children", {{{"name", "Root"}, {"layer", "UI"}, {"components", {rect}}}}}};
+  std::ofstream(uiDir / ("Win_" + name + ".json")) << asset.dump(1);
+}
 
 void CopyTree(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::filesystem::create_directories(to);
@@ -101,6 +117,8 @@ class WindowMgrTest : public ::testing::Test {
     // The shipped root, backdrop and mask, with the test windows beside them.
     CopyTree(std::filesystem::path(REAPER_ASSETS_DIR) / "ui", assets / "ui");
     CopyTree(std::filesystem::path(REAPER_TEST_ASSETS_DIR) / "ui", assets / "ui");
+    WriteWindowAsset(assets / "ui", "ScaleWindow", {{"openAnimType", 2}, {"closeAnimType", 2}, {"animTime", 0.3}});
+    WriteWindowAsset(assets / "ui", "AlphaWindow", {{"openAnimType", 3}, {"closeAnimType", 3}, {"animTime", 0.3}});
     Resources::SetRoot(assets.Path());
     RegisterWindowComponents();
     ComponentRegistry::Register<PlainWindow>();
@@ -117,6 +135,8 @@ class WindowMgrTest : public ::testing::Test {
     ComponentRegistry::Register<CustomWindow>();
     ComponentRegistry::Register<NoScriptWindow>();
     ComponentRegistry::Register<SelfClosingWindow>();
+    ComponentRegistry::Register<ScaleWindow>();
+    ComponentRegistry::Register<AlphaWindow>();
     g_calls = &calls;
   }
   void TearDown() override {
@@ -234,6 +254,53 @@ TEST_F(WindowMgrTest, ScaleAndAlphaOpensOnUnscaledTimeAndCallsOnOpenWhenTheScale
   EXPECT_EQ(calls.back(), "ScaleAlphaWindow:OnClose");
   EXPECT_FALSE(w->GetGameObject().ActiveSelf());
   EXPECT_EQ(w->GetTransform().LocalScale(), Vec3::Zero());
+}
+
+// Scale alone leaves the alpha at 1 and Alpha alone leaves the scale at 1;
+// both play on unscaled time and call OnOpen / OnClose when they end.
+TEST_F(WindowMgrTest, ScaleOnlyAndAlphaOnlyAnimations) {
+  struct Case {
+    const char* name;
+    BaseWindow* (*window)();
+    bool scales;  // else it fades
+  };
+  const Case cases[] = {
+      {"ScaleWindow", [] { return static_cast<BaseWindow*>(ScaleWindow::Instance()); }, true},
+      {"AlphaWindow", [] { return static_cast<BaseWindow*>(AlphaWindow::Instance()); }, false},
+  };
+  Time::SetTimeScale(0.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BaseWindow* w = c.window();
+    ASSERT_NE(w, nullptr);
+    const std::string onOpen = std::string(c.name) + ":OnOpen";
+    const std::string onClose = std::string(c.name) + ":OnClose";
+    auto moving = [&] { return c.scales ? w->GetTransform().LocalScale().x : w->GetCanvasGroup()->Alpha(); };
+    auto still = [&] { return c.scales ? w->GetCanvasGroup()->Alpha() : w->GetTransform().LocalScale().x; };
+
+    Mgr().OpenWindow(c.name);
+    EXPECT_EQ(moving(), 0.0f);
+    EXPECT_EQ(still(), 1.0f);
+    Run(0.15f);
+    EXPECT_GT(moving(), 0.1f);
+    EXPECT_LT(moving(), 1.0f);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), onOpen), 0);
+    Run(0.2f);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), onOpen), 1);
+    EXPECT_FLOAT_EQ(moving(), 1.0f);
+    EXPECT_FALSE(w->tweener.IsActive());
+
+    Mgr().CloseWindow(c.name);
+    Run(0.15f);
+    EXPECT_GT(moving(), 0.0f);
+    EXPECT_LT(moving(), 1.0f);
+    EXPECT_EQ(still(), 1.0f);
+    EXPECT_TRUE(w->GetGameObject().ActiveSelf());
+    Run(0.2f);
+    EXPECT_EQ(calls.back(), onClose);
+    EXPECT_EQ(moving(), 0.0f);
+    EXPECT_FALSE(w->GetGameObject().ActiveSelf());
+  }
 }
 
 TEST_F(WindowMgrTest, CloseDuringOpeningAndOpenDuringClosing) {
@@ -354,6 +421,28 @@ TEST_F(WindowMgrTest, MasksSitBehindTheirWindowsAndAreReused) {
   EXPECT_EQ(a->GetTransform().GetSiblingIndex(), modal.ChildCount() - 1);
   EXPECT_EQ(a->mask->ItemGO->GetTransform().GetSiblingIndex(), modal.ChildCount() - 2);
   EXPECT_EQ(Mgr().maskItemViewList.size(), 3u);
+}
+
+// Clear forgets windows and masks, but a window that still holds a mask can
+// close afterwards: its mask stays alive and is hidden, and it is not lent again.
+TEST_F(WindowMgrTest, ClearLeavesMaskedWindowsAbleToClose) {
+  Mgr().OpenWindow<MaskWindowA>();
+  MaskWindowA* a = MaskWindowA::Instance();
+  ASSERT_NE(a->mask, nullptr);
+  GameObject* maskObject = a->mask->ItemGO;
+  Mgr().Clear();
+  EXPECT_TRUE(Mgr().allList.empty());
+  EXPECT_TRUE(Mgr().openList.empty());
+  EXPECT_TRUE(Mgr().maskItemViewList.empty());
+
+  a->DoClose(false);
+  EXPECT_EQ(a->mask, nullptr);
+  EXPECT_FALSE(maskObject->ActiveSelf());
+  EXPECT_FALSE(a->GetGameObject().ActiveSelf());
+
+  Mgr().OpenWindow<MaskWindowB>();
+  ASSERT_NE(MaskWindowB::Instance()->mask, nullptr);
+  EXPECT_NE(MaskWindowB::Instance()->mask->ItemGO, maskObject);
 }
 
 TEST_F(WindowMgrTest, CloseOnEmptyGetsOneCatcherBehindItsContent) {
