@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Image.h"
@@ -75,6 +76,16 @@ void SetSprite(Image* image, std::string_view spriteName, std::string_view atlas
   int w = 0, h = 0;
   if (setNative && PngSize(*path, w, h))
     image->GetRectTransform().SetSizeDelta(Vec2(static_cast<float>(w), static_cast<float>(h)));
+}
+
+void SetSprite(SpriteRenderer* renderer, std::string_view spriteName, std::string_view atlasName) {
+  if (!renderer) return;
+  if (!LocalAssetMgr::Instance().Load_UISprite(atlasName, spriteName)) {
+    Log::Error("Sprite is null " + std::string(atlasName) + "/" + std::string(spriteName));
+    renderer->ClearSprite();
+    return;
+  }
+  renderer->SetSprite(atlasName, spriteName);
 }
 
 std::string FormatComposite(std::string_view format, const std::vector<std::string>& args) {

@@ -7,6 +7,7 @@
 namespace reaper {
 class Text;
 class Image;
+class SpriteRenderer;
 }  // namespace reaper
 
 namespace reaper::Util {
@@ -22,6 +23,8 @@ void SetTextFormat(Text* text, std::string_view str, const std::vector<std::stri
 // missing, with a log line); with setNative the image takes the sprite's
 // pixel size.
 void SetSprite(Image* image, std::string_view spriteName, std::string_view atlasName, bool setNative = false);
+// The same for a sprite drawn in the world; its size stays as it is.
+void SetSprite(SpriteRenderer* renderer, std::string_view spriteName, std::string_view atlasName);
 
 // "{0} of {1}" with the arguments in place; "{{" and "}}" are braces. A
 // placeholder without an argument is logged and left as written.

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/run/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
@@ -59,6 +61,22 @@ TEST_F(UtilSpriteTest, AMissingSpriteClearsTheImageWithBothLogLines) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Load_UISprite: sprite = Atlas/UI/tip!03, failed!")) << log.Dump();
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Sprite is null UI/tip!03")) << log.Dump();
   Util::SetSprite(nullptr, "chest_16", "UI", true);  // no widget: nothing happens
+}
+
+TEST_F(UtilSpriteTest, WorldSpritesTakeTheSpriteButKeepTheirSize) {
+  SpriteRenderer* renderer = engine.GetScene().CreateGameObject("coin")->AddComponent<SpriteRenderer>();
+  renderer->SetSize(Vec2(2, 3));
+  Util::SetSprite(renderer, "chest_16", "UI");
+  ASSERT_NE(renderer->Sprite(), nullptr);
+  EXPECT_EQ(renderer->Sprite()->path, "Atlas/UI/chest_16");
+  EXPECT_EQ(renderer->Size(), Vec2(2, 3));
+
+  test::LogCapture log;
+  Util::SetSprite(renderer, "gone", "UI");
+  EXPECT_EQ(renderer->Sprite(), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Load_UISprite: sprite = Atlas/UI/gone, failed!")) << log.Dump();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Sprite is null UI/gone")) << log.Dump();
+  Util::SetSprite(static_cast<SpriteRenderer*>(nullptr), "chest_16", "UI");
 }
 
 }  // namespace
