@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/run/Routine.h"
 #include "game/core/D2TableMgr.h"
 #include "game/core/LocalAssetMgr.h"
 #include "game/core/Singleton.h"
@@ -36,6 +37,14 @@ class BaseRefDataMgr : public Singleton<Final> {
       D2TableMgr::LoadByTable<K, T>(table, parsed);
       --pendings;
     });
+  }
+
+  // LoadGeneric as a routine that ends once no table is pending any more;
+  // the start-up loads synchronously and does not need it.
+  template <class K, class T>
+  Routine Co_LoadGeneric(RefMap<K, T>& table) {
+    LoadGeneric(table);
+    while (pendings > 0) co_await NextFrame();
   }
 };
 

@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "engine/run/Engine.h"
+#include "engine/run/RoutineRunner.h"
 #include "engine/scene/Resources.h"
 #include "game/core/D2TableMgr.h"
 #include "game/core/RefDataMgr.h"
@@ -155,6 +157,29 @@ TEST_F(RefTablesTest, MissingTablesLeaveEmptyMapsAndLookupsLog) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "error RefTipGift key:1"));
   EXPECT_FLOAT_EQ(RefHouse::GetTimeByIndex(1), 0.0f);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Not found house index:1"));
+  SingletonRegistry::DestroyAllForTests();
+}
+
+TEST_F(RefTablesTest, RoutineLoadEndsWhenNothingIsPending) {
+  Resources::SetRoot(REAPER_ASSETS_DIR);
+  Engine engine;
+  RoutineRunner runner(&engine);
+  RefHouse::cacheMap.Clear();
+  RefWorld::cacheMap.Clear();
+  const RoutineHandle done = runner.Start(RefDataMgr::Instance().Co_LoadGeneric(RefHouse::cacheMap));
+  EXPECT_FALSE(runner.IsRunning(done));  // the load completes inside its request
+  EXPECT_EQ(RefHouse::cacheMap.Count(), 5u);
+
+  RefDataMgr::pendings = 1;  // some other table still on its way
+  const RoutineHandle waiting = runner.Start(RefDataMgr::Instance().Co_LoadGeneric(RefWorld::cacheMap));
+  EXPECT_EQ(RefDataMgr::pendings, 1);
+  engine.Step();
+  engine.Step();
+  EXPECT_TRUE(runner.IsRunning(waiting));
+  RefDataMgr::pendings = 0;
+  engine.Step();
+  EXPECT_FALSE(runner.IsRunning(waiting));
+  EXPECT_NE(RefWorld::cacheMap.Find(1), nullptr);
   SingletonRegistry::DestroyAllForTests();
 }
 
