@@ -63,7 +63,9 @@ AdOverlay* AdOverlay::Create(LocalAdService& service) {
 }
 
 void AdOverlay::SetSecondsLeft(float seconds) {
-  const int whole = static_cast<int>(std::ceil(seconds > 0.0f ? seconds : 0.0f));
+  // Settings may ask for absurd lengths ("seconds=1e20"); the label stops at a billion.
+  const float shown = seconds > 0.0f ? (seconds < 1e9f ? seconds : 1e9f) : 0.0f;
+  const int whole = static_cast<int>(std::ceil(shown));
   if (whole == shownSeconds_ || !txtTime_) return;
   shownSeconds_ = whole;
   txtTime_->SetText(std::to_string(whole) + " s");

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/core/LocalSave.h"
 #include "game/core/Singleton.h"
 #include "game/core/Util.h"
@@ -146,6 +147,17 @@ TEST_F(AdManagerTest, ClosingEarlyGrantsNothing) {
   EXPECT_FALSE(AdManager::IsPlaying());
   EXPECT_EQ(CountEvent("analytics/ad_Offline_Reward_Done"), 0);
   EXPECT_EQ(engine->GetScene().Find("advertisement"), nullptr);
+}
+
+TEST_F(AdManagerTest, AnAbsurdLengthShowsOnTheCardWithoutOverflow) {
+  Configure(true, true, 1e20f);
+  AdManager::ShowRewardAD("Offline", [this] { ++done; });
+  Run(0.1);
+  GameObject* overlay = engine->GetScene().Find("advertisement");
+  ASSERT_NE(overlay, nullptr);
+  Text* seconds = Util::GetChildControl<Text>(overlay, "Root/txtTime");
+  ASSERT_NE(seconds, nullptr);
+  EXPECT_EQ(seconds->GetText(), "1000000000 s");
 }
 
 TEST_F(AdManagerTest, NotLoadedEventsAreThrottledButClicksAreNot) {
