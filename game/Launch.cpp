@@ -26,6 +26,7 @@ void Launch::Awake() {
   Screen::SetSleepTimeout(-1);  // never sleep while playing
   Screen::SetVSyncCount(1);
   Util::AddMissingComponent<CoDelegator>(&GetGameObject());
+  // The sound component of the template modules goes here too, once it is built.
   // The service bundle behind the advertisement and analytics facades.
   SDKBundle::Init();
   // The start-up object lives for the whole run; there are no scene loads.

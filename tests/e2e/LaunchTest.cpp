@@ -3,11 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/run/Screen.h"
 #include "engine/store/PrefStore.h"
+#include "game/BattleMgr.h"
 #include "game/GameStateMgr.h"
 #include "game/Launch.h"
+#include "game/core/CoDelegator.h"
 #include "game/core/LocalSave.h"
 #include "game/core/Send.h"
+#include "game/core/TimeMgr.h"
+#include "game/ui/MainWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -29,12 +34,25 @@ int OnDiskInt(const std::filesystem::path& file, const char* key) {
   return v;
 }
 
+std::string OnDiskString(const std::filesystem::path& file, const char* key) {
+  PrefStore copy;
+  std::filesystem::path tmp = file;
+  tmp += ".probe";
+  std::filesystem::copy_file(file, tmp, std::filesystem::copy_options::overwrite_existing);
+  (void)copy.Open(tmp);
+  std::string v = copy.GetString(key, "missing");
+  std::filesystem::remove(tmp);
+  return v;
+}
+
 // Looks at the disk when SaveGame arrives and writes a key of its own.
 struct SaveGameProbe {
   std::filesystem::path file;
   std::vector<int> seenOnDisk;
+  std::vector<std::string> offlineStampOnDisk;
   void OnSaveGame(MsgArgs) {
     seenOnDisk.push_back(OnDiskInt(file, "probe.before"));
+    offlineStampOnDisk.push_back(OnDiskString(file, "OfflineDate"));
     LocalSave::SetInt("probe.during", 1);
   }
 };
@@ -42,14 +60,70 @@ struct SaveGameProbe {
 TEST(LaunchTest, FirstStartEntersTheMainStateWithTheMainWindowOpen) {
   test::TempDir dir;
   test::LogCapture log;
+  Screen::SetSleepTimeout(0);
+  Screen::SetVSyncCount(0);
   test::GameHarness game(dir.Path());
   EXPECT_TRUE(log.Contains(" Launch Awake Begin......"));
   EXPECT_TRUE(log.Contains(" OrvFrameWork Version:0.2.7"));
+  auto lineOf = [&](std::string_view text) {
+    for (std::size_t i = 0; i < log.Lines().size(); ++i)
+      if (log.Lines()[i].text == text) return static_cast<int>(i);
+    return -1;
+  };
+  EXPECT_LT(lineOf(" Launch Awake Begin......"), lineOf(" OrvFrameWork Version:0.2.7"));
+  // Creation steps: never sleep, one vertical blank per frame, the routine
+  // runner on the start-up object; InitLogic step 2 made the pool root.
+  EXPECT_EQ(Screen::SleepTimeout(), -1);
+  EXPECT_EQ(Screen::VSyncCount(), 1);
+  EXPECT_NE(Launch::Instance()->GetGameObject().GetComponent<CoDelegator>(), nullptr);
+  EXPECT_NE(game.GetEngine().GetScene().Find("Pool"), nullptr);
   EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
   EXPECT_EQ(GameStateMgr::Instance().preState, GameState::Loading);
   EXPECT_TRUE(Launch::Instance()->LogicReady());
   EXPECT_GE(WindowMgr::Instance().GetOpenCount(false), 1);
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+// The start-up's last step: the main window is open, the state is Main, the
+// time away has been counted and the battle state set before StartBattle goes out.
+TEST(LaunchTest, StartBattleIsSentOnceAfterTheMainWindowOpens) {
+  test::TempDir dir;
+  struct AtStartBattle {
+    int seen = 0;
+    bool mainWindowOpen = false;
+    GameState state = GameState::None;
+    BattleState battle = BattleState::Wait;
+  } at;
+  test::BusRecorder recorder;  // made before the game, so it hears the whole start-up
+  recorder.onMessage = [&](const test::BusRecorder::Message& m) {
+    if (m.type != SendType::StartBattle) return;
+    ++at.seen;
+    at.mainWindowOpen =
+        WindowMgr::Instance().IsOpen("MainWindow") && MainWindow::Instance() && MainWindow::Instance()->HasOpen();
+    at.state = GameStateMgr::Instance().curState;
+    at.battle = BattleMgr::Instance().state;
+  };
+  test::GameHarness game(dir.Path());
+
+  EXPECT_EQ(at.seen, 1);
+  EXPECT_TRUE(at.mainWindowOpen);
+  EXPECT_EQ(at.state, GameState::Main);
+  EXPECT_EQ(at.battle, BattleState::Game);
+  const int start = recorder.IndexOf(SendType::StartBattle);
+  ASSERT_GE(start, 0);
+  EXPECT_TRUE(recorder.Messages()[start].payload.empty());
+  EXPECT_FALSE(recorder.Messages()[start].noArray) << "the shared empty payload, not no array";
+  // OfflineMgr.OnPause(false) accounts the time away before the message.
+  const int away = recorder.IndexOf(SendType::MinusOfflineTime);
+  ASSERT_GE(away, 0);
+  EXPECT_LT(away, start);
+  // The language (step 1) came up long before; the tutorial, which runs on a
+  // fresh store, shows its step from inside the StartBattle dispatch.
+  const int lang = recorder.IndexOf(SendType::LangChange);
+  ASSERT_GE(lang, 0);
+  EXPECT_LT(lang, away);
+  EXPECT_EQ(recorder.IndexOf(SendType::SetGuide), start + 1);
+  EXPECT_EQ(recorder.Count(SendType::SaveGame), 0);
 }
 
 TEST(LaunchTest, FocusLossFlushesBeforeAndAfterSaveGameAndRegainingSavesNothing) {
@@ -58,15 +132,25 @@ TEST(LaunchTest, FocusLossFlushesBeforeAndAfterSaveGameAndRegainingSavesNothing)
   SaveGameProbe probe{dir / "prefs.json"};
   Send::RegisterMsg(SendType::SaveGame, &probe, &SaveGameProbe::OnSaveGame);
   LocalSave::SetInt("probe.before", 7);
+  game.Clock().AdvanceSeconds(100);  // so the pause stamp differs from the start-up's
+  test::BusRecorder recorder;
 
   game.GetEngine().SetFocus(false);
   ASSERT_EQ(probe.seenOnDisk, std::vector<int>{7}) << "the first flush comes before SaveGame";
+  // The offline stamp is taken before that first flush.
+  EXPECT_EQ(probe.offlineStampOnDisk, std::vector<std::string>{std::to_string(TimeMgr::GetTimeStamp(true))});
   EXPECT_EQ(OnDiskInt(dir / "prefs.json", "probe.during"), 1) << "the second flush comes after it";
+  EXPECT_EQ(recorder.Count(SendType::SaveGame), 1);
+  EXPECT_EQ(recorder.Count(SendType::MinusOfflineTime), 0) << "losing focus only stamps the time";
 
+  recorder.Clear();
   LocalSave::SetInt("probe.before", 8);
+  game.Clock().AdvanceSeconds(10);
   game.GetEngine().SetFocus(true);
   EXPECT_EQ(probe.seenOnDisk.size(), 1u);
   EXPECT_EQ(OnDiskInt(dir / "prefs.json", "probe.before"), 7);
+  // Regaining focus runs only the offline bookkeeping: the return is counted.
+  EXPECT_EQ(recorder.Types(), std::vector<SendType>{SendType::MinusOfflineTime});
   Send::UnregisterMsg(SendType::SaveGame, &probe, &SaveGameProbe::OnSaveGame);
 }
 
@@ -76,8 +160,10 @@ TEST(LaunchTest, QuitFlushesSaveGameFlushesAndSurvivesARestart) {
   SaveGameProbe probe{dir / "prefs.json"};
   Send::RegisterMsg(SendType::SaveGame, &probe, &SaveGameProbe::OnSaveGame);
   LocalSave::SetInt("probe.before", 3);
+  game.Clock().AdvanceSeconds(100);
   game.GetEngine().Quit();
   EXPECT_EQ(probe.seenOnDisk, std::vector<int>{3});
+  EXPECT_EQ(probe.offlineStampOnDisk, std::vector<std::string>{std::to_string(TimeMgr::GetTimeStamp(true))});
   EXPECT_EQ(OnDiskInt(dir / "prefs.json", "probe.during"), 1);
   Send::UnregisterMsg(SendType::SaveGame, &probe, &SaveGameProbe::OnSaveGame);
   game.Restart(10);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,12 +39,23 @@ class BusRecorder {
     return n;
   }
   void Clear() { messages_.clear(); }
+  // Index of the first message of `type`, or -1.
+  int IndexOf(SendType type) const {
+    for (std::size_t i = 0; i < messages_.size(); ++i)
+      if (messages_[i].type == type) return static_cast<int>(i);
+    return -1;
+  }
+
+  // Called with each message as it arrives, to look at the game at that moment.
+  std::function<void(const Message&)> onMessage;
 
  private:
   template <int K>
   void On(MsgArgs args) {
     messages_.push_back(
         Message{static_cast<SendType>(K), std::vector<MsgValue>(args.begin(), args.end()), Send::IsNoPayload(args)});
+    // A copy: the callback may send messages, which grow the list.
+    if (onMessage) onMessage(Message(messages_.back()));
   }
   template <int... K>
   void ForEachKind(std::integer_sequence<int, K...>, bool add) {
@@ -52,8 +64,10 @@ class BusRecorder {
   template <int K>
   void Toggle(bool add) {
     if constexpr (K >= kSendTypeFirst) {
-      if (add) Send::RegisterMsg(static_cast<SendType>(K), this, &BusRecorder::On<K>);
-      else Send::UnregisterMsg(static_cast<SendType>(K), this, &BusRecorder::On<K>);
+      if (add)
+        Send::RegisterMsg(static_cast<SendType>(K), this, &BusRecorder::On<K>);
+      else
+        Send::UnregisterMsg(static_cast<SendType>(K), this, &BusRecorder::On<K>);
     }
   }
 
