@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/base/WallClock.h"
 #include "engine/run/Engine.h"
 #include "engine/scene/Resources.h"
 #include "game/core/CoDelegator.h"
@@ -10,7 +11,6 @@
 #include "game/core/Util.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "engine/base/WallClock.h"
 
 namespace reaper {
 namespace {
@@ -86,6 +86,45 @@ TEST_F(ObjectPoolTest, TemplateCacheIsKeyedByBareName) {
   EXPECT_NE(a, b);
 }
 
+TEST_F(ObjectPoolTest, APathNamesTheFolderUnderPrefab) {
+  test::LogCapture log;
+  GameObject* b = pool.Get("Fx", "Ghost", true);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Name(), "Ghost(Clone)");
+  EXPECT_EQ(b->GetTransform().Find("Model"), nullptr) << "Prefab/Fx/Ghost, not Prefab/Ghost";
+  EXPECT_EQ(pool.Get("Fx", "Nope", true), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Failed Load_UIPrefab from Prefab/Fx/Nope")) << log.Dump();
+}
+
+// A reused object keeps its world placement when it moves to the new parent;
+// isResetPos then clears its local position and rotation.
+TEST_F(ObjectPoolTest, ReuseKeepsTheWorldPlacementUnlessReset) {
+  GameObject* a = GameObject::Create("A");
+  a->GetTransform().SetPosition({10, 0, 0});
+  GameObject* b = GameObject::Create("B");
+  b->GetTransform().SetPosition({0, 0, 20});
+  GameObject* g = pool.Get("Ghost", &a->GetTransform(), false);
+  g->GetTransform().SetPosition({5, 5, 5});
+  g->GetTransform().SetLocalEulerAngles({0, 90, 0});
+  pool.Recycle(g, true);
+  EXPECT_EQ(g->GetTransform().Parent(), pool.PoolTrans());
+  EXPECT_EQ(g->GetTransform().Position(), Vec3(5, 5, 5));
+
+  ASSERT_EQ(pool.Get("Ghost", &b->GetTransform(), false), g);
+  EXPECT_EQ(g->GetTransform().Parent(), &b->GetTransform());
+  EXPECT_EQ(g->GetTransform().Position(), Vec3(5, 5, 5));
+  EXPECT_EQ(g->GetTransform().LocalPosition(), Vec3(5, 5, -15));
+
+  pool.Recycle(g, true);
+  ASSERT_EQ(pool.Get("Ghost", &a->GetTransform(), true), g);
+  EXPECT_EQ(g->GetTransform().LocalPosition(), Vec3::Zero());
+  EXPECT_EQ(g->GetTransform().Position(), Vec3(10, 0, 0));
+  const Vec3 euler = g->GetTransform().LocalEulerAngles();
+  EXPECT_NEAR(euler.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(euler.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(euler.z, 0.0f, 1e-4f);
+}
+
 TEST_F(ObjectPoolTest, MissingTemplateLogsAndGivesNothing) {
   test::LogCapture log;
   EXPECT_EQ(pool.Get("Nope", true), nullptr);
@@ -111,7 +150,8 @@ TEST(TimeMgrTest, StampsRoundHalvesToEven) {
     std::int64_t micros;
     std::int64_t seconds;
   };
-  for (Case c : {Case{1'500'000, 2}, Case{2'500'000, 2}, Case{2'500'001, 3}, Case{1'700'000'000'499'999, 1'700'000'000}}) {
+  for (Case c :
+       {Case{1'500'000, 2}, Case{2'500'000, 2}, Case{2'500'001, 3}, Case{1'700'000'000'499'999, 1'700'000'000}}) {
     clock.Set(c.micros);
     EXPECT_EQ(TimeMgr::GetTimeStamp(true), c.seconds) << c.micros;
   }
