@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -108,7 +109,10 @@ std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) {
   // NaN compares false with every limit and infinity never gets below one:
   // both would loop forever in the reduction below.
   if (!std::isfinite(num)) return FormatFixed(num, 0);
-  const double limit = std::pow(10.0, unitCount);
+  double limit = std::pow(10.0, unitCount);
+  // A unitCount so negative that the limit underflows to 0 would never end
+  // the reduction below (0 / 1000 is still >= 0).
+  if (!(limit > 0.0)) limit = std::numeric_limits<double>::denorm_min();
   if (num < limit) return FormatFixed(num, getFloat ? 1 : 0);
   std::int32_t units = 0;
   while (num >= limit) {

@@ -89,6 +89,16 @@ TEST_F(ToolMgrTest, ACNumOfNonFiniteReturnsInsteadOfLooping) {
   EXPECT_EQ(ToolMgr::ACNum(-std::numeric_limits<double>::infinity(), false, 3), "-∞");
 }
 
+TEST_F(ToolMgrTest, ACNumWithOtherUnitCounts) {
+  EXPECT_EQ(ToolMgr::ACNum(5000, false, 1), "5K");
+  EXPECT_EQ(ToolMgr::ACNum(123456, false, 6), "123456");
+  EXPECT_EQ(ToolMgr::ACNum(1234567, false, 6), "1234.6K");  // 1234.567: one decimal from 100 on
+  // A limit that underflows to 0 ends instead of reducing forever.
+  EXPECT_EQ(ToolMgr::ACNum(0, false, -400), "0");
+  EXPECT_EQ(ToolMgr::ACNum(-5, false, -400), "-5");
+  EXPECT_EQ(ToolMgr::ACNum(5, false, -400).substr(0, 1), "0");
+}
+
 TEST_F(ToolMgrTest, GetUnitOutsideTheTableIsEmpty) {
   EXPECT_EQ(ToolMgr::GetUnit(0), "");
   EXPECT_EQ(ToolMgr::GetUnit(1), "K");
