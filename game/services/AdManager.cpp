@@ -151,7 +151,16 @@ void AdManager::OnRVRewardUser() {
   std::function<void()> done = std::move(rewardDoneCallBack);
   rewardDoneCallBack = nullptr;
   rewardFailedCallBack = nullptr;
-  if (!routines_) routines_ = std::make_unique<RoutineRunner>();
+  if (!routines_) {
+    if (!Engine::Current()) {
+      // A bare scene has no frames to wait through; the reward is not lost.
+      Log::Warning("AdManager: no frame loop; the reward is paid without its delay");
+      if (done) done();
+      RestartInterval();
+      return;
+    }
+    routines_ = std::make_unique<RoutineRunner>();
+  }
   routines_->Start(DelayReward(std::move(done)));
 }
 

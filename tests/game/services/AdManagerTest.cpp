@@ -250,6 +250,24 @@ TEST_F(AdManagerTest, CustomEventsJoinTheirValues) {
                                                 "analytics/Mixed:0.3:2.5:1099511627776"}));
 }
 
+TEST(AdManagerBareSceneTest, ARewardWithoutAFrameLoopIsStillPaid) {
+  PrefStore::Current().OpenInMemory();
+  SDKBundle::ResetForTests();
+  int paid = 0;
+  {
+    Scene scene;
+    AdManager* ads = AdManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    AdManager::ShowRewardAD("Offline", [&] { ++paid; });
+    ads->OnRVRewardUser();  // the provider's callback, with no engine to wait in
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(ads->RewardAdCount(), 1);
+  }
+  SDKBundle::ResetForTests();
+  SingletonRegistry::DestroyAllForTests();
+  PrefStore::Current().OpenInMemory();
+}
+
 TEST(AdServiceSettingsTest, ParseWords) {
   struct Case {
     const char* text;
