@@ -143,6 +143,50 @@ TEST_F(ObjectPoolTest, ChildControlsAndMissingComponents) {
   EXPECT_EQ(Util::GetChildControl<CoDelegator>(w, "Root/txtCoin"), d);
 }
 
+Routine CountEveryHalfSecond(int* n) {
+  for (;;) {
+    ++*n;
+    co_await WaitForSeconds(0.5f);
+  }
+}
+
+// The component singleton: Instance() finds the one in the scene (or makes an
+// object named after the type), a second one removes itself with its object,
+// and the shared runner keeps routines going until they are stopped by handle.
+TEST(CoDelegatorTest, OneInstanceRunsRoutinesUntilStopped) {
+  {
+    Engine engine;
+    GameObject* start = GameObject::Create("Launch");
+    CoDelegator* runner = Util::AddMissingComponent<CoDelegator>(start);
+    EXPECT_EQ(CoDelegator::Instance(), runner);
+
+    test::LogCapture log;
+    GameObject* other = GameObject::Create("Other");
+    other->AddComponent<CoDelegator>();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "has instance destory CoDelegator")) << log.Dump();
+    engine.Step();
+    EXPECT_EQ(engine.GetScene().Find("Other"), nullptr) << "the duplicate goes with its object";
+    EXPECT_EQ(CoDelegator::Instance(), runner);
+
+    int n = 0;
+    const RoutineHandle h = CoDelegator::StartRoutine(CountEveryHalfSecond(&n));
+    EXPECT_EQ(n, 1) << "runs to its first wait at once";
+    engine.RunFor(1.01);
+    EXPECT_EQ(n, 3);
+    CoDelegator::StopRoutine(h);
+    engine.RunFor(1.0);
+    EXPECT_EQ(n, 3);
+  }
+  SingletonRegistry::DestroyAllForTests();
+
+  // With none in the scene, Instance() makes one on a new object named after the type.
+  Engine fresh;
+  CoDelegator* made = CoDelegator::Instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetGameObject().Name(), "CoDelegator");
+  SingletonRegistry::DestroyAllForTests();
+}
+
 TEST(TimeMgrTest, StampsRoundHalvesToEven) {
   ManualWallClock clock;
   WallClock::Inject(&clock);
