@@ -239,6 +239,61 @@ struct RefListProbe : RefBase {
   }
 };
 
+// A record that reads one column of every kind (no shipped table has a bool).
+struct RefReadProbe : RefBase {
+  static constexpr std::string_view kClassName = "RefReadProbe";
+  bool Flag = true;
+  std::string Text = "unset";
+  TipGiftType Gift = TipGiftType::Cash;
+  std::string_view GetFirstKeyName() const override { return "Index"; }
+  std::string_view ClassName() const override { return kClassName; }
+  bool LoadByLine(const TableRow& row, std::int32_t lineNumber, std::string& failure) override {
+    RefBase::LoadByLine(row, lineNumber, failure);
+    Flag = GetBool("Flag");
+    Text = GetString("Text");
+    Gift = GetEnum<TipGiftType>("Gift");
+    return true;
+  }
+};
+
+TEST(RefReadTest, BoolsAndMissingColumns) {
+  test::LogCapture log;
+  RefMap<std::int32_t, RefReadProbe> map;
+  D2TableMgr::LoadByTable<std::int32_t, RefReadProbe>(
+      map, D2TableMgr::LoadTableByText("readprobe",
+                                       "h\nIndex\tFlag\tText\tGift\n1\tTRUE\tA\t2\n2\t fAlse \tB\tcash\n"
+                                       "3\tyes\tC\tGoldProduct\n4\t\t\t\n",
+                                       2, 3));
+  ASSERT_EQ(map.Count(), 4u);
+  EXPECT_TRUE(map.Find(1)->Flag);
+  EXPECT_EQ(map.Find(1)->Gift, TipGiftType::GoldProduct);  // a decimal number is the value
+  EXPECT_FALSE(map.Find(2)->Flag);
+  EXPECT_EQ(map.Find(2)->Gift, TipGiftType::Cash);
+  EXPECT_FALSE(map.Find(3)->Flag);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "表\"RefReadProbe\"：第5行第Flag列数据填写错误: yes")) << log.Dump();
+  EXPECT_FALSE(map.Find(4)->Flag);  // empty cells: zero values, no message
+  EXPECT_EQ(map.Find(4)->Text, "");
+  EXPECT_EQ(map.Find(4)->Gift, TipGiftType::None);
+  EXPECT_EQ(log.ErrorCount(), 1) << log.Dump();
+
+  // Columns missing from the table: the cell message (empty text), and for
+  // the enumeration also its own message; the zero values.
+  log.Clear();
+  RefMap<std::int32_t, RefReadProbe> bare;
+  D2TableMgr::LoadByTable<std::int32_t, RefReadProbe>(bare,
+                                                      D2TableMgr::LoadTableByText("readprobe", "h\nIndex\n9\n", 2, 3));
+  ASSERT_EQ(bare.Count(), 1u);
+  EXPECT_FALSE(bare.Find(9)->Flag);
+  EXPECT_EQ(bare.Find(9)->Text, "");
+  EXPECT_EQ(bare.Find(9)->Gift, TipGiftType::None);
+  for (const char* column : {"Flag", "Text", "Gift"})
+    EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("表\"RefReadProbe\"：第3行第") + column + "列数据填写错误: "))
+        << column << log.Dump();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "字段名Gift:填写错误 TipGiftType枚举不存在这个值, 将返回一个默认值"))
+      << log.Dump();
+  EXPECT_EQ(log.ErrorCount(), 4) << log.Dump();
+}
+
 TEST(RefListTest, ListsAndValueParsing) {
   test::LogCapture log;
   RefMap<std::int32_t, RefListProbe> map;
