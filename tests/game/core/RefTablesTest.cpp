@@ -74,6 +74,13 @@ TEST_F(RefTablesTest, ShortRows) {
   EXPECT_EQ(upgrades.Find(2)->MaxLv, 4);
 }
 
+TEST_F(RefTablesTest, ARepeatedFieldNameKeepsTheLaterColumnAndExtraCellsAreIgnored) {
+  const auto worlds = Load<RefWorld>("h\nIndex\t Name \tName\n1\tFirst\tSecond\textra\n");
+  ASSERT_EQ(worlds.Count(), 1u);
+  EXPECT_EQ(worlds.Find(1)->Name, "Second");
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
 TEST_F(RefTablesTest, DuplicateKeys) {
   // The same first cell: the parser keeps the first row and names the file line.
   const auto houses = Load<RefHouse>("hint\nIndex\tUnlockTime\n1\t0.5\n1\t9\n");
