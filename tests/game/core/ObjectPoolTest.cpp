@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/base/WallClock.h"
 #include "engine/run/Engine.h"
 #include "engine/scene/Resources.h"
 #include "game/core/CoDelegator.h"
+#include "game/core/LocalAssetMgr.h"
 #include "game/core/ObjectPool.h"
 #include "game/core/TimeMgr.h"
 #include "game/core/Util.h"
@@ -129,6 +134,61 @@ TEST_F(ObjectPoolTest, MissingTemplateLogsAndGivesNothing) {
   test::LogCapture log;
   EXPECT_EQ(pool.Get("Nope", true), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Failed Load_UIPrefab from Prefab/Nope")) << log.Dump();
+}
+
+// Each loader builds its resource path from the short name and, when the asset
+// is missing, logs its own line and gives nothing.
+TEST_F(ObjectPoolTest, AssetLoadersNameTheirPathsAndTheirMissingAssets) {
+  std::filesystem::create_directories(assets / "ui/Prefab");
+  std::filesystem::create_directories(assets / "Atlas/Icons");
+  std::filesystem::create_directories(assets / "refdata");
+  std::filesystem::create_directories(assets / "Sound");
+  std::ofstream(assets / "ui/Win_Shop.json") << R"({"name": "Shop"})";
+  std::ofstream(assets / "ui/Prefab/WindowClose.json") << R"({"name": "WindowClose"})";
+  std::ofstream(assets / "Atlas/Icons/coin.png") << "png";
+  std::ofstream(assets / "refdata/world.txt") << "Index\n1\n";
+  std::ofstream(assets / "Sound/bgm.ogg") << "ogg";
+  LocalAssetMgr& loader = LocalAssetMgr::Instance();
+  struct Row {
+    const char* what;
+    std::function<bool()> found;
+    std::function<bool()> missing;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"template", [&] { return loader.Load_Template("Ghost") != nullptr; },
+       [&] { return loader.Load_Template("Bat") == nullptr; }, "Failed Load_UIPrefab from Prefab/Bat"},
+      {"window", [&] { return loader.Load_UI("Shop") != nullptr; }, [&] { return loader.Load_UI("Sign") == nullptr; },
+       "Failed UIPrb_Local from ui/Win_Sign"},
+      {"UI template", [&] { return loader.Load_UITemplate("WindowClose") != nullptr; },
+       [&] { return loader.Load_UITemplate("WindowMask") == nullptr; },
+       "Failed Load_UIPrefab from ui/Prefab/WindowMask"},
+      {"sprite",
+       [&] { return loader.Load_UISprite("Icons", "coin") == std::optional<std::string>("Atlas/Icons/coin"); },
+       [&] { return !loader.Load_UISprite("Icons", "gem"); }, "Load_UISprite: sprite = Atlas/Icons/gem, failed!"},
+      {"sound", [&] { return loader.Load_Music("bgm") == std::optional<std::string>("Sound/bgm"); },
+       [&] { return !loader.Load_Music("click"); }, "Failed Load_Music from Sound/click"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    test::LogCapture log;
+    EXPECT_TRUE(row.found());
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+    EXPECT_TRUE(row.missing());
+    EXPECT_EQ(log.Count(row.line), 1) << log.Dump();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, row.line));
+  }
+
+  // The table loader hands the text to its callback at once, found or not.
+  test::LogCapture log;
+  std::vector<std::optional<std::string>> seen;
+  loader.Load_RefData("world", [&](const std::optional<std::string>& text) { seen.push_back(text); });
+  loader.Load_RefData("house", [&](const std::optional<std::string>& text) { seen.push_back(text); });
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], std::optional<std::string>("Index\n1\n"));
+  EXPECT_EQ(seen[1], std::nullopt);
+  EXPECT_EQ(log.Count("Failed Load_RefData from refdata/house"), 1) << log.Dump();
+  EXPECT_EQ(log.ErrorCount(), 1) << log.Dump();
 }
 
 TEST_F(ObjectPoolTest, ChildControlsAndMissingComponents) {
