@@ -140,7 +140,10 @@ TEST(LaunchTest, FocusLossFlushesBeforeAndAfterSaveGameAndRegainingSavesNothing)
   // The offline stamp is taken before that first flush.
   EXPECT_EQ(probe.offlineStampOnDisk, std::vector<std::string>{std::to_string(TimeMgr::GetTimeStamp(true))});
   EXPECT_EQ(OnDiskInt(dir / "prefs.json", "probe.during"), 1) << "the second flush comes after it";
-  EXPECT_EQ(recorder.Count(SendType::SaveGame), 1);
+  ASSERT_EQ(recorder.Count(SendType::SaveGame), 1);
+  const auto& save = recorder.Messages()[recorder.IndexOf(SendType::SaveGame)];
+  EXPECT_TRUE(save.payload.empty());
+  EXPECT_FALSE(save.noArray) << "the shared empty payload, not no array";
   EXPECT_EQ(recorder.Count(SendType::MinusOfflineTime), 0) << "losing focus only stamps the time";
 
   recorder.Clear();
