@@ -1,28 +1,62 @@
-// Navigation: the cost of a frame of walking agents, of agents that re-aim
-// every frame (chasers and followers), and of building the mesh.
+// Navigation on the engine test world's ground: the cost of a frame of
+// walking agents, of agents that re-aim every frame (chasers and followers),
+// and of building the mesh.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/nav/NavComponents.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/run/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 
 namespace reaper {
 namespace {
 
-constexpr float kHalfGround = 20.0f;  // a 40 x 40 ground
-constexpr int kObstacles = 16;
+// The engine test world's ground and obstacles (tests/assets/EngineTestWorld.json):
+// a 20 x 20 ground split by a wall with one doorway, a crate and a pillar. Only
+// the navigation components are kept: the rest of the test world (cameras,
+// meshes, its walking and door components) belongs to the tests.
+nlohmann::json NavOnly(const nlohmann::json& node) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const char* key : {"name", "position", "rotation", "scale", "active"})
+    if (node.contains(key)) out[key] = node[key];
+  nlohmann::json components = nlohmann::json::array();
+  for (const auto& c : node.value("components", nlohmann::json::array()))
+    if (c.value("type", "") == "NavMeshSurface" || c.value("type", "") == "NavMeshObstacle") components.push_back(c);
+  out["components"] = components;
+  nlohmann::json children = nlohmann::json::array();
+  for (const auto& child : node.value("children", nlohmann::json::array())) children.push_back(NavOnly(child));
+  out["children"] = children;
+  return out;
+}
 
-// Ground with boxes and pillars scattered by a fixed seed.
-void MakeWorld(Random& random) {
-  GameObject::Create("Ground")->AddComponent<NavMeshSurface>()->SetSize({2 * kHalfGround, 0, 2 * kHalfGround});
+bool LoadTestWorld(Engine& engine) {
+  RegisterNavComponents();
+  std::ifstream in(std::string(REAPER_ASSETS_DIR) + "/../tests/assets/EngineTestWorld.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json world = nlohmann::json::parse(text.str(), nullptr, false);
+  if (world.is_discarded()) return false;
+  return engine.GetScene().Instantiate(Template("EngineTestWorld", NavOnly(world))) != nullptr;
+}
+
+// A larger ground (40 x 40) with boxes and pillars scattered by a fixed seed, for the build cost.
+constexpr float kHalfScattered = 20.0f;
+constexpr int kObstacles = 16;
+void MakeScatteredWorld(Random& random) {
+  GameObject::Create("Ground")->AddComponent<NavMeshSurface>()->SetSize({2 * kHalfScattered, 0, 2 * kHalfScattered});
   for (int i = 0; i < kObstacles; ++i) {
     GameObject* go = GameObject::Create("Obstacle");
     go->GetTransform().SetPosition({random.Range(-15.0f, 15.0f), 1.0f, random.Range(-15.0f, 15.0f)});
@@ -37,21 +71,23 @@ void MakeWorld(Random& random) {
   }
 }
 
-Vec3 RandomPoint(Random& random) {
-  return {random.Range(-kHalfGround, kHalfGround), 0.0f, random.Range(-kHalfGround, kHalfGround)};
+// A point anywhere over the built mesh's ground; agents snap it to the mesh.
+Vec3 RandomPoint(const NavMesh& mesh, Random& random) {
+  return {random.Range(mesh.BoundsMin().x, mesh.BoundsMax().x), 0.0f,
+          random.Range(mesh.BoundsMin().z, mesh.BoundsMax().z)};
 }
 
 std::vector<NavMeshAgent*> MakeAgents(const NavMesh& mesh, Random& random, int count) {
   std::vector<NavMeshAgent*> agents;
   for (int i = 0; i < count; ++i) {
     NavMeshHit hit;
-    if (!mesh.ClosestPoint(RandomPoint(random), hit)) break;
+    if (!mesh.ClosestPoint(RandomPoint(mesh, random), hit)) break;
     GameObject* go = GameObject::Create("Agent");
     go->GetTransform().SetPosition(hit.position);
     auto* agent = go->AddComponent<NavMeshAgent>();
     agent->SetSpeed(random.Range(2.0f, 5.0f));
     agent->SetStoppingDistance(0.2f);
-    agent->SetDestination(RandomPoint(random));
+    agent->SetDestination(RandomPoint(mesh, random));
     agents.push_back(agent);
   }
   return agents;
@@ -63,10 +99,9 @@ void BM_NavAgentsWalking(benchmark::State& state) {
   Log::SetConsoleLevel(LogLevel::Warning);
   Engine engine;
   Random random(42);
-  MakeWorld(random);
   NavMesh mesh;
-  if (!mesh.Build(engine.GetScene()).Ok()) {
-    state.SkipWithError("the bench world did not build");
+  if (!LoadTestWorld(engine) || !mesh.Build(engine.GetScene()).Ok()) {
+    state.SkipWithError("the engine test world did not load or build");
     return;
   }
   const int count = static_cast<int>(state.range(0));
@@ -77,7 +112,7 @@ void BM_NavAgentsWalking(benchmark::State& state) {
     engine.Step();
     for (NavMeshAgent* a : agents)
       if (a->RemainingDistance() <= a->StoppingDistance() + 0.01f) {
-        a->SetDestination(RandomPoint(random));
+        a->SetDestination(RandomPoint(mesh, random));
         ++replans;
       }
   }
@@ -94,16 +129,15 @@ void BM_NavAgentsReplanningEveryFrame(benchmark::State& state) {
   Log::SetConsoleLevel(LogLevel::Warning);
   Engine engine;
   Random random(7);
-  MakeWorld(random);
   NavMesh mesh;
-  if (!mesh.Build(engine.GetScene()).Ok()) {
-    state.SkipWithError("the bench world did not build");
+  if (!LoadTestWorld(engine) || !mesh.Build(engine.GetScene()).Ok()) {
+    state.SkipWithError("the engine test world did not load or build");
     return;
   }
   const int count = static_cast<int>(state.range(0));
   std::vector<NavMeshAgent*> agents = MakeAgents(mesh, random, count);
   std::vector<Vec3> targets;
-  for (int i = 0; i < 64; ++i) targets.push_back(RandomPoint(random));
+  for (int i = 0; i < 64; ++i) targets.push_back(RandomPoint(mesh, random));
   std::size_t next = 0;
   const AllocationCounter allocations;
   for (auto _ : state) {
@@ -118,12 +152,20 @@ void BM_NavAgentsReplanningEveryFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_NavAgentsReplanningEveryFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-// Building the 40 x 40 world with its obstacles, as when a world loads.
+// Building a world's mesh, as when it loads: the engine test world (0) and
+// the larger scattered one (1).
 void BM_NavMeshBuild(benchmark::State& state) {
   Log::SetConsoleLevel(LogLevel::Warning);
   Engine engine;
   Random random(42);
-  MakeWorld(random);
+  if (state.range(0) == 0) {
+    if (!LoadTestWorld(engine)) {
+      state.SkipWithError("the engine test world did not load");
+      return;
+    }
+  } else {
+    MakeScatteredWorld(random);
+  }
   NavMesh mesh;
   int polygons = 0;
   for (auto _ : state) {
@@ -136,7 +178,7 @@ void BM_NavMeshBuild(benchmark::State& state) {
   }
   state.counters["polygons"] = polygons;
 }
-BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavMeshBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace reaper
