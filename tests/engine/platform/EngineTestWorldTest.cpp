@@ -133,7 +133,7 @@ class EngineTestWorldRun : public ::testing::Test {
 };
 
 TEST_F(EngineTestWorldRun, EveryAgentReachesItsPointsInTurn) {
-  const std::vector<Sample> samples = Run(6.0);
+  Run(6.0);
   for (PointWalker* w : walkers) {
     SCOPED_TRACE(w->GetGameObject().Name());
     const auto* agent = w->GetGameObject().GetComponent<NavMeshAgent>();
@@ -252,7 +252,7 @@ TEST_F(EngineTestWorldRun, BurstPlaysWhenTheBlueAgentArrivesAndReportsStoppedOnc
   ASSERT_NE(stopped, samples.end());
   // The report comes with the last particle's death (lifetimes 0.5 to 0.7 s), not before.
   EXPECT_EQ(stopped->particles, 0u);
-  EXPECT_EQ((stopped - 1)->particles > 0, true);
+  EXPECT_GT((stopped - 1)->particles, 0u);
   EXPECT_GE(stopped->time - arrived, 0.5 - 1e-6);
   EXPECT_LE(stopped->time - arrived, 0.7 + 2 * Engine::kFixedStep);
   EXPECT_DOUBLE_EQ(world->burstStops->LastStop(), stopped->time);
