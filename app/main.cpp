@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -8,7 +10,6 @@
 #include <string>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -37,8 +38,7 @@ std::filesystem::path FindAssets(const std::optional<std::filesystem::path>& giv
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) exe = std::filesystem::absolute(argv0, ec);
   // build/<preset>/app/reaper-row sits three folders below the repository.
-  for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
-       dir = dir.parent_path()) {
+  for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
     if (std::filesystem::is_directory(dir / "assets" / "ui", ec)) return dir / "assets";
   }
   return "assets";
@@ -114,8 +114,7 @@ int main(int argc, char** argv) {
     // instead of spinning a core.
     const bool paceToRealTime = !cl.seconds.has_value() && !backend->RealTime();
     auto nextFrame = std::chrono::steady_clock::now();
-    const long long frameLimit =
-        cl.seconds ? static_cast<long long>(*cl.seconds / Engine::kFixedStep + 0.5) : -1;
+    const long long frameLimit = cl.seconds ? static_cast<long long>(*cl.seconds / Engine::kFixedStep + 0.5) : -1;
     auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
       backend->PollEvents(engine);

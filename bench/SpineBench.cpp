@@ -1,13 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
 #include "engine/base/Log.h"
 #include "engine/run/Engine.h"
-#include "game/core/Singleton.h"
 #include "engine/scene/Resources.h"
 #include "engine/store/PrefStore.h"
 #include "game/GameBoot.h"
 #include "game/core/Send.h"
-#include "bench/AllocationCounter.h"
+#include "game/core/Singleton.h"
 
 namespace reaper {
 namespace {

@@ -1,11 +1,11 @@
 #include "game/GameBoot.h"
 
 #include "engine/anim/AnimComponents.h"
+#include "engine/base/Log.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/base/Log.h"
 #include "engine/run/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
@@ -38,10 +38,14 @@ GameObject* BootGame(Engine& engine) {
   engine.Own(std::make_unique<PhysicsWorld>(engine));
   Scene& scene = engine.GetScene();
   // The scene the game starts in: its camera, then the UI root.
-  if (auto camera = Resources::LoadTemplate("Scene/Main")) scene.Instantiate(*camera);
-  else Log::Error("the main scene template Scene/Main is missing; nothing will be drawn");
-  if (auto root = Resources::LoadTemplate("ui/UIRoot")) scene.Instantiate(*root);
-  else Log::Error("the UI root template ui/UIRoot is missing; no window can open");
+  if (auto camera = Resources::LoadTemplate("Scene/Main"))
+    scene.Instantiate(*camera);
+  else
+    Log::Error("the main scene template Scene/Main is missing; nothing will be drawn");
+  if (auto root = Resources::LoadTemplate("ui/UIRoot"))
+    scene.Instantiate(*root);
+  else
+    Log::Error("the UI root template ui/UIRoot is missing; no window can open");
   GameObject* launch = scene.CreateGameObject("Launch");
   launch->AddComponent<Launch>();
   return launch;

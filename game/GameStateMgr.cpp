@@ -16,9 +16,14 @@ void GameStateMgr::SwitchState(GameState state) {
   curState = state;
   for (int group = 0; group < kGameStateCount; ++group) WindowMgr::Instance().CloseGroupWindow(group);
   switch (curState) {
-    case GameState::None: break;
-    case GameState::Loading: WindowMgr::Instance().OpenWindow<LoadingWindow>(); break;
-    case GameState::Main: WindowMgr::Instance().OpenWindow<MainWindow>(); break;
+    case GameState::None:
+      break;
+    case GameState::Loading:
+      WindowMgr::Instance().OpenWindow<LoadingWindow>();
+      break;
+    case GameState::Main:
+      WindowMgr::Instance().OpenWindow<MainWindow>();
+      break;
     case GameState::Battle:
       // The battle window belongs to a template module that is not built.
       BattleMgr::Instance().StartBattle();
@@ -26,7 +31,9 @@ void GameStateMgr::SwitchState(GameState state) {
     case GameState::GameOver:
       // The game-over window belongs to a template module that is not built.
       break;
-    default: Log::Error("Undefined:" + std::to_string(static_cast<int>(curState))); break;
+    default:
+      Log::Error("Undefined:" + std::to_string(static_cast<int>(curState)));
+      break;
   }
 }
 

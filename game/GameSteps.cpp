@@ -29,15 +29,15 @@ void InitLogic() {
   // 4 GradeMgr.Init (template module, not built)
   CurrencyMgr::Instance().Init();  // 5
   // 6-10 ScoreMgr, ShopMgr, TaskMgr, SignMgr, SettingsMgr (template modules, not built)
-  BoostMgr::Instance().Init();     // 11
-  OfflineMgr::Instance().Init();   // 12
-  UpgradeMgr::Instance().Init();   // 13
-  GuideMgr::Instance().Init();     // 14
-  ADMgr::Instance().Init();        // 15
-  RateWindow::Install();           // 16: the window RateMgr opens
-  RateMgr::Instance().InitMsg();   // 16
+  BoostMgr::Instance().Init();    // 11
+  OfflineMgr::Instance().Init();  // 12
+  UpgradeMgr::Instance().Init();  // 13
+  GuideMgr::Instance().Init();    // 14
+  ADMgr::Instance().Init();       // 15
+  RateWindow::Install();          // 16: the window RateMgr opens
+  RateMgr::Instance().InitMsg();  // 16
   // 17 TipMgr.Init
-  WorldMgr::Instance().Init();     // 18
+  WorldMgr::Instance().Init();  // 18
   // 19 PeopleMgr.RefreshHeight, PeopleMgr.InitMsg
   // 20 WorldViewMgr.Init
   // 21 DeathMgr.Init

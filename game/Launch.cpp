@@ -10,9 +10,9 @@
 #include "game/core/CoDelegator.h"
 #include "game/core/LocalSave.h"
 #include "game/core/RefDataMgr.h"
-#include "game/services/SDKBundle.h"
 #include "game/core/Send.h"
 #include "game/core/Util.h"
+#include "game/services/SDKBundle.h"
 
 namespace reaper {
 

@@ -48,8 +48,7 @@ class Delegate<R(Args...)> {
   const void* Receiver() const { return receiver_; }
 
   friend bool operator==(const Delegate& a, const Delegate& b) {
-    return a.receiver_ == b.receiver_ && a.thunk_ == b.thunk_ &&
-           std::memcmp(a.method_, b.method_, kMethodBytes) == 0;
+    return a.receiver_ == b.receiver_ && a.thunk_ == b.thunk_ && std::memcmp(a.method_, b.method_, kMethodBytes) == 0;
   }
 
  private:

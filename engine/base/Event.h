@@ -20,7 +20,9 @@ class Event {
   void Add(Handler h) { handlers_.push_back(Slot{h, true}); }
 
   template <class T>
-  void Add(T* receiver, void (T::*method)(Args...)) { Add(Handler(receiver, method)); }
+  void Add(T* receiver, void (T::*method)(Args...)) {
+    Add(Handler(receiver, method));
+  }
 
   bool Remove(Handler h) {
     for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
@@ -34,7 +36,9 @@ class Event {
   }
 
   template <class T>
-  bool Remove(T* receiver, void (T::*method)(Args...)) { return Remove(Handler(receiver, method)); }
+  bool Remove(T* receiver, void (T::*method)(Args...)) {
+    return Remove(Handler(receiver, method));
+  }
 
   void Clear() {
     for (auto& s : handlers_) s.live = false;
@@ -42,8 +46,8 @@ class Event {
   }
 
   std::size_t Count() const {
-    return static_cast<std::size_t>(std::count_if(handlers_.begin(), handlers_.end(),
-                                                  [](const Slot& s) { return s.live; }));
+    return static_cast<std::size_t>(
+        std::count_if(handlers_.begin(), handlers_.end(), [](const Slot& s) { return s.live; }));
   }
   bool Empty() const { return Count() == 0; }
 

@@ -29,16 +29,19 @@ void WriteLine(std::FILE* out, LogLevel level, std::string_view text) {
   gmtime_r(&t, &tm);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
-  std::fprintf(out, "%s.%03d [%s] %.*s\n", stamp, static_cast<int>(ms), LevelName(level),
-               static_cast<int>(text.size()), text.data());
+  std::fprintf(out, "%s.%03d [%s] %.*s\n", stamp, static_cast<int>(ms), LevelName(level), static_cast<int>(text.size()),
+               text.data());
 }
 }  // namespace
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }

@@ -13,7 +13,7 @@ enum class BackendKind { Headless, Window, Offscreen };
 
 struct BackendOptions {
   BackendKind kind = BackendKind::Headless;
-  int width = 750;   // pixels
+  int width = 750;  // pixels
   int height = 1334;
   bool vsync = true;
   // Where F12 writes its screenshots (the save folder).

@@ -16,8 +16,8 @@ class Routine {
   struct promise_type {
     enum class Wait { None, Frame, Seconds, UnscaledSeconds };
     Wait wait = Wait::None;
-    double resumeAt = 0.0;       // seconds on the clock the wait uses
-    long long waitFrame = 0;     // frame in which the wait began
+    double resumeAt = 0.0;    // seconds on the clock the wait uses
+    long long waitFrame = 0;  // frame in which the wait began
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

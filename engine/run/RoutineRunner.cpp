@@ -53,14 +53,13 @@ void RoutineRunner::StopAll() {
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle handle) const {
-  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    return e.id == handle.id && !e.stopped && !e.handle.done();
-  });
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return e.id == handle.id && !e.stopped && !e.handle.done(); });
 }
 
 std::size_t RoutineRunner::RunningCount() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                [](const Entry& e) { return !e.stopped && !e.handle.done(); }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped && !e.handle.done(); }));
 }
 
 void RoutineRunner::Tick(FrameStage) {
@@ -74,9 +73,15 @@ void RoutineRunner::Tick(FrameStage) {
     bool due = false;
     switch (p.wait) {
       case Routine::promise_type::Wait::None:
-      case Routine::promise_type::Wait::Frame: due = true; break;
-      case Routine::promise_type::Wait::Seconds: due = Time::Now() + kDueSlack >= p.resumeAt; break;
-      case Routine::promise_type::Wait::UnscaledSeconds: due = Time::UnscaledNow() + kDueSlack >= p.resumeAt; break;
+      case Routine::promise_type::Wait::Frame:
+        due = true;
+        break;
+      case Routine::promise_type::Wait::Seconds:
+        due = Time::Now() + kDueSlack >= p.resumeAt;
+        break;
+      case Routine::promise_type::Wait::UnscaledSeconds:
+        due = Time::UnscaledNow() + kDueSlack >= p.resumeAt;
+        break;
     }
     if (due) Resume(i);
   }

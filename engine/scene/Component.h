@@ -12,9 +12,9 @@ class Scene;
 // Declares a component's type name, used by templates, by the registry and by
 // singletons that name their scene object after the type. Put it first in the
 // class body; the members after it are public.
-#define REAPER_COMPONENT(Type)                                                   \
- public:                                                                         \
-  static constexpr std::string_view StaticTypeName() { return #Type; }           \
+#define REAPER_COMPONENT(Type)                                         \
+ public:                                                               \
+  static constexpr std::string_view StaticTypeName() { return #Type; } \
   std::string_view TypeName() const override { return StaticTypeName(); }
 
 // Behaviour attached to a GameObject. The scene calls the hooks below:

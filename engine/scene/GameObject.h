@@ -68,8 +68,7 @@ class GameObject {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (int i = 0; i < transform_.ChildCount(); ++i)
-      if (T* t = transform_.GetChild(i)->GetGameObject().template GetComponentInChildren<T>(includeInactive))
-        return t;
+      if (T* t = transform_.GetChild(i)->GetGameObject().template GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>

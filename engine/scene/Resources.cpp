@@ -48,8 +48,7 @@ bool IsSafePath(std::string_view path) {
   return true;
 }
 
-std::optional<std::filesystem::path> Locate(std::string_view path,
-                                            std::initializer_list<std::string_view> extensions) {
+std::optional<std::filesystem::path> Locate(std::string_view path, std::initializer_list<std::string_view> extensions) {
   if (!IsSafePath(path)) {
     Log::Error("refused resource path \"" + std::string(path) + "\": it must stay inside the assets folder");
     return std::nullopt;

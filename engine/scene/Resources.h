@@ -20,8 +20,7 @@ const std::filesystem::path& Root();
 bool IsSafePath(std::string_view path);
 // The file for a resource path, trying the path as given and then with each
 // of `extensions` appended; nullopt when none exists.
-std::optional<std::filesystem::path> Locate(std::string_view path,
-                                            std::initializer_list<std::string_view> extensions);
+std::optional<std::filesystem::path> Locate(std::string_view path, std::initializer_list<std::string_view> extensions);
 
 // A text resource (".txt", ".tsv" or ".json" may be left off), or nullopt.
 std::optional<std::string> LoadText(std::string_view path);

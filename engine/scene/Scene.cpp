@@ -105,23 +105,20 @@ void Scene::AwakeTree(GameObject& object) {
       c.Awake();
     }
   }
-  for (std::size_t i = 0; i < object.transform_.children_.size(); ++i)
-    AwakeTree(*object.transform_.children_[i]);
+  for (std::size_t i = 0; i < object.transform_.children_.size(); ++i) AwakeTree(*object.transform_.children_[i]);
 }
 
 void Scene::EnableTree(GameObject& object) {
   if (!object.activeInHierarchy_) return;
   for (std::size_t i = 0; i < object.components_.size(); ++i) RefreshLive(*object.components_[i]);
-  for (std::size_t i = 0; i < object.transform_.children_.size(); ++i)
-    EnableTree(*object.transform_.children_[i]);
+  for (std::size_t i = 0; i < object.transform_.children_.size(); ++i) EnableTree(*object.transform_.children_[i]);
 }
 
 void Scene::DisableTree(GameObject& object) {
   if (!object.activeInHierarchy_) return;
   object.activeInHierarchy_ = false;
   for (std::size_t i = 0; i < object.components_.size(); ++i) RefreshLive(*object.components_[i]);
-  for (std::size_t i = 0; i < object.transform_.children_.size(); ++i)
-    DisableTree(*object.transform_.children_[i]);
+  for (std::size_t i = 0; i < object.transform_.children_.size(); ++i) DisableTree(*object.transform_.children_[i]);
 }
 
 void Scene::DestroyTree(GameObject& object) {
@@ -262,8 +259,10 @@ GameObject* Scene::BuildNode(const Template& source, const void* nodePtr, Transf
 
   GameObject* go = CreateGameObject(node.value("name", std::string("GameObject")), parent);
   if (auto layer = node.find("layer"); layer != node.end()) {
-    if (layer->is_string()) go->SetLayer(Layers::NameToLayer(layer->get<std::string>()));
-    else if (layer->is_number_integer()) go->SetLayer(layer->get<int>());
+    if (layer->is_string())
+      go->SetLayer(Layers::NameToLayer(layer->get<std::string>()));
+    else if (layer->is_number_integer())
+      go->SetLayer(layer->get<int>());
   }
   go->activeSelf_ = node.value("active", true);
   Transform& t = go->GetTransform();

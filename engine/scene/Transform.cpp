@@ -10,13 +10,9 @@ namespace reaper {
 
 Transform::~Transform() = default;
 
-Vec3 Transform::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Transform::SetPosition(Vec3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
 
 Quat Transform::Rotation() const {
   return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
@@ -26,9 +22,7 @@ void Transform::SetRotation(Quat world) {
   localRotation_ = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world.Normalized();
 }
 
-Vec3 Transform::LossyScale() const {
-  return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
-}
+Vec3 Transform::LossyScale() const { return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
   Vec3 p = localRotation_ * Vec3::Scale(localScale_, local) + localPosition_;

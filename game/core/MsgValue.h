@@ -63,7 +63,9 @@ class MsgValue {
   }
 
   template <class T>
-  bool Holds() const { return std::holds_alternative<T>(v_); }
+  bool Holds() const {
+    return std::holds_alternative<T>(v_);
+  }
 
  private:
   template <class T>

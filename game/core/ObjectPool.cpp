@@ -15,8 +15,7 @@ void ObjectPool::Init() {
   poolTrans = &scene->CreateGameObject("Pool")->GetTransform();
 }
 
-GameObject* ObjectPool::GetGO(std::string_view path, std::string_view name, Transform* parentTrans,
-                              bool isResetPos) {
+GameObject* ObjectPool::GetGO(std::string_view path, std::string_view name, Transform* parentTrans, bool isResetPos) {
   std::string instanceName(name);
   instanceName += "(Clone)";
   GameObject* go = nullptr;

@@ -14,9 +14,7 @@ namespace reaper {
 class Send : public BaseSend<SendType, Send> {
  public:
   static void RegisterMsg(SendType type, BroadcastCallBack callback) { Instance().BaseRegisterMsg(type, callback); }
-  static void UnregisterMsg(SendType type, BroadcastCallBack callback) {
-    Instance().BaseUnregisterMsg(type, callback);
-  }
+  static void UnregisterMsg(SendType type, BroadcastCallBack callback) { Instance().BaseUnregisterMsg(type, callback); }
   static void SendMsg(SendType type, MsgArgs payload) { Instance().BaseSendMsg(type, payload); }
   static void SendMsg(SendType type, std::initializer_list<MsgValue> payload) {
     Instance().BaseSendMsg(type, MsgArgs(payload.begin(), payload.size()));

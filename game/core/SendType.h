@@ -1,7 +1,5 @@
 #pragma once
 
-
-
 namespace reaper {
 
 // The kinds of message on the bus. The numbers are fixed: kinds that nothing

@@ -20,8 +20,10 @@ struct RunResult {
 std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
   }
   return q + "'";
 }
@@ -111,9 +113,8 @@ TEST(AppRunTest, AGarbageStoreIsMovedAsideAndTheGameStillStarts) {
 
 TEST(AppRunTest, SigtermQuitsThroughTheSavePath) {
   test::TempDir dir;
-  const std::string cmd = Quote(REAPER_APP_PATH) + " --assets " + Quote(REAPER_ASSETS_DIR) +
-                          " --headless --save-dir " + Quote(dir.Path().string()) +
-                          " >/dev/null 2>&1 & pid=$!; sleep 2; kill -TERM $pid; wait $pid";
+  const std::string cmd = Quote(REAPER_APP_PATH) + " --assets " + Quote(REAPER_ASSETS_DIR) + " --headless --save-dir " +
+                          Quote(dir.Path().string()) + " >/dev/null 2>&1 & pid=$!; sleep 2; kill -TERM $pid; wait $pid";
   const int status = std::system(("bash -c " + Quote(cmd)).c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   const std::string log = ReadFile(dir / "reaper-row.log");

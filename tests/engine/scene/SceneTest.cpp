@@ -48,8 +48,8 @@ TEST_F(SceneTest, CallbacksFollowActivationAndFrames) {
   go->SetActive(true);
   engine.Step();
   // Awake ran before the tag was set, so it shows as "?".
-  EXPECT_EQ(calls, (std::vector<std::string>{"?:Awake", "?:OnEnable", "a:Start", "a:Update", "a:Update",
-                                             "a:OnDisable", "a:OnEnable", "a:Update"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"?:Awake", "?:OnEnable", "a:Start", "a:Update", "a:Update", "a:OnDisable",
+                                             "a:OnEnable", "a:Update"}));
 }
 
 TEST_F(SceneTest, InactiveParentHoldsBackChildrenUntilActivated) {

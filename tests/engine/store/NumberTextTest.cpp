@@ -3,8 +3,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -147,7 +147,8 @@ TEST(NumberText, IgnoresTheProcessLocale) {
   // (the glibc locale sources come with Debian's locales package).
   test::TempDir localeDir;
   if (!found) {
-    const std::string cmd = "localedef -i de_DE -f UTF-8 '" + (localeDir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    const std::string cmd =
+        "localedef -i de_DE -f UTF-8 '" + (localeDir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
     if (std::system(cmd.c_str()) == 0) {
       setenv("LOCPATH", localeDir.Path().c_str(), 1);
       if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) found = "de_DE.UTF-8 (built for the test)";

@@ -52,12 +52,12 @@ TEST_F(SendTest, HandlersRunInRegistrationOrderAndOnceEvenWhenRegisteredTwice) {
 }
 
 TEST_F(SendTest, UnknownKindsAndUnknownHandlersAreHarmless) {
-  Unreg(a);                          // kind never had a list
-  Fire(SendType::TryInterAD);        // nobody listens
+  Unreg(a);                    // kind never had a list
+  Fire(SendType::TryInterAD);  // nobody listens
   Reg(a);
-  Unreg(b);                          // never registered
+  Unreg(b);  // never registered
   Unreg(a);
-  Fire();                            // list exists but is empty
+  Fire();  // list exists but is empty
   EXPECT_TRUE(j.calls.empty());
 }
 
@@ -94,9 +94,7 @@ TEST_F(SendTest, ShrinkingBelowTheNextIndexEndsTheWalkSafely) {
   Reg(c);
   Fire();
   EXPECT_EQ(j.calls, (std::vector<std::string>{"A", "B", "C"}));
-  a.during = [&] {
-    Unreg(a);
-  };
+  a.during = [&] { Unreg(a); };
   j.calls.clear();
   Fire();  // only A is left; it removes itself
   EXPECT_EQ(j.calls, (std::vector<std::string>{"A"}));
