@@ -79,6 +79,12 @@ class OffscreenFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    // REAPER_TEST_SHOTS=DIR keeps each test's last frame as DIR/<test>.png,
+    // for a person to look at what the pixel checks checked.
+    if (const char* dir = std::getenv("REAPER_TEST_SHOTS"); dir && *dir && backend && width > 0) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      (void)backend->SaveScreenshot(std::string(dir) + "/" + info->test_suite_name() + "." + info->name() + ".png");
+    }
     backend.reset();  // the renderer leaves the engine before it goes
     engine.reset();
   }
