@@ -38,7 +38,9 @@ class GameObject {
   Transform& GetTransform() { return transform_; }
   const Transform& GetTransform() const { return transform_; }
   Scene& GetScene() const { return *scene_; }
-  bool IsDestroyed() const { return destroyRequested_; }
+  // True once Destroy was asked for (the object goes at the end of the frame)
+  // or DestroyImmediate ran.
+  bool IsDestroyed() const { return destroyRequested_ || gone_; }
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
@@ -100,6 +102,10 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set once the object is placed in the scene
   bool destroyRequested_ = false;
+  // Destroyed: its callbacks have run and it is out of the tree. The memory is
+  // kept until the end of the frame so that callbacks still on the stack and
+  // walks holding the pointer never touch freed memory.
+  bool gone_ = false;
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_;
 };

@@ -24,11 +24,16 @@ Vec3 ReadVec3(const nlohmann::json& node, const char* key, Vec3 fallback) {
 Scene::Scene() : previousActive_(g_active) { g_active = this; }
 
 Scene::~Scene() {
-  for (auto& root : roots_) DisableTree(*root);
-  for (auto& root : roots_) DestroyTree(*root);
+  // Every object is marked first, so callbacks below can neither destroy,
+  // move nor revive anything; objects they create are born dead.
+  closing_ = true;
+  for (std::size_t i = 0; i < roots_.size(); ++i) MarkGone(*roots_[i]);
+  for (std::size_t i = 0; i < roots_.size(); ++i) DisableTree(*roots_[i]);
+  for (std::size_t i = 0; i < roots_.size(); ++i) DestroyTree(*roots_[i]);
   pendingDestroy_.clear();
   live_.clear();
   roots_.clear();
+  graveyard_.clear();
   if (g_active == this) g_active = previousActive_;
 }
 
@@ -37,6 +42,8 @@ Scene* Scene::Active() { return g_active; }
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* raw = object.get();
+  // Made under a dying parent (or while the scene closes): it dies with it.
+  raw->gone_ = closing_ || (parent && parent->GetGameObject().gone_);
   if (parent) {
     raw->transform_.parent_ = parent;
     parent->children_.push_back(std::move(object));
@@ -48,8 +55,13 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void Scene::OnComponentAdded(Component& c) {
-  if (building_ > 0) return;
   GameObject& go = c.GetGameObject();
+  if (go.gone_) {
+    // Added to a destroyed object (an OnDestroy hook): it never runs.
+    c.destroyed_ = true;
+    return;
+  }
+  if (building_ > 0) return;
   if (go.ActiveInHierarchy() && !c.awoken_) {
     c.awoken_ = true;
     c.Awake();
@@ -78,7 +90,7 @@ void Scene::RefreshLive(Component& c) {
 }
 
 void Scene::RefreshActive(GameObject& object) {
-  if (building_ > 0) return;
+  if (building_ > 0 || object.gone_) return;
   const Transform* parent = object.transform_.Parent();
   const bool now = object.activeSelf_ && (!parent || parent->GetGameObject().activeInHierarchy_);
   if (now == object.activeInHierarchy_) return;
@@ -92,41 +104,72 @@ void Scene::RefreshActive(GameObject& object) {
   }
 }
 
+namespace {
+// Callbacks may move children away or add new ones while a walk runs; the
+// walk goes over the children as they were and skips the ones moved away, so
+// no sibling is passed over when the list shifts. Destroyed objects stay in
+// memory until the end of the frame, so the pointers stay valid.
+std::vector<GameObject*> ChildrenOf(const Transform& t) {
+  std::vector<GameObject*> kids;
+  kids.reserve(static_cast<std::size_t>(t.ChildCount()));
+  for (int i = 0; i < t.ChildCount(); ++i) kids.push_back(&t.GetChild(i)->GetGameObject());
+  return kids;
+}
+}  // namespace
+
 void Scene::AwakeTree(GameObject& object) {
   const Transform* parent = object.transform_.Parent();
   const bool active = object.activeSelf_ && (!parent || parent->GetGameObject().activeInHierarchy_);
-  if (!active) return;
+  if (!active || object.gone_) return;
   object.activeInHierarchy_ = true;
-  // Awake may add components; walk by index.
+  // Awake may add components; walk by index. An Awake that deactivates or
+  // destroys its object holds back the components after it.
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    if (!object.activeInHierarchy_ || object.gone_) return;
     Component& c = *object.components_[i];
-    if (!c.awoken_) {
+    if (!c.awoken_ && !c.destroyed_) {
       c.awoken_ = true;
       c.Awake();
     }
   }
-  for (std::size_t i = 0; i < object.transform_.children_.size(); ++i) AwakeTree(*object.transform_.children_[i]);
+  if (object.transform_.ChildCount() == 0) return;
+  for (GameObject* child : ChildrenOf(object.transform_))
+    if (child->transform_.parent_ == &object.transform_ && object.activeInHierarchy_) AwakeTree(*child);
 }
 
 void Scene::EnableTree(GameObject& object) {
   if (!object.activeInHierarchy_) return;
   for (std::size_t i = 0; i < object.components_.size(); ++i) RefreshLive(*object.components_[i]);
-  for (std::size_t i = 0; i < object.transform_.children_.size(); ++i) EnableTree(*object.transform_.children_[i]);
+  if (object.transform_.ChildCount() == 0) return;
+  for (GameObject* child : ChildrenOf(object.transform_))
+    if (child->transform_.parent_ == &object.transform_) EnableTree(*child);
 }
 
 void Scene::DisableTree(GameObject& object) {
   if (!object.activeInHierarchy_) return;
   object.activeInHierarchy_ = false;
   for (std::size_t i = 0; i < object.components_.size(); ++i) RefreshLive(*object.components_[i]);
-  for (std::size_t i = 0; i < object.transform_.children_.size(); ++i) DisableTree(*object.transform_.children_[i]);
+  if (object.transform_.ChildCount() == 0) return;
+  for (GameObject* child : ChildrenOf(object.transform_))
+    if (child->transform_.parent_ == &object.transform_) DisableTree(*child);
+}
+
+void Scene::MarkGone(GameObject& object) {
+  object.gone_ = true;
+  if (object.destroyRequested_)
+    std::replace(pendingDestroy_.begin(), pendingDestroy_.end(), &object, static_cast<GameObject*>(nullptr));
+  object.destroyRequested_ = true;
+  for (auto& child : object.transform_.children_) MarkGone(*child);
 }
 
 void Scene::DestroyTree(GameObject& object) {
-  for (auto& child : object.transform_.children_) DestroyTree(*child);
-  for (auto& c : object.components_) {
-    if (c->destroyed_) continue;
-    if (c->awoken_) c->OnDestroy();
-    c->destroyed_ = true;
+  // By index: OnDestroy may add components or children (they are born dead).
+  for (std::size_t i = 0; i < object.transform_.children_.size(); ++i) DestroyTree(*object.transform_.children_[i]);
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (c.destroyed_) continue;
+    c.destroyed_ = true;  // before the hook, so a hook that destroys again is not called twice
+    if (c.awoken_) c.OnDestroy();
   }
 }
 
@@ -137,28 +180,33 @@ void Scene::Destroy(GameObject& object) {
 }
 
 void Scene::DestroyImmediate(GameObject& object) {
+  if (object.gone_) return;
+  // Mark the branch first: nothing in it can be revived, moved or queued
+  // again by the callbacks below.
+  MarkGone(object);
   // Deactivate first so that OnDisable runs while everything still exists.
   object.activeSelf_ = false;
   DisableTree(object);
   DestroyTree(object);
   auto& list = object.transform_.SiblingList();
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    graveyard_.push_back(std::move(*it));
+    list.erase(it);
+  }
   if (iterating_ == 0) Compact();
 }
 
 void Scene::FlushDestroyed() {
-  // Destroying can queue more destructions (OnDestroy hooks); loop until calm.
-  while (!pendingDestroy_.empty()) {
-    std::vector<GameObject*> batch;
-    batch.swap(pendingDestroy_);
-    for (GameObject* object : batch) {
-      // Skip objects already removed with a destroyed ancestor.
-      bool ancestorQueued = false;
-      for (Transform* t = object->transform_.Parent(); t; t = t->Parent())
-        if (std::find(batch.begin(), batch.end(), &t->GetGameObject()) != batch.end()) ancestorQueued = true;
-      if (!ancestorQueued) DestroyImmediate(*object);
-    }
+  // OnDestroy hooks and destructors may queue more destructions; loop until
+  // calm. Entries of objects that went with an ancestor are null by now.
+  while (!pendingDestroy_.empty() || !graveyard_.empty()) {
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i)
+      if (GameObject* object = pendingDestroy_[i]) DestroyImmediate(*object);
+    pendingDestroy_.clear();
+    std::vector<std::unique_ptr<GameObject>> dead;
+    dead.swap(graveyard_);
+    dead.clear();
   }
 }
 

@@ -68,15 +68,19 @@ class Scene {
   void EnableTree(GameObject& object);
   void DisableTree(GameObject& object);
   void DestroyTree(GameObject& object);
+  void MarkGone(GameObject& object);
   GameObject* BuildNode(const Template& source, const void* node, Transform* parent, int depth);
   void Compact();
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> live_;
-  std::vector<GameObject*> pendingDestroy_;
+  std::vector<GameObject*> pendingDestroy_;  // null where a queued object went earlier
+  // Objects destroyed during the frame, freed when the frame's destructions run.
+  std::vector<std::unique_ptr<GameObject>> graveyard_;
   int iterating_ = 0;
   bool holes_ = false;
-  int building_ = 0;  // > 0 while a template is being built: callbacks wait
+  int building_ = 0;      // > 0 while a template is being built: callbacks wait
+  bool closing_ = false;  // the scene is being torn down: nothing new comes alive
   Scene* previousActive_ = nullptr;
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <string>
 
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -58,6 +60,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     // A cycle would orphan the whole branch; refuse rather than corrupt the tree.
     return;
   }
+  if (owner_->gone_ || (parent && parent->owner_->gone_)) {
+    // A destroyed object is out of the tree; moving it (or something under
+    // it) would bring a dead branch back or lose a live one with it.
+    Log::Warning("SetParent of \"" + owner_->Name() + "\" refused: " +
+                 (owner_->gone_ ? std::string("it is destroyed")
+                                : "the new parent \"" + parent->owner_->Name() + "\" is destroyed"));
+    return;
+  }
   const Vec3 worldPos = Position();
   const Quat worldRot = Rotation();
   const Vec3 worldScale = LossyScale();
@@ -65,6 +75,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   auto& from = SiblingList();
   auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == owner_; });
   assert(it != from.end() && "a transform must be listed under its parent");
+  if (it == from.end()) return;
   std::unique_ptr<GameObject> self = std::move(*it);
   from.erase(it);
 
