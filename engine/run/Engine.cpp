@@ -31,12 +31,23 @@ void Engine::AddSystem(FrameStage stage, FrameSystem* system) {
 }
 
 void Engine::RemoveSystem(FrameSystem* system) {
-  for (auto& list : systems_) list.erase(std::remove(list.begin(), list.end(), system), list.end());
+  // A system removed while systems run (a routine that destroys its runner)
+  // leaves a hole, so the system after it is not skipped this frame.
+  for (auto& list : systems_) {
+    if (tickingStages_ > 0)
+      std::replace(list.begin(), list.end(), system, static_cast<FrameSystem*>(nullptr));
+    else
+      list.erase(std::remove(list.begin(), list.end(), system), list.end());
+  }
 }
 
 void Engine::TickStage(FrameStage stage) {
   auto& list = systems_[static_cast<std::size_t>(stage)];
-  for (std::size_t i = 0; i < list.size(); ++i) list[i]->Tick(stage);
+  ++tickingStages_;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (FrameSystem* system = list[i]) system->Tick(stage);
+  if (--tickingStages_ == 0)
+    for (auto& l : systems_) l.erase(std::remove(l.begin(), l.end(), nullptr), l.end());
 }
 
 void Engine::Step(float unscaledDelta) {

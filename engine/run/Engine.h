@@ -73,6 +73,7 @@ class Engine {
   bool hasFocus_ = true;
   bool quit_ = false;
   bool quitRequested_ = false;
+  int tickingStages_ = 0;  // > 0 while systems run: removals leave a null slot
   Engine* previous_ = nullptr;
 };
 

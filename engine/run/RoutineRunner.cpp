@@ -18,27 +18,40 @@ RoutineRunner::RoutineRunner(Engine* engine) : engine_(engine ? engine : Engine:
 }
 
 RoutineRunner::~RoutineRunner() {
+  *alive_ = false;
   engine_->RemoveSystem(this);
+  // A routine that is running right now (it destroyed this runner) cannot be
+  // destroyed under its own feet; the resume that runs it does that once it
+  // suspends.
   for (auto& e : entries_)
-    if (e.handle) e.handle.destroy();
+    if (e.handle && !e.running) e.handle.destroy();
 }
 
 RoutineHandle RoutineRunner::Start(Routine routine) {
   Routine::Handle h = routine.Release();
   const RoutineHandle handle{nextId_++};
   if (!h) return handle;
-  entries_.push_back(Entry{handle.id, h, false});
-  Resume(entries_.size() - 1);
+  entries_.push_back(Entry{handle.id, h, false, false});
+  if (!Resume(entries_.size() - 1)) return handle;
   if (ticking_ == 0) Sweep();
   return handle;
 }
 
-void RoutineRunner::Resume(std::size_t index) {
+bool RoutineRunner::Resume(std::size_t index) {
   // Copy out: resuming may start routines and grow the vector.
   Routine::Handle h = entries_[index].handle;
+  const std::shared_ptr<bool> alive = alive_;
+  entries_[index].running = true;
   ++ticking_;
   h.resume();
+  if (!*alive) {
+    h.destroy();
+    return false;
+  }
   --ticking_;
+  // Entries are only swept when nothing is being resumed, so the index holds.
+  entries_[index].running = false;
+  return true;
 }
 
 void RoutineRunner::Stop(RoutineHandle handle) {
@@ -83,7 +96,7 @@ void RoutineRunner::Tick(FrameStage) {
         due = Time::UnscaledNow() + kDueSlack >= p.resumeAt;
         break;
     }
-    if (due) Resume(i);
+    if (due && !Resume(i)) return;  // the routine destroyed this runner
   }
   --ticking_;
   if (ticking_ == 0) Sweep();

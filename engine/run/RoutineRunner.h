@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/run/Engine.h"
@@ -41,14 +42,19 @@ class RoutineRunner final : public FrameSystem {
     std::uint64_t id;
     Routine::Handle handle;
     bool stopped;
+    bool running;  // being resumed right now (further up the stack)
   };
-  void Resume(std::size_t index);
+  // Returns false when the routine destroyed this runner while it ran.
+  bool Resume(std::size_t index);
   void Sweep();
 
   Engine* engine_;
   std::vector<Entry> entries_;
   std::uint64_t nextId_ = 1;
   int ticking_ = 0;
+  // Cleared by the destructor; a resume on the stack holds a copy, so a
+  // routine that destroys its own runner is noticed once it suspends.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace reaper

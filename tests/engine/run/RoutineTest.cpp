@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/run/Engine.h"
@@ -70,6 +71,74 @@ TEST(RoutineTest, UnscaledWaitsIgnoreTimeScale) {
   for (int i = 0; i < 40; ++i) engine.Step();
   EXPECT_EQ(marks, std::vector<int>{2});
   Time::SetTimeScale(1.0f);
+}
+
+TEST(RoutineTest, ARoutineThatDestroysItsOwnRunnerEndsCleanly) {
+  // The runner goes while the routine is on the stack: at its start (inside
+  // Start) or after a wait (inside the frame's tick), directly or from a
+  // routine it started. A second runner in the same stage still ticks.
+  struct Case {
+    const char* name;
+    bool atStart;
+    bool nested;
+  };
+  for (Case c : {Case{"in Start", true, false}, Case{"after a wait", false, false},
+                 Case{"from a routine it started", false, true}}) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    auto doomed = std::make_unique<RoutineRunner>();
+    RoutineRunner other;
+    int otherTicks = 0;
+    auto counter = [&]() -> Routine {
+      for (;;) {
+        ++otherTicks;
+        co_await NextFrame();
+      }
+    };
+    other.Start(counter());
+    int after = 0;
+    auto killer = [&]() -> Routine {
+      if (!c.atStart) co_await NextFrame();
+      doomed.reset();
+      ++after;  // the routine itself goes on to its next wait
+      co_await NextFrame();
+      ++after;
+    };
+    auto starter = [&]() -> Routine {
+      co_await NextFrame();
+      doomed->Start(killer());
+      co_await NextFrame();
+    };
+    doomed->Start(c.nested ? starter() : killer());
+    for (int i = 0; i < 3; ++i) engine.Step();
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(otherTicks, 4);  // its start and three frames: none skipped
+  }
+}
+
+TEST(RoutineTest, ARoutineThatStopsItselfMayStartOthers) {
+  Engine engine;
+  RoutineRunner runner;
+  std::vector<int> marks;
+  RoutineHandle self;
+  auto follower = [&]() -> Routine {
+    marks.push_back(2);
+    co_await NextFrame();
+    marks.push_back(3);
+  };
+  auto first = [&]() -> Routine {
+    co_await NextFrame();
+    runner.Stop(self);
+    runner.Start(follower());
+    marks.push_back(1);
+    co_await NextFrame();
+    marks.push_back(99);  // stopped: never resumed
+  };
+  self = runner.Start(first());
+  for (int i = 0; i < 4; ++i) engine.Step();
+  EXPECT_EQ(marks, (std::vector<int>{2, 1, 3}));
+  EXPECT_EQ(runner.RunningCount(), 0u);
 }
 
 }  // namespace
