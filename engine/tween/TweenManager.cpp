@@ -135,25 +135,28 @@ Tween TweenManager::Make(Kind kind, const void* target, Transform* transform, fl
 
 Tween TweenManager::MakeTransform(Kind kind, Transform& target, float duration) {
   GameObject& go = target.GetGameObject();
+  // A destroyed object gets no tween: its guard could not run, and the tween
+  // would reach the object after its memory is gone.
+  if (go.IsDestroyed()) return Tween();
   if (!go.GetComponent<TweenTargetGuard>()) go.AddComponent<TweenTargetGuard>();
   return Make(kind, &target, &target, duration);
 }
 
 Tween TweenManager::Move(Transform& target, Vec3 worldTo, float duration) {
   Tween h = MakeTransform(Kind::Move, target, duration);
-  Resolve(h)->to = worldTo;
+  if (Slot* s = Resolve(h)) s->to = worldTo;
   return h;
 }
 
 Tween TweenManager::LocalMove(Transform& target, Vec3 localTo, float duration) {
   Tween h = MakeTransform(Kind::LocalMove, target, duration);
-  Resolve(h)->to = localTo;
+  if (Slot* s = Resolve(h)) s->to = localTo;
   return h;
 }
 
 Tween TweenManager::Rotate(Transform& target, Quat worldTo, float duration) {
   Tween h = MakeTransform(Kind::Rotate, target, duration);
-  Resolve(h)->qto = worldTo.Normalized();
+  if (Slot* s = Resolve(h)) s->qto = worldTo.Normalized();
   return h;
 }
 
@@ -163,7 +166,7 @@ Tween TweenManager::Rotate(Transform& target, Vec3 worldEulerDegrees, float dura
 
 Tween TweenManager::LocalRotate(Transform& target, Quat localTo, float duration) {
   Tween h = MakeTransform(Kind::LocalRotate, target, duration);
-  Resolve(h)->qto = localTo.Normalized();
+  if (Slot* s = Resolve(h)) s->qto = localTo.Normalized();
   return h;
 }
 
@@ -173,22 +176,23 @@ Tween TweenManager::LocalRotate(Transform& target, Vec3 localEulerDegrees, float
 
 Tween TweenManager::LookAt(Transform& target, Vec3 worldPoint, float duration) {
   Tween h = MakeTransform(Kind::LookAt, target, duration);
-  Resolve(h)->to = worldPoint;
+  if (Slot* s = Resolve(h)) s->to = worldPoint;
   return h;
 }
 
 Tween TweenManager::Scale(Transform& target, Vec3 localScaleTo, float duration) {
   Tween h = MakeTransform(Kind::Scale, target, duration);
-  Resolve(h)->to = localScaleTo;
+  if (Slot* s = Resolve(h)) s->to = localScaleTo;
   return h;
 }
 
 Tween TweenManager::Path(Transform& target, const std::vector<Vec3>& points, float duration, PathSpace space) {
   Tween h = MakeTransform(Kind::Path, target, duration);
-  Slot& s = *Resolve(h);
-  s.space = space;
-  s.points.push_back(Vec3::Zero());  // the start point, taken when the tween starts
-  s.points.insert(s.points.end(), points.begin(), points.end());
+  Slot* s = Resolve(h);
+  if (!s) return h;
+  s->space = space;
+  s->points.push_back(Vec3::Zero());  // the start point, taken when the tween starts
+  s->points.insert(s->points.end(), points.begin(), points.end());
   return h;
 }
 
@@ -363,22 +367,29 @@ void TweenManager::Tick(FrameStage) {
 
 int TweenManager::Kill(const void* target, bool complete) {
   if (!target) return 0;
+  // Pick the victims first: a completion callback may start tweens on the
+  // same target in freed slots, and those are not part of this kill.
+  std::vector<Tween> victims;
+  for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+    const Slot& s = *slots_[i];
+    if (s.used && s.target == target) victims.push_back(Tween(serial_, i, s.generation));
+  }
   int killed = 0;
-  const std::size_t n = slots_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Slot& s = *slots_[i];
-    if (s.used && s.target == target) {
-      Finish(static_cast<std::uint32_t>(i), complete);
-      ++killed;
-    }
+  for (const Tween& v : victims) {
+    // An earlier callback may have killed this one already.
+    if (!Resolve(v)) continue;
+    Finish(v.index_, complete);
+    ++killed;
   }
   return killed;
 }
 
 void TweenManager::KillAll(bool complete) {
-  const std::size_t n = slots_.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (slots_[i]->used) Finish(static_cast<std::uint32_t>(i), complete);
+  std::vector<Tween> victims;
+  for (std::uint32_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i]->used) victims.push_back(Tween(serial_, i, slots_[i]->generation));
+  for (const Tween& v : victims)
+    if (Resolve(v)) Finish(v.index_, complete);
 }
 
 int TweenManager::KillEverywhere(const void* target) {

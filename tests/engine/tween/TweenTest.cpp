@@ -128,6 +128,48 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
   EXPECT_EQ(doneB, 1);
 }
 
+TEST_F(TweenTest, ACompletionCallbackOfAKillMayStartAndKillTweens) {
+  // A freed slot after the victim's is where the callback's new tween lands;
+  // a kill that walked on would take the new tween with it.
+  struct Case {
+    const char* name;
+    bool all;  // KillAll(true) instead of Kill(target, true)
+  };
+  for (Case c : {Case{"kill by target", false}, Case{"kill all", true}}) {
+    SCOPED_TRACE(c.name);
+    tweens.KillAll();
+    Transform& a = NewTransform("a");
+    Transform& b = NewTransform("b");
+    Tween second;
+    Tween sibling;
+    tweens.Scale(a, 2.0f, 1.0f).OnComplete([&] {
+      sibling.Kill();  // a victim the walk has not reached yet
+      second = tweens.LocalMove(a, {5, 0, 0}, 1.0f);
+    });
+    sibling = tweens.Scale(a, 3.0f, 1.0f);
+    tweens.Scale(b, 2.0f, 1.0f).Kill();  // leaves a free slot behind the victims
+    if (c.all) {
+      tweens.KillAll(true);
+    } else {
+      EXPECT_EQ(tweens.Kill(&a, true), 1);  // the sibling went inside the callback
+    }
+    EXPECT_TRUE(second.IsActive());
+    EXPECT_FALSE(sibling.IsActive());
+    StepSeconds(1.0f);
+    EXPECT_NEAR(a.LocalPosition().x, 5.0f, 1e-4f);
+  }
+}
+
+TEST_F(TweenTest, AnObjectDestroyedThisFrameGetsNoTween) {
+  GameObject* go = GameObject::Create("gone");
+  engine.GetScene().DestroyImmediate(*go);
+  Tween t = tweens.LocalMove(go->GetTransform(), {1, 0, 0}, 0.5f).SetEase(Ease::Linear);
+  tweens.Path(go->GetTransform(), {{1, 0, 0}}, 0.5f);
+  EXPECT_FALSE(t.IsActive());
+  EXPECT_EQ(tweens.ActiveCount(), 0u);
+  StepSeconds(1.0f);  // the object is freed at the end of the first frame
+}
+
 TEST_F(TweenTest, KillCompletingADelayedTweenStillReachesTheEnd) {
   Transform& t = NewTransform();
   t.SetLocalPosition({1, 1, 1});
