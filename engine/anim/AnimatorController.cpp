@@ -40,7 +40,9 @@ int AnimatorController::FindParameter(std::string_view parameterName) const {
   return -1;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view name, std::string_view text) {
+// A field of the wrong kind (a number where a name belongs) makes the JSON
+// reads throw; that refuses the file like any other damage, never a crash.
+std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view name, std::string_view text) try {
   const Reader r{Quote(name)};
   Json root = Json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
@@ -172,6 +174,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
     }
   }
   return c;
+} catch (const nlohmann::json::exception& e) {
+  Log::Error("animator controller " + Quote(name) + " has a field of the wrong kind: " + e.what());
+  return nullptr;
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Placeholder(std::string_view name) {

@@ -265,6 +265,14 @@ TEST(AnimatorControllerTest, BadControllersAreRefusedOrTrimmedWithALogLine) {
   test::LogCapture log;
   EXPECT_EQ(AnimatorController::Parse("x", "not json"), nullptr);
   EXPECT_EQ(AnimatorController::Parse("x", R"({"states": []})"), nullptr);
+  // Fields of the wrong kind refuse the file instead of throwing out of the load.
+  for (const char* wrongKind : {R"({"parameters": [{"name": "A", "type": 3}], "states": [{"name": "S"}]})",
+                                R"({"states": [{"name": "S"}], "transitions": [{"from": 1, "to": "S"}]})",
+                                R"({"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "S",
+                                    "conditions": [{"param": true}]}]})"}) {
+    EXPECT_EQ(AnimatorController::Parse("x", wrongKind), nullptr) << wrongKind;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "wrong kind")) << log.Dump();
+  }
   auto c = AnimatorController::Parse("x", R"({
     "parameters": [{"name": "A", "type": "float"}, {"name": "B", "type": "trigger"}],
     "states": [{"name": "S", "length": -1, "motion": "moonwalk", "events": [{"time": 5, "name": "Late"}]},
