@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -7,18 +8,25 @@
 namespace reaper {
 namespace {
 
+// Longer runs would overflow the frame count (and outlast any machine).
+constexpr double kMaxSeconds = 1e9;
+
 bool ParseSeconds(const std::string& text, double& out) {
-  if (text.empty()) return false;
+  // strtod would skip leading blanks; a value is the whole argument.
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
   char* end = nullptr;
   errno = 0;
   const double v = std::strtod(text.c_str(), &end);
-  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0.0) return false;
+  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0.0 || v > kMaxSeconds) return false;
   out = v;
   return true;
 }
 
 bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  // Digits only: strtoull would skip blanks and wrap " -5" round to a huge number.
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
   char* end = nullptr;
   errno = 0;
   const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
@@ -62,6 +70,8 @@ std::string UsageText() {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
+  // A folder or file value that is another option means the value was left out.
+  auto isOption = [](const std::string& v) { return v.size() > 2 && v.compare(0, 2, "--") == 0; };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -79,16 +89,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--seconds") {
       double s = 0;
       if (!value(v)) return fail("--seconds needs a number of seconds");
-      if (!ParseSeconds(v, s)) return fail("--seconds: \"" + v + "\" is not a number of seconds (0 or more)");
+      if (!ParseSeconds(v, s)) return fail("--seconds: \"" + v + "\" is not a number of seconds (0 to 1000000000)");
       line.seconds = s;
     } else if (a == "--save-dir") {
       if (!value(v) || v.empty()) return fail("--save-dir needs a folder");
+      if (isOption(v)) return fail("--save-dir needs a folder, not the option \"" + v + "\"");
       line.saveDir = v;
     } else if (a == "--assets") {
       if (!value(v) || v.empty()) return fail("--assets needs a folder");
+      if (isOption(v)) return fail("--assets needs a folder, not the option \"" + v + "\"");
       line.assetsDir = v;
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+      if (isOption(v)) return fail("--screenshot needs a file name, not the option \"" + v + "\"");
       line.screenshot = v;
     } else if (a == "--seed") {
       if (!value(v)) return fail("--seed needs a number");

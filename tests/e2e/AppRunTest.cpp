@@ -56,7 +56,14 @@ TEST(AppRunTest, BadCommandLinesExitWithCodeTwoAndSayWhy) {
   for (Case c : {Case{"--frobnicate", "unknown option \"--frobnicate\""}, Case{"--seconds", "--seconds needs"},
                  Case{"--seconds abc", "is not a number of seconds"}, Case{"--seconds -1", "is not a number"},
                  Case{"--seed x1", "is not a whole number"}, Case{"--size 10", "is not WIDTHxHEIGHT"},
-                 Case{"--screenshot a.png", "needs --seconds"}}) {
+                 Case{"--screenshot a.png", "needs --seconds"},
+                 // strtoull skipped the blank and wrapped -5 round to a huge seed.
+                 Case{"--seed ' -5'", "is not a whole number"}, Case{"--seed ' 7'", "is not a whole number"},
+                 Case{"--size ' 16x16'", "is not WIDTHxHEIGHT"},
+                 // Beyond the frame counter: the run would never end.
+                 Case{"--seconds 1e300", "is not a number of seconds"},
+                 // The folder was left out; the next option is no folder name.
+                 Case{"--save-dir --headless", "--save-dir needs a folder, not the option \"--headless\""}}) {
     RunResult r = RunApp(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
