@@ -133,6 +133,14 @@ void ParticleSystem::RunEmission(float from, float to) {
   }
   runStarted_ = true;
   emitCarry_ += rate_ * (to - from);
+  // What the pool cannot take is dropped: a huge rate fills it in one step
+  // instead of overflowing the count (and an int cast of 1e20 is undefined).
+  const std::size_t room = pool_.size() - count_;
+  if (!(emitCarry_ < static_cast<float>(room))) {
+    Emit(static_cast<int>(room));
+    emitCarry_ = 0;
+    return;
+  }
   const int n = static_cast<int>(emitCarry_);
   emitCarry_ -= static_cast<float>(n);
   Emit(n);

@@ -129,6 +129,16 @@ TEST_F(ParticleSystemTest, PoolCapsTheParticlesWithoutGrowing) {
   EXPECT_EQ(ps->Particles().data(), first);
 }
 
+TEST_F(ParticleSystemTest, AbsurdRateFillsThePoolInOneStep) {
+  // 1e12 per second owes more particles than an int holds in one frame.
+  ps->Read(nlohmann::json::parse(R"({"rate": 1e12, "lifetime": 5, "maxParticles": 50})"));
+  fx->SetActive(true);
+  engine.Step();
+  EXPECT_EQ(ps->ParticleCount(), 50u);
+  Frames(2);
+  EXPECT_EQ(ps->ParticleCount(), 50u);
+}
+
 TEST_F(ParticleSystemTest, ParticlesFlyAlongTheDirectionAndFade) {
   fx->GetTransform().SetPosition({1, 2, 3});
   fx->GetTransform().SetEulerAngles({90, 0, 0});  // local up turns to world +Z... or -Z; checked below
