@@ -82,7 +82,10 @@ class ParticleSystem : public Component {
   void SetStartSize(Range units) { size_ = Sane(units, 0.0f); }                // ["size"]
   void SetEndSizeFactor(float f) { endSize_ = f > 0 ? f : 0; }  // ["endSize"] times the start size at death
   void SetStartColor(Color c) { startColor_ = c; }              // ["color"] [r, g, b(, a)]
-  void SetEndColor(Color c) { endColor_ = c; }                  // ["endColor"], default the start colour
+  void SetEndColor(Color c) {
+    endColor_ = c;
+    endColorSet_ = true;
+  }  // ["endColor"], default the start colour
   // Emission direction in the object's local space and the half angle of
   // the cone around it, degrees 0..180 (["direction"], ["spread"]).
   void SetDirection(Vec3 local) { direction_ = local.Normalized(); }

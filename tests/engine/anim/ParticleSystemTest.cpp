@@ -160,6 +160,17 @@ TEST_F(ParticleSystemTest, ParticlesFlyAlongTheDirectionAndFade) {
   EXPECT_LT(Vec3::Distance(ps->Particles()[0].position, expected), 0.1f);
 }
 
+TEST_F(ParticleSystemTest, EndColourSetFromCodeFadesLikeTheTemplateKey) {
+  ps->Read(nlohmann::json::parse(R"({"rate": 0, "bursts": [{"time": 0, "count": 1}], "lifetime": 1})"));
+  ps->SetStartColor({1, 0, 0, 1});
+  ps->SetEndColor({0, 0, 1, 0});
+  fx->SetActive(true);
+  Frames(31);  // emitted on the first frame, half its life later
+  ASSERT_EQ(ps->ParticleCount(), 1u);
+  EXPECT_NEAR(ps->Particles()[0].color.a, 0.5f, 0.01f);
+  EXPECT_NEAR(ps->Particles()[0].color.b, 0.5f, 0.01f);
+}
+
 TEST_F(ParticleSystemTest, LoopingRunRepeatsItsBursts) {
   ps->Read(nlohmann::json::parse(R"({"duration": 0.5, "rate": 0, "bursts": [{"time": 0.25, "count": 3}],
       "lifetime": 10, "maxParticles": 100})"));
