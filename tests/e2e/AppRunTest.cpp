@@ -118,15 +118,51 @@ TEST(AppRunTest, AGarbageStoreIsMovedAsideAndTheGameStillStarts) {
   EXPECT_NE(ReadFile(dir / "reaper-row.log").find("prefs.json"), std::string::npos);
 }
 
-TEST(AppRunTest, SigtermQuitsThroughTheSavePath) {
-  test::TempDir dir;
-  const std::string cmd = Quote(REAPER_APP_PATH) + " --assets " + Quote(REAPER_ASSETS_DIR) + " --headless --save-dir " +
-                          Quote(dir.Path().string()) + " >/dev/null 2>&1 & pid=$!; sleep 2; kill -TERM $pid; wait $pid";
-  const int status = std::system(("bash -c " + Quote(cmd)).c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  const std::string log = ReadFile(dir / "reaper-row.log");
-  EXPECT_NE(log.find("stop signal received"), std::string::npos) << log;
-  EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json"));
+TEST(AppRunTest, SigintAndSigtermQuitThroughTheSavePath) {
+  for (const char* signal : {"TERM", "INT"}) {
+    SCOPED_TRACE(signal);
+    test::TempDir dir;
+    const std::string cmd = Quote(REAPER_APP_PATH) + " --assets " + Quote(REAPER_ASSETS_DIR) +
+                            " --headless --save-dir " + Quote(dir.Path().string()) +
+                            " >/dev/null 2>&1 & pid=$!; sleep 2; kill -" + signal + " $pid; wait $pid";
+    const int status = std::system(("bash -c " + Quote(cmd)).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string log = ReadFile(dir / "reaper-row.log");
+    EXPECT_NE(log.find("stop signal received"), std::string::npos) << log;
+    EXPECT_NE(log.find("reaper-row stopped"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json"));
+  }
+}
+
+TEST(AppRunTest, WithoutSaveDirTheStoreAndTheLogFollowTheXdgFolders) {
+  struct Case {
+    const char* name;
+    const char* env;      // assignments before the command; $T is the temporary folder
+    const char* prefs;    // where the store lands, under $T
+    const char* logFile;  // where the log lands, under $T
+  };
+  const Case cases[] = {
+      {"XDG folders", "HOME=$T/home XDG_DATA_HOME=$T/data XDG_STATE_HOME=$T/state", "data/reaper-row/prefs.json",
+       "state/reaper-row/reaper-row.log"},
+      {"only HOME", "HOME=$T/home", "home/.local/share/reaper-row/prefs.json",
+       "home/.local/state/reaper-row/reaper-row.log"},
+      // Relative XDG paths are invalid and fall back to HOME.
+      {"relative XDG", "HOME=$T/home XDG_DATA_HOME=rel XDG_STATE_HOME=rel", "home/.local/share/reaper-row/prefs.json",
+       "home/.local/state/reaper-row/reaper-row.log"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::string cmd = "cd " + Quote(dir.Path().string()) + " && T=" + Quote(dir.Path().string()) +
+                            " && env -u XDG_DATA_HOME -u XDG_STATE_HOME " + c.env + " " + Quote(REAPER_APP_PATH) +
+                            " --assets " + Quote(REAPER_ASSETS_DIR) + " --headless --seconds 1 >/dev/null 2>&1";
+    const int status = std::system(("bash -c " + Quote(cmd)).c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(std::filesystem::exists(dir / c.prefs));
+    EXPECT_NE(ReadFile(dir / c.logFile).find(" Launch Awake Begin......"), std::string::npos);
+    // The log stays out of the save folder when the two differ.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir / c.prefs).parent_path() / "reaper-row.log"));
+  }
 }
 
 }  // namespace
