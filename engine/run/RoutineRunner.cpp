@@ -23,7 +23,11 @@ RoutineRunner::~RoutineRunner() {
   // A routine that is running right now (it destroyed this runner) cannot be
   // destroyed under its own feet; the resume that runs it does that once it
   // suspends.
-  for (auto& e : entries_)
+  // Out of the list first: a routine's cleanup may call back into the runner.
+  std::vector<Entry> entries;
+  entries.swap(entries_);
+  ++ticking_;
+  for (auto& e : entries)
     if (e.handle && !e.running) e.handle.destroy();
 }
 
@@ -103,14 +107,23 @@ void RoutineRunner::Tick(FrameStage) {
 }
 
 void RoutineRunner::Sweep() {
-  auto it = std::remove_if(entries_.begin(), entries_.end(), [](Entry& e) {
-    if (e.stopped || e.handle.done()) {
-      e.handle.destroy();
+  // Take the ended routines out of the list before destroying them: their
+  // locals' destructors may stop or start routines on this runner, and must
+  // find a list that no longer holds the frames being destroyed.
+  std::vector<Routine::Handle> dead;
+  for (;;) {
+    auto it = std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+      if (!e.stopped && !e.handle.done()) return false;
+      dead.push_back(e.handle);
       return true;
-    }
-    return false;
-  });
-  entries_.erase(it, entries_.end());
+    });
+    entries_.erase(it, entries_.end());
+    if (dead.empty()) return;
+    ++ticking_;  // nested stops only mark; this loop sweeps them
+    for (Routine::Handle h : dead) h.destroy();
+    --ticking_;
+    dead.clear();
+  }
 }
 
 }  // namespace reaper

@@ -141,5 +141,56 @@ TEST(RoutineTest, ARoutineThatStopsItselfMayStartOthers) {
   EXPECT_EQ(runner.RunningCount(), 0u);
 }
 
+// Stops a routine when it goes out of scope, as a routine's cleanup might.
+struct StopOnExit {
+  RoutineRunner* runner;
+  RoutineHandle* other;
+  ~StopOnExit() {
+    if (runner && other && *other) runner->Stop(*other);
+  }
+};
+
+TEST(RoutineTest, ARoutineWhoseCleanupStopsOthersIsSweptSafely) {
+  struct Case {
+    const char* name;
+    int how;  // 0: stopped by handle, 1: finishes by itself, 2: the runner goes
+  };
+  for (Case c : {Case{"stopped by handle", 0}, Case{"finishes", 1}, Case{"runner destroyed", 2}}) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    auto runner = std::make_unique<RoutineRunner>();
+    std::vector<RoutineHandle> handles(6);
+    int ticks = 0;
+    auto longOne = [&]() -> Routine {
+      for (;;) {
+        ++ticks;
+        co_await NextFrame();
+      }
+    };
+    // Each cleaner stops the routine after it when it is destroyed, so one
+    // stop runs down the whole chain inside the sweep.
+    auto cleaner = [&](std::size_t next, bool finish) -> Routine {
+      StopOnExit guard{runner.get(), &handles[next]};
+      co_await NextFrame();
+      if (finish) co_return;
+      for (;;) co_await NextFrame();
+    };
+    for (std::size_t i = 0; i + 1 < handles.size(); ++i)
+      handles[i] = runner->Start(cleaner(i + 1, c.how == 1 && i == 0));
+    handles.back() = runner->Start(longOne());
+    engine.Step();
+    if (c.how == 0) runner->Stop(handles[0]);
+    if (c.how == 2) {
+      runner.reset();
+      continue;
+    }
+    engine.Step();
+    engine.Step();
+    for (const RoutineHandle& h : handles) EXPECT_FALSE(runner->IsRunning(h));
+    EXPECT_EQ(runner->RunningCount(), 0u);
+    EXPECT_LE(ticks, 3);
+  }
+}
+
 }  // namespace
 }  // namespace reaper
