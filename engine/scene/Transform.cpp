@@ -125,6 +125,9 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+  // A destroyed object is out of its list (or its whole branch is going);
+  // reordering it would shift live siblings under a running walk.
+  if (owner_->gone_) return;
   auto& list = SiblingList();
   const int from = GetSiblingIndex();
   if (from < 0) return;

@@ -3,6 +3,7 @@
 // use-after-free; the call logs catch skipped and doubled callbacks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -274,6 +275,70 @@ TEST_F(SceneReentryTest, ADestroyedObjectKeptByPointerCanBeMovedAndOrderedSafely
   engine.Step();
   EXPECT_EQ(keep->GetTransform().ChildCount(), 0);
   ASSERT_EQ(scene().Roots().size(), 1u);
+}
+
+TEST_F(SceneReentryTest, SiblingOrderOfRootsAndChildPathsWithOddSegments) {
+  GameObject* a = GameObject::Create("a");
+  GameObject* b = GameObject::Create("b");
+  GameObject* c = GameObject::Create("c");
+  GameObject* kid = GameObject::Create("kid", &a->GetTransform());
+  struct Move {
+    GameObject* object;
+    int index;
+    const char* order;  // the roots afterwards
+  };
+  const Move moves[] = {
+      {c, 0, "cab"}, {c, -5, "cab"}, {c, 99, "abc"}, {a, 1, "bac"}, {b, 2, "acb"}, {b, 2, "acb"},
+  };
+  for (const Move& m : moves) {
+    m.object->GetTransform().SetSiblingIndex(m.index);
+    std::string order;
+    for (const auto& root : scene().Roots()) order += root->Name();
+    EXPECT_EQ(order, m.order) << m.object->Name() << " to " << m.index;
+    for (std::size_t i = 0; i < scene().Roots().size(); ++i)
+      EXPECT_EQ(scene().Roots()[i]->GetTransform().GetSiblingIndex(), static_cast<int>(i));
+  }
+  struct Path {
+    const char* path;
+    Transform* expected;
+  };
+  const Path paths[] = {
+      {"", &a->GetTransform()},
+      {"kid", &kid->GetTransform()},
+      {"kid/", &kid->GetTransform()},
+      {"/kid", &kid->GetTransform()},
+      {"kid//", &kid->GetTransform()},
+      {"kid/none", nullptr},
+      {"a", nullptr},
+      {"Kid", nullptr},
+      {"kid ", nullptr},
+  };
+  for (const Path& p : paths) EXPECT_EQ(a->GetTransform().Find(p.path), p.expected) << "\"" << p.path << "\"";
+  EXPECT_EQ(scene().Find("a/kid"), kid);
+  EXPECT_EQ(scene().Find(""), nullptr);
+  EXPECT_EQ(scene().Find("a/"), a);
+}
+
+TEST_F(SceneReentryTest, ZeroScaleParentsGiveFiniteWorldAndLocalPlacements) {
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child", &parent->GetTransform());
+  parent->GetTransform().SetLocalPosition({1, 2, 3});
+  parent->GetTransform().SetLocalScale({0, 2, 0});
+  child->GetTransform().SetLocalPosition({4, 5, 6});
+  auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  EXPECT_EQ(child->GetTransform().Position(), Vec3(1, 12, 3));
+  child->GetTransform().SetPosition({7, 8, 9});
+  EXPECT_TRUE(finite(child->GetTransform().LocalPosition()));
+  EXPECT_FLOAT_EQ(child->GetTransform().Position().y, 8.0f);  // the axis that still has a scale
+  const Vec3 local = parent->GetTransform().InverseTransformPoint({5, 5, 5});
+  EXPECT_TRUE(finite(local));
+  GameObject* loose = GameObject::Create("loose");
+  loose->GetTransform().SetLocalScale({2, 2, 2});
+  loose->GetTransform().SetParent(&parent->GetTransform(), true);
+  EXPECT_TRUE(finite(loose->GetTransform().LocalScale()));
+  loose->GetTransform().SetParent(nullptr, true);
+  EXPECT_TRUE(finite(loose->GetTransform().LocalPosition()));
+  EXPECT_TRUE(finite(loose->GetTransform().LocalScale()));
 }
 
 }  // namespace
