@@ -329,6 +329,11 @@ Vec3 NavMesh::NearHalfExtents() const {
 
 dtPolyRef NavMesh::FindNearest(Vec3 p, Vec3 halfExtents, Vec3& nearest) const {
   if (!query_) return 0;
+  // Detour walks every tile cell the box covers: a non-finite box has no
+  // answer, and must not reach its int tile maths.
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !std::isfinite(halfExtents.x) ||
+      !std::isfinite(halfExtents.y) || !std::isfinite(halfExtents.z))
+    return 0;
   float center[3], half[3], out[3];
   ToArray(p, center);
   ToArray(halfExtents, half);
@@ -339,7 +344,16 @@ dtPolyRef NavMesh::FindNearest(Vec3 p, Vec3 halfExtents, Vec3& nearest) const {
 }
 
 dtPolyRef NavMesh::FindNearestAnywhere(Vec3 p, Vec3& nearest) const {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return 0;
   if (dtPolyRef ref = FindNearest(p, NearHalfExtents(), nearest)) return ref;
+  // A point far away is pulled in to one mesh span beyond the bounds: the
+  // side it lies on still decides the answer, and the search box stays a few
+  // tiles wide (a box 1e30 wide walks billions of tile cells, and overflows).
+  const Vec3 size = boundsMax_ - boundsMin_;
+  const float span = std::max({size.x, size.y, size.z}) + 1.0f;
+  p = {std::clamp(p.x, boundsMin_.x - span, boundsMax_.x + span),
+       std::clamp(p.y, boundsMin_.y - span, boundsMax_.y + span),
+       std::clamp(p.z, boundsMin_.z - span, boundsMax_.z + span)};
   // A box around `p` reaching past the far side of the mesh holds every polygon.
   auto reach = [](float v, float lo, float hi) { return std::max(std::abs(v - lo), std::abs(v - hi)) + 1.0f; };
   const Vec3 half{reach(p.x, boundsMin_.x, boundsMax_.x), reach(p.y, boundsMin_.y, boundsMax_.y),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "NavTestWorld.h"
@@ -113,6 +114,9 @@ TEST_F(NavWorld, DestinationsOffTheMeshSnapAndAreReached) {
       {{5, 0, 0}, {0.2f, 0, 2}, {kWallHalfX + kRadius, 0, 2}},  // inside the wall
       {{-5, 0, 0}, {-5, 0, 50}, {-5, 0, 10.0f - kRadius}},
       {{-5, 0, 0}, {-3, 4, -3}, {-3, 0, -3}},  // above the ground
+      // Absurdly far: the search box must not span billions of tile cells.
+      {{5, 0, 0}, {1e30f, 0, 2}, {10.0f - kRadius, 0, 2}},
+      {{-5, 0, 0}, {-5, -1e30f, -1e30f}, {-5, 0, -(10.0f - kRadius)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "to (" << c.to.x << ", " << c.to.y << ", " << c.to.z << ")");
@@ -125,6 +129,23 @@ TEST_F(NavWorld, DestinationsOffTheMeshSnapAndAreReached) {
     EXPECT_NEAR(agent->GetTransform().Position().y, 0.0f, 0.05f);
     engine.GetScene().DestroyImmediate(agent->GetGameObject());
   }
+}
+
+TEST_F(NavWorld, NonFiniteDestinationsAreRefusedAndTheAgentStaysPut) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  test::LogCapture log;
+  NavMeshAgent* agent = MakeAgent("Walker", {-5, 0, 0}, 4.0f);
+  for (Vec3 to : {Vec3{nan, 0, 0}, Vec3{inf, 0, 0}, Vec3{0, 0, -inf}}) {
+    EXPECT_FALSE(agent->SetDestination(to));
+    EXPECT_FALSE(agent->HasPath());
+    for (int i = 0; i < 3; ++i) engine.Step();
+    EXPECT_EQ(agent->GetTransform().Position(), (Vec3{-5, 0, 0}));
+  }
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no path could be planned")) << log.Dump();
+  NavMeshHit hit;
+  EXPECT_FALSE(mesh.SamplePosition({nan, 0, 0}, 100.0f, hit));
+  EXPECT_FALSE(mesh.ClosestPoint({0, inf, 0}, hit));
 }
 
 TEST_F(NavWorld, StoppedDisabledOrTimelessAgentsStandStill) {
