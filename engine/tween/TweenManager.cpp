@@ -138,7 +138,7 @@ Tween TweenManager::MakeTransform(Kind kind, Transform& target, float duration) 
   // A destroyed object gets no tween: its guard could not run, and the tween
   // would reach the object after its memory is gone.
   if (go.IsDestroyed()) return Tween();
-  if (!go.GetComponent<TweenTargetGuard>()) go.AddComponent<TweenTargetGuard>();
+  if (!go.GetComponent<TweenTargetGuard>()) go.AddComponent<TweenTargetGuard>()->target_ = &target;
   return Make(kind, &target, &target, duration);
 }
 

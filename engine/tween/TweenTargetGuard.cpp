@@ -5,6 +5,10 @@
 
 namespace reaper {
 
+TweenTargetGuard::~TweenTargetGuard() {
+  if (target_) TweenManager::KillEverywhere(target_);
+}
+
 void TweenTargetGuard::OnDestroy() { TweenManager::KillEverywhere(&GetTransform()); }
 
 }  // namespace reaper

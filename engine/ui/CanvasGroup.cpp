@@ -27,6 +27,8 @@ void CanvasGroup::Read(const nlohmann::json& p) {
   UiJson::ReadBool(p, "blocksRaycasts", blocksRaycasts_);
 }
 
+CanvasGroup::~CanvasGroup() { TweenManager::KillEverywhere(this); }
+
 void CanvasGroup::OnDestroy() { TweenManager::KillEverywhere(this); }
 
 float CanvasGroup::AlphaAt(const GameObject& object) {

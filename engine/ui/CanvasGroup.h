@@ -28,6 +28,9 @@ class CanvasGroup final : public Component {
   Tween DoFade(float to, float seconds);
 
   void Read(const nlohmann::json& properties) override;
+  // Kills this graphic's fades; the destructor too, since an object that was
+  // never active gets no OnDestroy.
+  ~CanvasGroup() override;
   void OnDestroy() override;
 
   // Product of the group alphas on `object` and above; 1 when there is none.

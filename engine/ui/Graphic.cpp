@@ -102,6 +102,8 @@ void Graphic::Read(const nlohmann::json& p) {
   UiJson::ReadBool(p, "raycastTarget", raycastTarget_);
 }
 
+Graphic::~Graphic() { TweenManager::KillEverywhere(this); }
+
 void Graphic::OnDestroy() { TweenManager::KillEverywhere(this); }
 
 }  // namespace reaper

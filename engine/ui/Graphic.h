@@ -37,6 +37,9 @@ class Graphic : public Component {
   Tween DoFade(float to, float seconds);
 
   void Read(const nlohmann::json& properties) override;
+  // Kills this graphic's fades; the destructor too, since an object that was
+  // never active gets no OnDestroy.
+  ~Graphic() override;
   void OnDestroy() override;
 
   // Parses a colour as the templates write it; false leaves `out` alone.

@@ -419,5 +419,31 @@ TEST_F(UiTest, WorldCanvasIsHitThroughTheMainCamera) {
   EXPECT_EQ(UiEventSystem::PickGraphic({375, 690}), nullptr);
 }
 
+TEST_F(UiTest, FadesOnAnObjectThatWasNeverActiveEndWithIt) {
+  // A window built inactive and thrown away unopened gets no OnDestroy; its
+  // fades and moves must still die with it instead of writing to freed memory.
+  struct Case {
+    const char* name;
+    bool immediate;
+  };
+  for (Case c : {Case{"DestroyImmediate", true}, Case{"Destroy", false}}) {
+    SCOPED_TRACE(c.name);
+    GameObject* win = MakeUi("win", nullptr, Stretch());
+    win->SetActive(false);
+    auto* group = win->AddComponent<CanvasGroup>();
+    Image* image = MakeImage("img", &win->GetTransform(), Stretch());
+    group->DoFade(0.0f, 1.0f);
+    image->DoFade(0.0f, 1.0f);
+    tweens.LocalMove(win->GetTransform(), {10, 0, 0}, 1.0f);
+    engine.Step();
+    if (c.immediate)
+      engine.GetScene().DestroyImmediate(*win);
+    else
+      engine.GetScene().Destroy(*win);
+    for (int i = 0; i < 5; ++i) engine.Step();
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace reaper
