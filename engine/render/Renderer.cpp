@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/anim/ParticleSystem.h"
@@ -62,6 +63,14 @@ void UploadRgba(GLuint texture, const Bitmap& bitmap) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// View depth for the far-to-near sort. A NaN (something placed at NaN by a
+// bad tween) compares as equal to every depth, which breaks the strict weak
+// order std::sort needs; it sorts as if at the camera instead.
+float ViewDepth(const Mat4& view, Vec3 world) {
+  const float z = view.MultiplyPoint3x4(world).z;
+  return std::isnan(z) ? 0.0f : z;
 }
 
 Mat4 ModelMatrix(const Transform& t) { return Mat4::TRS(t.Position(), t.Rotation(), t.LossyScale()); }
@@ -214,17 +223,17 @@ void Renderer::GatherObject(const GameObject& object, const Camera* camera, cons
       if (mesh->GetColor().a >= 1.0f) {
         opaque_.push_back(mesh);
       } else if (mesh->GetColor().a > 0.0f) {
-        const float depth = view.MultiplyPoint3x4(object.GetTransform().Position()).z;
+        const float depth = ViewDepth(view, object.GetTransform().Position());
         transparent_.push_back({depth, 0, sequence_++, ItemKind::Mesh, mesh});
       }
     } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
       if (sprite->GetColor().a <= 0.0f) continue;
-      const float depth = view.MultiplyPoint3x4(object.GetTransform().Position()).z;
+      const float depth = ViewDepth(view, object.GetTransform().Position());
       transparent_.push_back({depth, sprite->SortingOrder(), sequence_++, ItemKind::Sprite, sprite});
     } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c.get())) {
       if (particles->ParticleCount() == 0) continue;
       const auto* look = object.GetComponent<ParticleRenderer>();
-      const float depth = view.MultiplyPoint3x4(object.GetTransform().Position()).z;
+      const float depth = ViewDepth(view, object.GetTransform().Position());
       transparent_.push_back({depth, look ? look->SortingOrder() : 0, sequence_++, ItemKind::Particles, particles});
     }
   }
@@ -249,7 +258,7 @@ void Renderer::Gather(Scene& scene, const Camera* camera) {
   if (camera) {
     for (const CanvasItem& c : canvases_) {
       if (c.canvas->GetRenderMode() != RenderMode::WorldSpace) continue;
-      const float depth = view.MultiplyPoint3x4(c.canvas->GetTransform().Position()).z;
+      const float depth = ViewDepth(view, c.canvas->GetTransform().Position());
       transparent_.push_back({depth, c.order, c.sequence, ItemKind::WorldCanvas, c.canvas});
     }
   }

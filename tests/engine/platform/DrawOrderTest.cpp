@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "OffscreenFixture.h"
@@ -130,6 +131,42 @@ TEST_F(DrawOrder, TransparentThingsDrawFarthestFirstAndSolidsHideThem) {
   // The world canvas shows where nothing solid stands before it, and is hidden behind the wall.
   EXPECT_COLOR(at({-4.2f, 0.5f, 8}), 0, 0, 255, 1);
   EXPECT_COLOR(at({-3, 0, 6}), 255, 255, 255, 1);
+}
+
+TEST_F(DrawOrder, ThingsPlacedAtNaNLeaveTheDepthOrderOfTheOthersIntact) {
+  // A bad tween can put an object at NaN. Its depth must not reach the sort,
+  // whose order it would break (and which may then run off the list).
+  Make(R"({ "name": "World", "children": [
+    { "name": "Cam", "position": [0, 0, -10], "components": [ { "type": "Camera", "clearColor": [0, 0, 0] } ] } ] })");
+  // Nearest first in the hierarchy, each pair with NaN dots between them.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const auto dots = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      GameObject* go = Make(R"({ "name": "Dot", "components": [
+          { "type": "SpriteRenderer", "size": [0.5, 0.5], "color": [0, 0, 1, 1] } ] })");
+      go->GetTransform().SetPosition({nan, 0, nan});
+    }
+  };
+  dots(20);
+  Make(R"({ "name": "Near", "position": [0, 0, 0],
+      "components": [ { "type": "SpriteRenderer", "size": [2, 2], "color": [1, 0, 0, 1] } ] })");
+  dots(20);
+  Make(R"({ "name": "Far", "position": [0, 0, 5],
+      "components": [ { "type": "SpriteRenderer", "size": [4, 4], "color": [0, 1, 0, 1] } ] })");
+  dots(20);
+  Make(R"({ "name": "Farther", "position": [0, 0, 8],
+      "components": [ { "type": "SpriteRenderer", "size": [8, 8], "color": [1, 1, 1, 1] } ] })");
+  dots(20);
+  Frames(1);
+  const Camera* cam = Camera::Main();
+  ASSERT_NE(cam, nullptr);
+  const auto at = [&](Vec3 p) {
+    const Vec3 s = cam->WorldToScreenPoint(p);
+    return At(s.x, s.y);
+  };
+  EXPECT_COLOR(at({0, 0, 0}), 255, 0, 0, 1);
+  EXPECT_COLOR(at({0, 1.8f, 5}), 0, 255, 0, 1);
+  EXPECT_COLOR(at({0, 3.5f, 8}), 255, 255, 255, 1);
 }
 
 TEST_F(DrawOrder, WithoutACameraTheScreenIsBlackUnderTheHud) {
