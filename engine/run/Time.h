@@ -12,7 +12,9 @@ class Time {
   static double Now() { return time_; }
   static double UnscaledNow() { return unscaledTime_; }
   static float TimeScale() { return timeScale_; }
-  static void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+  // Negative scales stop time (0); a scale that is not a number or infinite is
+  // refused with a warning, since it would poison every clock from then on.
+  static void SetTimeScale(float scale);
   static long long FrameCount() { return frameCount_; }
 
   // Used by the frame loop only.
