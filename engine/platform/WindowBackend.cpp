@@ -171,6 +171,9 @@ class WindowBackend final : public Backend {
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             Input::FeedCancelAll();
+            // Their ups may never come to us: held slots would stay taken
+            // and, once all nine are, no finger would be heard again.
+            fingerUsed_.fill(false);
             engine.SetFocus(false);
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -277,6 +277,41 @@ TEST_F(WindowBackendTest, FingersWheelFocusScreenshotAndClose) {
 namespace reaper::test {
 namespace {
 
+TEST_F(WindowBackendTest, FingersHeldWhenFocusIsLostFreeTheirSlots) {
+  // Focus goes while every tracked finger is down; their ups never arrive.
+  Frame();
+  for (int i = 0; i < Input::kMaxTouches - 1; ++i) {
+    SDL_Event down{};
+    down.type = SDL_FINGERDOWN;
+    down.tfinger.fingerId = 100 + i;
+    down.tfinger.x = 0.1f * static_cast<float>(i);
+    down.tfinger.y = 0.5f;
+    Push(down);
+  }
+  Frame();
+  ASSERT_EQ(Input::TouchCount(), Input::kMaxTouches - 1);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(focus);
+  Frame();
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  Push(focus);
+  Frame();
+  Frame();
+  EXPECT_EQ(Input::TouchCount(), 0);
+  // Back in the game, a new finger is heard.
+  SDL_Event down{};
+  down.type = SDL_FINGERDOWN;
+  down.tfinger.fingerId = 7;
+  down.tfinger.x = 0.5f;
+  down.tfinger.y = 0.5f;
+  Push(down);
+  Frame();
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+}
+
 TEST_F(WindowBackendTest, ResizeAndFullScreenChangeTheScreenAndTheFrame) {
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   ASSERT_NE(window, nullptr);
