@@ -122,6 +122,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (line.screenshot && !line.seconds) return fail("--screenshot needs --seconds N to know which frame to write");
+  // Found out only after the whole run otherwise.
+  if (line.screenshot && line.backend == BackendKind::Headless)
+    return fail("--screenshot needs --offscreen or --window: --headless renders nothing");
   return ParseResult{line, {}};
 }
 

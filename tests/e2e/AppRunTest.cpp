@@ -57,6 +57,7 @@ TEST(AppRunTest, BadCommandLinesExitWithCodeTwoAndSayWhy) {
                  Case{"--seconds abc", "is not a number of seconds"}, Case{"--seconds -1", "is not a number"},
                  Case{"--seed x1", "is not a whole number"}, Case{"--size 10", "is not WIDTHxHEIGHT"},
                  Case{"--screenshot a.png", "needs --seconds"},
+                 Case{"--headless --seconds 1 --screenshot a.png", "--headless renders nothing"},
                  // strtoull skipped the blank and wrapped -5 round to a huge seed.
                  Case{"--seed ' -5'", "is not a whole number"}, Case{"--seed ' 7'", "is not a whole number"},
                  Case{"--size ' 16x16'", "is not WIDTHxHEIGHT"},
