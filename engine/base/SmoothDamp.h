@@ -12,7 +12,7 @@ namespace reaper::Mathf {
 // overshoot for a still target, and `velocity` (units per second, kept by the
 // caller between frames) carries the motion over when the target moves.
 // smoothTime: roughly the seconds to reach the target (clamped to >= 1e-4).
-// maxSpeed: units per second, infinity for no limit. deltaTime: seconds; 0
+// maxSpeed: units per second, infinity for no limit, <= 0 for no motion. deltaTime: seconds; 0
 // leaves current and velocity as they are.
 inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                         float deltaTime) {
@@ -22,7 +22,9 @@ inline float SmoothDamp(float current, float target, float& velocity, float smoo
   const float x = omega * deltaTime;
   // Pade approximation of exp(-x), good to far below a frame's error.
   const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float maxChange = maxSpeed * smoothTime;
+  // A negative (or NaN) limit stands still: it must neither reverse the
+  // step nor give std::clamp bounds in the wrong order.
+  const float maxChange = std::max(0.0f, maxSpeed) * smoothTime;
   const float change = std::clamp(current - target, -maxChange, maxChange);
   const float limitedTarget = current - change;
   const float temp = (velocity + omega * change) * deltaTime;
@@ -49,7 +51,9 @@ inline Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTi
   const float x = omega * deltaTime;
   const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
   Vec3 change = current - target;
-  const float maxChange = maxSpeed * smoothTime;
+  // A negative (or NaN) limit stands still: it must neither reverse the
+  // step nor give std::clamp bounds in the wrong order.
+  const float maxChange = std::max(0.0f, maxSpeed) * smoothTime;
   const float sqr = change.SqrMagnitude();
   if (sqr > maxChange * maxChange) change = change * (maxChange / std::sqrt(sqr));
   const Vec3 limitedTarget = current - change;

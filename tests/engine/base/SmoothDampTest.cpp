@@ -47,6 +47,17 @@ TEST(SmoothDampTest, MaxSpeedLimitsTheStep) {
   EXPECT_GT(x, 4.0f);
 }
 
+TEST(SmoothDampTest, NegativeMaxSpeedStandsStillInsteadOfBackingAway) {
+  float x = 0.0f, v = 0.0f;
+  Vec3 p{}, pv{};
+  for (int i = 0; i < 10; ++i) {
+    x = Mathf::SmoothDamp(x, 10.0f, v, 0.3f, -1.0f, kDt);
+    p = Mathf::SmoothDamp(p, Vec3{10, 0, 0}, pv, 0.3f, -1.0f, kDt);
+  }
+  EXPECT_FLOAT_EQ(x, 0.0f);
+  EXPECT_FLOAT_EQ(p.x, 0.0f);
+}
+
 TEST(SmoothDampTest, ZeroDeltaChangesNothing) {
   float v = 3.0f;
   EXPECT_FLOAT_EQ(Mathf::SmoothDamp(2.0f, 10.0f, v, 0.3f, 0.0f), 2.0f);
