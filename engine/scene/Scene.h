@@ -33,6 +33,9 @@ class Scene {
 
   // Destroys the object and its descendants at the end of the frame.
   void Destroy(GameObject& object);
+  // Runs OnDisable and OnDestroy now and takes the object out of the tree;
+  // its memory is kept until the frame's destructions run, so a callback may
+  // destroy its own object (or one a walk is holding) safely.
   void DestroyImmediate(GameObject& object);
   // Runs the deferred destructions; called by the frame loop.
   void FlushDestroyed();
