@@ -21,6 +21,11 @@ std::array<std::string, 32>& Names() {
 }  // namespace
 
 int NameToLayer(std::string_view name) {
+  // The unnamed slots hold "", so an empty name would land on one of them.
+  if (name.empty()) {
+    Log::Error("an empty layer name; using Default");
+    return 0;
+  }
   auto& names = Names();
   for (int i = 0; i < 32; ++i)
     if (names[static_cast<std::size_t>(i)] == name) return i;
