@@ -131,7 +131,9 @@ class NavMesh {
   // The nearest mesh point within `maxDistance` world units of `source` (a box
   // search: maxDistance across and up/down). False when there is none.
   bool SamplePosition(Vec3 source, float maxDistance, NavMeshHit& hit) const;
-  // The nearest mesh point however far `source` is; false only without a mesh.
+  // The nearest mesh point however far `source` is (a point more than a mesh
+  // span outside the bounds is first pulled in to that distance); false
+  // without a mesh or for a point that is not finite.
   bool ClosestPoint(Vec3 source, NavMeshHit& hit) const;
   // The path from `from` (snapped to the mesh nearby) to `to` (snapped however
   // far); reuses the storage of `path`. Returns path.status.
@@ -147,7 +149,8 @@ class NavMesh {
   const dtQueryFilter& Filter() const;
   // Nearest polygon within `halfExtents` of `p`; 0 when none.
   dtPolyRef FindNearest(Vec3 p, Vec3 halfExtents, Vec3& nearest) const;
-  // Nearest polygon whatever the distance; 0 only without a mesh.
+  // Nearest polygon whatever the distance (see ClosestPoint); 0 without a
+  // mesh or for a point that is not finite.
   dtPolyRef FindNearestAnywhere(Vec3 p, Vec3& nearest) const;
   // A polygon corridor from one polygon to another, into `polys` (room for
   // kMaxPathPolygons); returns the polygon count, 0 on failure. When the
