@@ -104,18 +104,23 @@ void Scene::RefreshActive(GameObject& object) {
   }
 }
 
-namespace {
 // Callbacks may move children away or add new ones while a walk runs; the
 // walk goes over the children as they were and skips the ones moved away, so
 // no sibling is passed over when the list shifts. Destroyed objects stay in
-// memory until the end of the frame, so the pointers stay valid.
-std::vector<GameObject*> ChildrenOf(const Transform& t) {
-  std::vector<GameObject*> kids;
-  kids.reserve(static_cast<std::size_t>(t.ChildCount()));
-  for (int i = 0; i < t.ChildCount(); ++i) kids.push_back(&t.GetChild(i)->GetGameObject());
-  return kids;
+// memory until the end of the frame, so the pointers stay valid. The snapshot
+// lives on one scratch stack that nested walks extend and give back, so
+// activating a pooled object allocates nothing once the stack has grown.
+template <class Visit>
+void Scene::WalkChildren(GameObject& object, Visit&& visit) {
+  const std::size_t base = walk_.size();
+  for (const auto& child : object.transform_.children_) walk_.push_back(child.get());
+  const std::size_t end = walk_.size();
+  for (std::size_t i = base; i < end; ++i) {
+    GameObject* child = walk_[i];
+    if (child->transform_.parent_ == &object.transform_) visit(*child);
+  }
+  walk_.resize(base);
 }
-}  // namespace
 
 void Scene::AwakeTree(GameObject& object) {
   const Transform* parent = object.transform_.Parent();
@@ -132,26 +137,22 @@ void Scene::AwakeTree(GameObject& object) {
       c.Awake();
     }
   }
-  if (object.transform_.ChildCount() == 0) return;
-  for (GameObject* child : ChildrenOf(object.transform_))
-    if (child->transform_.parent_ == &object.transform_ && object.activeInHierarchy_) AwakeTree(*child);
+  WalkChildren(object, [&](GameObject& child) {
+    if (object.activeInHierarchy_) AwakeTree(child);
+  });
 }
 
 void Scene::EnableTree(GameObject& object) {
   if (!object.activeInHierarchy_) return;
   for (std::size_t i = 0; i < object.components_.size(); ++i) RefreshLive(*object.components_[i]);
-  if (object.transform_.ChildCount() == 0) return;
-  for (GameObject* child : ChildrenOf(object.transform_))
-    if (child->transform_.parent_ == &object.transform_) EnableTree(*child);
+  WalkChildren(object, [&](GameObject& child) { EnableTree(child); });
 }
 
 void Scene::DisableTree(GameObject& object) {
   if (!object.activeInHierarchy_) return;
   object.activeInHierarchy_ = false;
   for (std::size_t i = 0; i < object.components_.size(); ++i) RefreshLive(*object.components_[i]);
-  if (object.transform_.ChildCount() == 0) return;
-  for (GameObject* child : ChildrenOf(object.transform_))
-    if (child->transform_.parent_ == &object.transform_) DisableTree(*child);
+  WalkChildren(object, [&](GameObject& child) { DisableTree(child); });
 }
 
 void Scene::MarkGone(GameObject& object) {

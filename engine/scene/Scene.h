@@ -74,10 +74,13 @@ class Scene {
   void MarkGone(GameObject& object);
   GameObject* BuildNode(const Template& source, const void* node, Transform* parent, int depth);
   void Compact();
+  template <class Visit>
+  void WalkChildren(GameObject& object, Visit&& visit);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> live_;
-  std::vector<GameObject*> pendingDestroy_;  // null where a queued object went earlier
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<GameObject*> walk_;  // scratch stack of the activation walks  // null where a queued object went earlier
   // Objects destroyed during the frame, freed when the frame's destructions run.
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   int iterating_ = 0;

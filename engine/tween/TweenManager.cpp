@@ -367,6 +367,19 @@ void TweenManager::Tick(FrameStage) {
 
 int TweenManager::Kill(const void* target, bool complete) {
   if (!target) return 0;
+  if (!complete) {
+    // Without completing no callback runs, so nothing can start or kill
+    // tweens under the walk, and no list of victims is needed (windows kill
+    // their animations this way every time they open or close).
+    int killed = 0;
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+      if (slots_[i]->used && slots_[i]->target == target) {
+        Finish(i, false);
+        ++killed;
+      }
+    }
+    return killed;
+  }
   // Pick the victims first: a completion callback may start tweens on the
   // same target in freed slots, and those are not part of this kill.
   std::vector<Tween> victims;
