@@ -1,31 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/run/Engine.h"
 #include "engine/scene/GameObject.h"
-
-// Counts heap allocations while a test has counting switched on; otherwise it
-// behaves like the standard operator new. It covers this whole test program.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounting.h"
 
 namespace reaper {
 namespace {
@@ -53,24 +30,27 @@ TEST(ActivationAllocation, TogglingAPooledBranchAndSteppingFramesAllocatesNothin
     ghost->SetActive(true);
     engine.Step();
   }
-  g_allocations = 0;
-  g_counting = true;
-  for (int i = 0; i < 100; ++i) {
-    ghost->SetActive(false);
-    engine.Step();
-    ghost->SetActive(true);
-    engine.Step();
+  long allocations = 0;
+  {
+    test::CountAllocations count;
+    for (int i = 0; i < 100; ++i) {
+      ghost->SetActive(false);
+      engine.Step();
+      ghost->SetActive(true);
+      engine.Step();
+    }
+    allocations = count.Count();
   }
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(allocations, 0);
   EXPECT_GT(ghost->GetComponent<Ticker>()->updates, 100) << "the branch really ran between toggles";
   // The counter counts: a plain allocation shows up.
-  g_allocations = 0;
-  g_counting = true;
-  auto* probe = new int(7);
-  g_counting = false;
-  delete probe;
-  EXPECT_EQ(g_allocations.load(), 1);
+  long probeAllocations = 0;
+  {
+    test::CountAllocations count;
+    delete new int(7);
+    probeAllocations = count.Count();
+  }
+  EXPECT_EQ(probeAllocations, 1);
 }
 
 }  // namespace
