@@ -93,19 +93,33 @@ std::vector<NavMeshAgent*> MakeAgents(const NavMesh& mesh, Random& random, int c
   return agents;
 }
 
+// The engine test world with its mesh built and state.range(0) agents
+// walking on it: what both agent benchmarks start from.
+struct AgentWorld {
+  Engine engine;
+  NavMesh mesh;
+  Random random;
+  std::vector<NavMeshAgent*> agents;
+
+  explicit AgentWorld(std::uint64_t seed) : random(seed) {}
+  bool SetUp(benchmark::State& state) {
+    Log::SetConsoleLevel(LogLevel::Warning);
+    if (!LoadTestWorld(engine) || !mesh.Build(engine.GetScene()).Ok()) {
+      state.SkipWithError("the engine test world did not load or build");
+      return false;
+    }
+    agents = MakeAgents(mesh, random, static_cast<int>(state.range(0)));
+    return true;
+  }
+};
+
 // 100 agents walking between random points; an agent that arrives is sent on.
 // One iteration is one frame.
 void BM_NavAgentsWalking(benchmark::State& state) {
-  Log::SetConsoleLevel(LogLevel::Warning);
-  Engine engine;
-  Random random(42);
-  NavMesh mesh;
-  if (!LoadTestWorld(engine) || !mesh.Build(engine.GetScene()).Ok()) {
-    state.SkipWithError("the engine test world did not load or build");
-    return;
-  }
+  AgentWorld world(42);
+  if (!world.SetUp(state)) return;
+  auto& [engine, mesh, random, agents] = world;
   const int count = static_cast<int>(state.range(0));
-  std::vector<NavMeshAgent*> agents = MakeAgents(mesh, random, count);
   long long replans = 0;
   const AllocationCounter allocations;
   for (auto _ : state) {
@@ -126,16 +140,10 @@ BENCHMARK(BM_NavAgentsWalking)->Arg(100)->Unit(benchmark::kMicrosecond);
 // 100 agents that each get a new destination every frame (a chase, or a
 // ghost following its reaper), so every frame plans 100 paths.
 void BM_NavAgentsReplanningEveryFrame(benchmark::State& state) {
-  Log::SetConsoleLevel(LogLevel::Warning);
-  Engine engine;
-  Random random(7);
-  NavMesh mesh;
-  if (!LoadTestWorld(engine) || !mesh.Build(engine.GetScene()).Ok()) {
-    state.SkipWithError("the engine test world did not load or build");
-    return;
-  }
+  AgentWorld world(7);
+  if (!world.SetUp(state)) return;
+  auto& [engine, mesh, random, agents] = world;
   const int count = static_cast<int>(state.range(0));
-  std::vector<NavMeshAgent*> agents = MakeAgents(mesh, random, count);
   std::vector<Vec3> targets;
   for (int i = 0; i < 64; ++i) targets.push_back(RandomPoint(mesh, random));
   std::size_t next = 0;
