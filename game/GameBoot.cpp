@@ -13,9 +13,11 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/Launch.h"
+#include "game/actors/ActorComponents.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/LangProxy.h"
 #include "game/ui/WindowComponents.h"
+#include "game/view/ViewComponents.h"
 
 namespace reaper {
 
@@ -26,6 +28,8 @@ void RegisterAllComponents() {
   RegisterNavComponents();
   RegisterRenderComponents();
   RegisterWindowComponents();
+  RegisterActorComponents();
+  RegisterViewComponents();
   LangProxy::RegisterComponent();
   ComponentRegistry::Register<Launch>();
   ComponentRegistry::Register<CoDelegator>();
