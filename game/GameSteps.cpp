@@ -13,6 +13,7 @@
 #include "game/model/UpgradeMgr.h"
 #include "game/model/WorldMgr.h"
 #include "game/ui/RateWindow.h"
+#include "game/view/WorldViewMgr.h"
 
 namespace reaper::GameSteps {
 
@@ -39,7 +40,7 @@ void InitLogic() {
   // 17 TipMgr.Init
   WorldMgr::Instance().Init();  // 18
   // 19 PeopleMgr.RefreshHeight, PeopleMgr.InitMsg
-  // 20 WorldViewMgr.Init
+  WorldViewMgr::Instance().Init();  // 20
   // 21 DeathMgr.Init
   // 22 CameraMgr.Init
   GameStateMgr::Instance().SwitchState(GameState::Main);  // 23
