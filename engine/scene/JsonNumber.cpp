@@ -20,8 +20,7 @@ float ToFloat(const nlohmann::json& value, float fallback) {
   constexpr double kMax = std::numeric_limits<float>::max();
   if (std::isnan(d)) return fallback;
   if (d > kMax || d < -kMax) {
-    Log::Warning("the number " + value.dump() + " is too large for a float; using " + (d > 0 ? "+" : "-") +
-                 "3.4e38");
+    Log::Warning("the number " + value.dump() + " is too large for a float; using " + (d > 0 ? "+" : "-") + "3.4e38");
     return d > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
   }
   return static_cast<float>(d);
@@ -52,8 +51,7 @@ int ToInt(const nlohmann::json& value, int fallback) {
   }
   if (low || high) {
     result = low ? kMin : kMax;
-    Log::Warning("the number " + value.dump() + " is outside the whole-number range; using " +
-                 std::to_string(result));
+    Log::Warning("the number " + value.dump() + " is outside the whole-number range; using " + std::to_string(result));
   }
   return result;
 }

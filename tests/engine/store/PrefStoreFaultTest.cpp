@@ -61,9 +61,9 @@ int StateOnDisk(const fs::path& file) {
 struct FlushFault {
   const char* name;
   Step step;
-  int nth;          // which call of that step fails
-  bool shortWrite;  // half a write first; `error` then fails the call after it (0: it goes through)
-  bool saved;       // what Flush must report
+  int nth;           // which call of that step fails
+  bool shortWrite;   // half a write first; `error` then fails the call after it (0: it goes through)
+  bool saved;        // what Flush must report
   int file, backup;  // states on disk afterwards (-1: no copy)
 };
 
