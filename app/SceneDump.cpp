@@ -15,10 +15,8 @@ nlohmann::json DumpObject(const GameObject& go, const std::string& parentPath) {
   const std::string path = parentPath.empty() ? go.Name() : parentPath + "/" + go.Name();
   const Vec3 p = go.GetTransform().Position();
   nlohmann::json node = {
-      {"name", go.Name()},
-      {"path", path},
-      {"active", go.ActiveSelf()},
-      {"activeInHierarchy", go.ActiveInHierarchy()},
+      {"name", go.Name()},           {"path", path},
+      {"active", go.ActiveSelf()},   {"activeInHierarchy", go.ActiveInHierarchy()},
       {"position", {p.x, p.y, p.z}},
   };
   nlohmann::json components = nlohmann::json::array();

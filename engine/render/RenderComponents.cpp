@@ -3,6 +3,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -12,6 +13,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<MeshRenderer>();
   ComponentRegistry::Register<SpriteRenderer>();
   ComponentRegistry::Register<ParticleRenderer>();
+  ComponentRegistry::Register<TrailRenderer>();
   // Nobody else draws through the camera, so its template name is ours to register.
   ComponentRegistry::Register<Camera>();
 }

@@ -25,6 +25,7 @@ class MeshRenderer;
 class ParticleSystem;
 class Scene;
 class SpriteRenderer;
+class TrailRenderer;
 struct MeshData;
 struct SpriteAsset;
 
@@ -33,6 +34,7 @@ struct RenderStats {
   int meshes = 0;
   int sprites = 0;
   int particles = 0;
+  int trails = 0;
   int uiGraphics = 0;
   int drawCalls = 0;
 };
@@ -89,7 +91,7 @@ class Renderer final : public FrameSystem {
     GLuint vbo = 0;
     GLsizei count = 0;
   };
-  enum class ItemKind : std::uint8_t { Mesh, Sprite, Particles, WorldCanvas };
+  enum class ItemKind : std::uint8_t { Mesh, Sprite, Particles, Trail, WorldCanvas };
   struct TransparentItem {
     float depth;             // view-space distance, farthest drawn first
     int order;               // sprites' sorting order: higher on top
@@ -104,6 +106,7 @@ class Renderer final : public FrameSystem {
   void DrawMesh(const MeshRenderer& renderer, const Mat4& viewProjection);
   void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
   void DrawParticles(const ParticleSystem& system, const Camera& camera);
+  void DrawTrail(const TrailRenderer& trail, const Camera& camera);
   GLuint TextureFor(const SpriteAsset& sprite);
   GLuint FontTexture();
 

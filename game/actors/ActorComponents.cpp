@@ -5,9 +5,12 @@
 #include "game/actors/AutoRecycleFX.h"
 #include "game/actors/BatProxy.h"
 #include "game/actors/ClickTriggerProxy.h"
+#include "game/actors/DeathProxy.h"
 #include "game/actors/DoorProxy.h"
 #include "game/actors/GainProxy.h"
+#include "game/actors/GhostProxy.h"
 #include "game/actors/LookAtCamera.h"
+#include "game/actors/PeopleProxy.h"
 #include "game/actors/RotateProxy.h"
 
 namespace reaper {
@@ -22,6 +25,9 @@ void RegisterActorComponents() {
   ComponentRegistry::Register<AutoRecycleFX>();
   ComponentRegistry::Register<LookAtCamera>();
   ComponentRegistry::Register<RotateProxy>();
+  ComponentRegistry::Register<PeopleProxy>();
+  ComponentRegistry::Register<DeathProxy>();
+  ComponentRegistry::Register<GhostProxy>();
 }
 
 }  // namespace reaper

@@ -12,7 +12,6 @@ enum class DoorDir : int {
   D2U = 3,
 };
 
-REAPER_ENUM_NAMES(DoorDir, {DoorDir::L2R, "L2R"}, {DoorDir::R2L, "R2L"}, {DoorDir::U2D, "U2D"},
-                  {DoorDir::D2U, "D2U"});
+REAPER_ENUM_NAMES(DoorDir, {DoorDir::L2R, "L2R"}, {DoorDir::R2L, "R2L"}, {DoorDir::U2D, "U2D"}, {DoorDir::D2U, "D2U"});
 
 }  // namespace reaper

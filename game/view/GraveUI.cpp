@@ -100,8 +100,7 @@ void GraveUI::InitView() {
 }
 
 float GraveUI::LevelFill(int level) {
-  if (level > GraveItemInfo::LAST_STEP_Level)
-    return static_cast<float>(level - GraveItemInfo::LAST_STEP_Level) / 10.0f;
+  if (level > GraveItemInfo::LAST_STEP_Level) return static_cast<float>(level - GraveItemInfo::LAST_STEP_Level) / 10.0f;
   const int curStepLevel = level % GraveItemInfo::STEP_MUL + 1;
   return static_cast<float>(curStepLevel - 1) / 5.0f;
 }

@@ -62,9 +62,8 @@ void HouseView::CreateView(int index, bool isInit) {
     if (right) ObjectPool::Instance().Recycle(right, true);
     return;
   }
-  Transform* place = pointRoot && index < pointRoot->GetTransform().ChildCount()
-                         ? pointRoot->GetTransform().GetChild(index)
-                         : nullptr;
+  Transform* place =
+      pointRoot && index < pointRoot->GetTransform().ChildCount() ? pointRoot->GetTransform().GetChild(index) : nullptr;
   GameObject* pair[2] = {left, right};
   for (int side = 0; side < 2; ++side) {
     Transform& t = pair[side]->GetTransform();

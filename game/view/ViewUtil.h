@@ -32,7 +32,6 @@ T* Control(GameObject* root, std::string_view path, std::string_view owner) {
   return c;
 }
 
-
 inline void SetActive(GameObject* go, bool active) {
   if (go && go->ActiveSelf() != active) go->SetActive(active);
 }
