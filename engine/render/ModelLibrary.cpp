@@ -33,7 +33,8 @@ const ModelData* Get(std::string_view path) {
   } else {
     error = "no .gltf or .glb file there";
   }
-  if (!model) Log::Warning("model \"" + std::string(path) + "\" cannot be loaded (" + error + "); drawing a placeholder");
+  if (!model)
+    Log::Warning("model \"" + std::string(path) + "\" cannot be loaded (" + error + "); drawing a placeholder");
   return cache.emplace(std::string(path), std::move(model)).first->second.get();
 }
 

@@ -1,5 +1,3 @@
-#include "engine/render/GltfLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/render/GltfLoader.h"
 #include "support/TempDir.h"
 
 namespace reaper::test {
@@ -87,9 +86,11 @@ TEST(GltfLoader, RefusesDamagedFilesWithTheirReason) {
          j["meshes"][1]["primitives"][0]["attributes"]["POSITION"] = 3;
        },
        "index past"},
-      {"lines instead of triangles", [](nlohmann::json& j) { j["meshes"][0]["primitives"][0]["mode"] = 1; }, "triangle"},
+      {"lines instead of triangles", [](nlohmann::json& j) { j["meshes"][0]["primitives"][0]["mode"] = 1; },
+       "triangle"},
       {"a node its own grandparent", [](nlohmann::json& j) { j["nodes"][1]["children"] = {0}; }, "loop"},
-      {"a material that is not there", [](nlohmann::json& j) { j["meshes"][0]["primitives"][0]["material"] = 7; }, "material"},
+      {"a material that is not there", [](nlohmann::json& j) { j["meshes"][0]["primitives"][0]["material"] = 7; },
+       "material"},
   };
   TempDir dir;
   for (const Case& c : cases) {
