@@ -8,6 +8,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/run/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Resources.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiComponents.h"
@@ -39,7 +40,11 @@ GameObject* BootGame(Engine& engine) {
   RegisterAllComponents();
   engine.Own(std::make_unique<TweenManager>(&engine));
   engine.Own(std::make_unique<UiEventSystem>(&engine));
-  engine.Own(std::make_unique<PhysicsWorld>(engine));
+  auto physics = std::make_unique<PhysicsWorld>(engine);
+  // Only tap targets take taps: trigger volumes, bodies and door sensors on
+  // other layers never swallow a tap meant for what stands behind them.
+  physics->Taps().SetLayerMask(Layers::Mask(Layers::NameToLayer("ClickTrigger")));
+  engine.Own(std::move(physics));
   Scene& scene = engine.GetScene();
   // The scene the game starts in: its camera, then the UI root.
   if (auto camera = Resources::LoadTemplate("Scene/Main"))

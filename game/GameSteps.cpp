@@ -2,6 +2,9 @@
 
 #include "game/BattleMgr.h"
 #include "game/GameStateMgr.h"
+#include "game/actors/CameraMgr.h"
+#include "game/actors/DeathMgr.h"
+#include "game/actors/PeopleMgr.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/LanguageMgr.h"
 #include "game/core/ObjectPool.h"
@@ -39,18 +42,18 @@ void InitLogic() {
   RateWindow::Install();          // 16: the window RateMgr opens
   RateMgr::Instance().InitMsg();  // 16
   // 17 TipMgr.Init
-  WorldMgr::Instance().Init();  // 18
-  // 19 PeopleMgr.RefreshHeight, PeopleMgr.InitMsg
+  WorldMgr::Instance().Init();   // 18
+  PeopleMgr::Instance().Init();  // 19: RefreshHeight, InitMsg
   // 20 WorldViewMgr.Init
-  // 21 DeathMgr.Init
-  // 22 CameraMgr.Init
+  DeathMgr::Instance().Init();                            // 21
+  CameraMgr::Instance().Init();                           // 22
   GameStateMgr::Instance().SwitchState(GameState::Main);  // 23
   BattleMgr::Instance().StartBattle();                    // 24
 }
 
 void FrameTick() {
   BoostMgr::Instance().Update();
-  // CameraMgr.Update
+  CameraMgr::Instance().Update();
   WorldMgr::Instance().Update();
   ADMgr::Instance().Update();
   // TipMgr.Update

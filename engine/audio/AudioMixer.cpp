@@ -43,7 +43,9 @@ void AudioMixer::SetMusicEnabled(bool on) {
   musicOn_ = on;
 }
 
-void AudioMixer::SetMasterVolume(float volume) { master_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f; }
+void AudioMixer::SetMasterVolume(float volume) {
+  master_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
 
 int AudioMixer::Mix(float* out, std::size_t frames) {
   std::fill(out, out + frames * 2, 0.0f);

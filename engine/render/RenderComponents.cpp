@@ -6,6 +6,7 @@
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/SceneLight.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -18,6 +19,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<SceneLight>();
   ComponentRegistry::Register<SpriteRenderer>();
   ComponentRegistry::Register<ParticleRenderer>();
+  ComponentRegistry::Register<TrailRenderer>();
   // Nobody else draws through the camera, so its template name is ours to register.
   ComponentRegistry::Register<Camera>();
 }

@@ -14,6 +14,7 @@
 #include "engine/render/SceneLight.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/run/Screen.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -275,6 +276,10 @@ void Renderer::GatherObject(const GameObject& object, const Camera* camera, cons
       const auto* look = object.GetComponent<ParticleRenderer>();
       const float depth = ViewDepth(view, object.GetTransform().Position());
       transparent_.push_back({depth, look ? look->SortingOrder() : 0, sequence_++, ItemKind::Particles, particles});
+    } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(c.get())) {
+      if (trail->PointCount() == 0) continue;
+      const float depth = ViewDepth(view, object.GetTransform().Position());
+      transparent_.push_back({depth, 0, sequence_++, ItemKind::Trail, trail});
     }
   }
   const Transform& t = object.GetTransform();
@@ -429,6 +434,40 @@ void Renderer::SetFog(Color color, float nearDistance, float farDistance) {
   fogFar_ = farDistance > nearDistance ? farDistance : nearDistance + 0.001f;
 }
 
+void Renderer::DrawTrail(const TrailRenderer& trail, const Camera& camera) {
+  RendererTextures textures(textures_, fontTexture_, fontVersion_);
+  batch_.SetTexture(textures.Texture(SpriteLibrary::White()));
+  const Vec3 eye = camera.GetTransform().Position();
+  const std::size_t n = trail.PointCount();
+  // Oldest point first, then the object itself as the head of the strip.
+  auto pointAt = [&](std::size_t i) { return i < n ? trail.GetPoint(i).position : trail.GetTransform().Position(); };
+  auto ageAt = [&](std::size_t i) { return i < n ? trail.GetPoint(i).age : 0.0f; };
+  Vec3 prevLeft, prevRight;
+  Color prevColor;
+  for (std::size_t i = 0; i <= n; ++i) {
+    const Vec3 p = pointAt(i);
+    const Vec3 along = i < n ? pointAt(i + 1) - p : p - pointAt(i - 1);
+    Vec3 side = Vec3::Cross(along, eye - p).Normalized();
+    const float t = std::clamp(ageAt(i) / trail.Time(), 0.0f, 1.0f);  // 0 at the head, 1 at the tail
+    const float half = 0.5f * (trail.Width() + (trail.EndWidth() - trail.Width()) * t);
+    const Color color = Color::Lerp(trail.GetColor(), trail.EndColor(), t);
+    side = side * half;
+    const Vec3 left = p - side, right = p + side;
+    if (i > 0) {
+      batch_.AddVertex(prevLeft, 0, 0, prevColor);
+      batch_.AddVertex(prevRight, 1, 0, prevColor);
+      batch_.AddVertex(right, 1, 1, color);
+      batch_.AddVertex(prevLeft, 0, 0, prevColor);
+      batch_.AddVertex(right, 1, 1, color);
+      batch_.AddVertex(left, 0, 1, color);
+    }
+    prevLeft = left;
+    prevRight = right;
+    prevColor = color;
+  }
+  ++stats_.trails;
+}
+
 void Renderer::RenderScene(Scene& scene, int width, int height) {
   stats_ = {};
   batch_.ResetStats();
@@ -502,6 +541,9 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
           break;
         case ItemKind::Particles:
           DrawParticles(*static_cast<const ParticleSystem*>(item.object), *camera);
+          break;
+        case ItemKind::Trail:
+          DrawTrail(*static_cast<const TrailRenderer*>(item.object), *camera);
           break;
         case ItemKind::WorldCanvas:
           stats_.uiGraphics += canvasRenderer_.Draw(*static_cast<const Canvas*>(item.object), batch_, textures);

@@ -27,6 +27,7 @@ class ParticleSystem;
 class SceneLight;
 class Scene;
 class SpriteRenderer;
+class TrailRenderer;
 struct MeshData;
 struct SpriteAsset;
 
@@ -35,6 +36,7 @@ struct RenderStats {
   int meshes = 0;
   int sprites = 0;
   int particles = 0;
+  int trails = 0;
   int uiGraphics = 0;
   int drawCalls = 0;
 };
@@ -96,7 +98,7 @@ class Renderer final : public FrameSystem {
     GLuint vbo = 0;
     GLsizei count = 0;
   };
-  enum class ItemKind : std::uint8_t { Mesh, Sprite, Particles, WorldCanvas };
+  enum class ItemKind : std::uint8_t { Mesh, Sprite, Particles, Trail, WorldCanvas };
   struct TransparentItem {
     float depth;             // view-space distance, farthest drawn first
     int order;               // sprites' sorting order: higher on top
@@ -111,6 +113,7 @@ class Renderer final : public FrameSystem {
   void DrawMesh(const MeshRenderer& renderer, const Mat4& viewProjection);
   void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
   void DrawParticles(const ParticleSystem& system, const Camera& camera);
+  void DrawTrail(const TrailRenderer& trail, const Camera& camera);
   void MakeShadowTexture();
   void DrawShadows();
   GLuint TextureFor(const SpriteAsset& sprite);

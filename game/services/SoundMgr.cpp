@@ -18,7 +18,7 @@ struct EffectInfo {
 };
 
 constexpr EffectInfo kEffects[] = {
-    {"Sound/kill", 0.8f, 0.08},  {"Sound/soul", 0.55f, 0.1},    {"Sound/coin", 0.45f, 0.12},
+    {"Sound/kill", 0.8f, 0.08},    {"Sound/soul", 0.55f, 0.1},  {"Sound/coin", 0.45f, 0.12},
     {"Sound/purchase", 0.7f, 0.1}, {"Sound/door", 0.35f, 0.25}, {"Sound/button", 0.6f, 0.03},
     {"Sound/reward", 0.8f, 0.3},
 };

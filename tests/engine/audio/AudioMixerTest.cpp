@@ -1,5 +1,3 @@
-#include "engine/audio/AudioMixer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioLibrary.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/scene/Resources.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -59,8 +58,8 @@ TEST(AudioMixer, EffectsEndMusicLoopsAndTheSumIsClipped) {
   mixer.Play(&effect, 1.0f);
   std::vector<float> out(2 * 40);
   EXPECT_EQ(mixer.Mix(out.data(), 40), 3);
-  EXPECT_FLOAT_EQ(out[0], 1.0f);                    // 0.6 + 0.6 + 0.3, clipped
-  EXPECT_NEAR(out[2 * 35], 0.3f, 1e-6f);            // the effects are over, the music goes round
+  EXPECT_FLOAT_EQ(out[0], 1.0f);          // 0.6 + 0.6 + 0.3, clipped
+  EXPECT_NEAR(out[2 * 35], 0.3f, 1e-6f);  // the effects are over, the music goes round
   EXPECT_EQ(mixer.ActiveVoices(), 0);
 
   // Turning sound off silences what already plays; a missing clip is silence.

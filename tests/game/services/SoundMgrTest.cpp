@@ -1,5 +1,3 @@
-#include "game/services/SoundMgr.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +5,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/LocalSave.h"
+#include "game/services/SoundMgr.h"
 #include "support/TempDir.h"
 #include "support/game/GameHarness.h"
 
