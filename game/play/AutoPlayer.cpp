@@ -276,6 +276,13 @@ void AutoPlayer::AfterFrame(Engine& engine, double now) {
   nextThink_ = now + kThinkSeconds;
   const Scene& scene = engine.GetScene();
   if (!GuideMgr::HasInstance()) return;
+  // A person watches the advertisement to its end: closing it early grants nothing.
+  if (TapTargets::FindObject(scene, {"@AdOverlay"})) {
+    if (!watchingAd_) Log::Info("autoplay: watching the advertisement");
+    watchingAd_ = true;
+    return;
+  }
+  watchingAd_ = false;
   if (GuideMgr::Instance().IsGuide())
     PlayTutorial(scene, now);
   else
