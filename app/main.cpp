@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/RunDriver.h"
 #include "app/SavePaths.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -80,13 +81,24 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  RunDriver driver(cl);
+  if (std::string why; !driver.Prepare(paths, why)) {
+    std::fprintf(stderr, "reaper-row: %s\n", why.c_str());
+    return 2;
+  }
+
   Log::OpenFile(paths.LogFile());
   Log::Info("reaper-row " REAPER_VERSION " starting; save folder " + paths.saveDir.string());
   (void)PrefStore::Current().Open(paths.Prefs());
+  if (std::string why; !driver.AfterStoreOpen(why)) {
+    Log::Error(why);
+    Log::CloseFile();
+    return 2;
+  }
   SDKBundle::SetSaveFolder(paths.saveDir);
 
-  const std::uint64_t seed =
-      cl.seedGiven ? cl.seed : static_cast<std::uint64_t>(WallClock::Now()) ^ static_cast<std::uint64_t>(getpid());
+  const std::uint64_t seed = driver.Seed(
+      cl.seedGiven ? cl.seed : static_cast<std::uint64_t>(WallClock::Now()) ^ static_cast<std::uint64_t>(getpid()));
   Random::Global().SetSeed(seed);
   Log::Info("random seed " + std::to_string(seed));
 
@@ -94,10 +106,11 @@ int main(int argc, char** argv) {
 
   BackendOptions options;
   options.kind = cl.backend ? *cl.backend : (DisplayAvailable() ? BackendKind::Window : BackendKind::Headless);
-  options.width = cl.width;
-  options.height = cl.height;
+  if (driver.ForcesHeadless()) options.kind = BackendKind::Headless;
+  options.width = driver.Width();
+  options.height = driver.Height();
   options.screenshotDir = paths.saveDir;
-  Screen::SetSize(cl.width, cl.height);
+  Screen::SetSize(options.width, options.height);
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
@@ -108,16 +121,19 @@ int main(int argc, char** argv) {
     std::unique_ptr<Backend> backend = CreateBackend(options);
     backend->Attach(engine);
     BootGame(engine);
+    driver.AfterBoot(engine);
 
-    const bool fixedStep = cl.seconds.has_value() || !backend->RealTime();
+    const bool fixedStep = cl.seconds.has_value() || !backend->RealTime() || driver.ForcesHeadless();
     // Without --seconds a headless or offscreen run plays at real speed
     // instead of spinning a core.
-    const bool paceToRealTime = !cl.seconds.has_value() && !backend->RealTime();
+    const bool paceToRealTime = !cl.seconds.has_value() && !backend->RealTime() && !driver.ForcesHeadless();
     auto nextFrame = std::chrono::steady_clock::now();
-    const long long frameLimit = cl.seconds ? static_cast<long long>(*cl.seconds / Engine::kFixedStep + 0.5) : -1;
+    const long long frameLimit =
+        driver.FrameLimit(cl.seconds ? static_cast<long long>(*cl.seconds / Engine::kFixedStep + 0.5) : -1);
     auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
       backend->PollEvents(engine);
+      driver.AfterPoll(engine, frame);
       if (g_stopSignal.load()) {
         Log::Info("stop signal received; saving and quitting");
         engine.RequestQuit();
@@ -132,17 +148,21 @@ int main(int argc, char** argv) {
         if (dt > 0.1f) dt = 0.1f;
         if (dt <= 0.0f) dt = Engine::kFixedStep;
       }
+      dt = driver.FrameStep(frame, dt);
       engine.Step(dt);
       backend->Present();
+      driver.AfterFrame(engine, frame);
       if (paceToRealTime) {
         nextFrame += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(nextFrame);
       }
     }
     engine.Quit();
+    exitCode = driver.Finish(exitCode);
     if (cl.screenshot && !backend->SaveScreenshot(*cl.screenshot)) exitCode = 1;
     Log::Info("reaper-row stopped");
   }
   Log::CloseFile();
+  if (exitCode == 0 && !g_stopSignal.load()) driver.RestartIfDue(argv[0]);
   return exitCode;
 }
