@@ -65,6 +65,7 @@ class AutoPlayer {
   std::size_t planStep_ = 0;
   double planStepSince_ = 0.0;
   double nextPersonTap_ = 0.0;
+  bool watchingAd_ = false;
 };
 
 }  // namespace reaper

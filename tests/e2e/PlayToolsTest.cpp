@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -32,7 +33,9 @@ int Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-std::string Dump(const test::TempDir& dir) { return RunReaperRow("--dump-prefs --save-dir " + ShellQuote(dir.Path())).out; }
+std::string Dump(const test::TempDir& dir) {
+  return RunReaperRow("--dump-prefs --save-dir " + ShellQuote(dir.Path())).out;
+}
 
 const std::string kClock = " --clock-start 1800000000 --seed 5 ";
 
@@ -44,8 +47,8 @@ TEST(PlayToolsTest, AnOffscreenRecordingReplaysHeadlessWithTheSameHashesAndStore
                                 "REAPER_ADS=instant");
   ASSERT_EQ(run.exitCode, 0) << run.out;
   // The replay must not lean on the environment: the recording carries the settings.
-  const auto replay = RunReaperRow("--replay " + ShellQuote(rec) + " --save-dir " + ShellQuote(replayed.Path()),
-                                   "REAPER_ADS=absent");
+  const auto replay =
+      RunReaperRow("--replay " + ShellQuote(rec) + " --save-dir " + ShellQuote(replayed.Path()), "REAPER_ADS=absent");
   EXPECT_EQ(replay.exitCode, 0) << replay.out;
   EXPECT_NE(replay.out.find("replay matches the recording: 12 game seconds"), std::string::npos) << replay.out;
   const auto recorded = StateLines(ReadText(played / "reaper-row.log"));
@@ -57,8 +60,8 @@ TEST(PlayToolsTest, AnOffscreenRecordingReplaysHeadlessWithTheSameHashesAndStore
 TEST(PlayToolsTest, AChangedRecordingSaysWhereItFirstDiffers) {
   test::TempDir played, files;
   const std::string rec = (files / "run.rec").string();
-  ASSERT_EQ(RunReaperRow("--headless --seconds 6" + kClock + "--save-dir " + ShellQuote(played.Path()) +
-                         " --record " + ShellQuote(rec))
+  ASSERT_EQ(RunReaperRow("--headless --seconds 6" + kClock + "--save-dir " + ShellQuote(played.Path()) + " --record " +
+                         ShellQuote(rec))
                 .exitCode,
             0);
   const std::string original = ReadText(rec);
@@ -148,6 +151,8 @@ TEST(PlayToolsTest, AutoplayRestartsThroughTheStoreAndReportsTheWholeRun) {
   double expected = 0.0;
   while (std::getline(economy, row)) {
     EXPECT_NEAR(std::stod(row), expected, 0.05) << row;
+    const double gold = std::stod(row.substr(row.find(',') + 1));
+    EXPECT_TRUE(std::isfinite(gold) && gold >= 0.0) << row;
     expected += 10.0;
   }
   EXPECT_NEAR(expected, 100.0, 0.05);
