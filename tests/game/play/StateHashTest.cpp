@@ -41,10 +41,22 @@ TEST(StateHashTest, FollowsWhatARunReachedAndCharactersToTheCentimetre) {
        [] { WorldMgr::Instance().CurWorld()->graveInfo->At(0)->SetLevel(1); }, true},
       {"the tutorial step", [] { GuideMgr::Instance().SetCurGuideType(GuideType::ClickGrave); },
        [] { GuideMgr::Instance().SetCurGuideType(GuideType::StartGuide); }, true},
-      {"a character by 2 cm", [&] { walker->GetTransform().SetPosition({1.02f, 0.0f, 2.0f}); },
-       [&] { walker->GetTransform().SetPosition({1.0f, 0.0f, 2.0f}); }, true},
-      {"a character by 1 mm", [&] { walker->GetTransform().SetPosition({1.001f, 0.0f, 2.0f}); },
-       [&] { walker->GetTransform().SetPosition({1.0f, 0.0f, 2.0f}); }, false},
+      {"a character by 2 cm",
+       [&] {
+         walker->GetTransform().SetPosition({1.02f, 0.0f, 2.0f});
+       },
+       [&] {
+         walker->GetTransform().SetPosition({1.0f, 0.0f, 2.0f});
+       },
+       true},
+      {"a character by 1 mm",
+       [&] {
+         walker->GetTransform().SetPosition({1.001f, 0.0f, 2.0f});
+       },
+       [&] {
+         walker->GetTransform().SetPosition({1.0f, 0.0f, 2.0f});
+       },
+       false},
       {"a hidden character", [&] { walker->SetActive(false); }, [&] { walker->SetActive(true); }, true},
   };
   for (const Case& c : cases) {
