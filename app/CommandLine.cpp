@@ -1,6 +1,5 @@
 #include "app/CommandLine.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -12,8 +11,19 @@ namespace {
 constexpr double kMaxSeconds = 1e9;
 
 bool ParseNumber(const std::string& text, double max, double& out) {
-  // strtod would skip leading blanks; a value is the whole argument.
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  // Decimal digits with at most one point: strtod alone would also take
+  // blanks, hexadecimal ("0x10" as 16), "inf" and exponents.
+  bool digit = false, point = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digit) return false;
   char* end = nullptr;
   errno = 0;
   const double v = std::strtod(text.c_str(), &end);
@@ -77,7 +87,10 @@ std::string UsageText() {
          "  --clock-start T     the wall clock starts at T (Unix seconds) and moves with game time\n"
          "  --dump-prefs        print every stored key, its kind and value, then exit\n"
          "  --help              show this text\n"
-         "  --version           show the version\n";
+         "  --version           show the version\n"
+         "\n"
+         "Exit status: 0 done, 1 the screenshot could not be written, 2 a bad command\n"
+         "line, 3 the save could not be read or written (the message names the folder).\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {

@@ -28,6 +28,9 @@
 
 namespace {
 
+// 1: a screenshot could not be written; 2: a bad command line.
+constexpr int kExitSaveFailed = 3;
+
 std::atomic<bool> g_stopSignal{false};
 
 void OnStopSignal(int) { g_stopSignal.store(true); }
@@ -66,19 +69,21 @@ int main(int argc, char** argv) {
   }
 
   const SavePaths paths = ResolveSavePaths(cl.saveDir);
+  if (cl.dumpPrefs) {
+    // Only looks: a missing folder is an empty store, and damaged copies stay
+    // where they are (the warnings say what a start would do with them).
+    Log::SetConsoleLevel(LogLevel::Warning);
+    if (PrefStore::Current().OpenReadOnly(paths.Prefs()) == PrefStore::OpenResult::Unreadable) return kExitSaveFailed;
+    std::fputs(PrefStore::Current().DumpSorted().c_str(), stdout);
+    return 0;
+  }
+
   std::error_code ec;
   std::filesystem::create_directories(paths.saveDir, ec);
   if (ec) {
     std::fprintf(stderr, "reaper-row: cannot create the save folder %s: %s\n", paths.saveDir.c_str(),
                  ec.message().c_str());
     return 1;
-  }
-
-  if (cl.dumpPrefs) {
-    Log::SetConsoleLevel(LogLevel::Warning);
-    (void)PrefStore::Current().Open(paths.Prefs());
-    std::fputs(PrefStore::Current().DumpSorted().c_str(), stdout);
-    return 0;
   }
 
   RunDriver driver(cl);
@@ -89,7 +94,13 @@ int main(int argc, char** argv) {
 
   Log::OpenFile(paths.LogFile());
   Log::Info("reaper-row " REAPER_VERSION " starting; save folder " + paths.saveDir.string());
-  (void)PrefStore::Current().Open(paths.Prefs());
+  if (PrefStore::Current().Open(paths.Prefs()) == PrefStore::OpenResult::Unreadable) {
+    // Playing on would mean saving an empty game over progress that is still there.
+    std::fprintf(stderr, "reaper-row: cannot read the save in %s: %s\n", paths.saveDir.c_str(),
+                 PrefStore::Current().ReadError().c_str());
+    Log::CloseFile();
+    return kExitSaveFailed;
+  }
   if (std::string why; !driver.AfterStoreOpen(why)) {
     Log::Error(why);
     Log::CloseFile();
@@ -160,6 +171,12 @@ int main(int argc, char** argv) {
     engine.Quit();
     exitCode = driver.Finish(exitCode);
     if (cl.screenshot && !backend->SaveScreenshot(*cl.screenshot)) exitCode = 1;
+    // The quit's save is the one that counts: a launcher or script must see
+    // that the progress of this run did not reach the disk.
+    if (const std::string& why = PrefStore::Current().LastFlushError(); !why.empty()) {
+      std::fprintf(stderr, "reaper-row: the game could not be saved in %s: %s\n", paths.saveDir.c_str(), why.c_str());
+      exitCode = kExitSaveFailed;
+    }
     Log::Info("reaper-row stopped");
   }
   Log::CloseFile();
