@@ -111,7 +111,7 @@ void RunDriver::AfterBoot(Engine& engine) {
   height_ = Screen::Height();
   if (recorder_) {
     const char* ads = std::getenv("REAPER_ADS");
-    recorder_->WriteHeader(Seed(line_.seed), width_, height_, ads ? ads : "", clock_.NowMicros(),
+    recorder_->WriteHeader(seed_, width_, height_, ads ? ads : "", clock_.NowMicros(),
                            StoreLines(PrefStore::Current()));
   }
   if (line_.restartEveryMinutes) sessionFrames_ = std::llround(*line_.restartEveryMinutes * 60.0 / Engine::kFixedStep);
