@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
 #include "game/actors/ActorHooks.h"
 #include "game/actors/DeathMgr.h"
 #include "game/actors/DeathProxy.h"
@@ -8,12 +9,11 @@
 #include "game/actors/PeopleMgr.h"
 #include "game/actors/PeopleProxy.h"
 #include "game/core/CurrencyMgr.h"
+#include "game/core/ObjectPool.h"
 #include "game/core/Send.h"
 #include "game/model/ADType.h"
 #include "game/model/HouseItemInfo.h"
 #include "game/model/WorldMgr.h"
-#include "engine/ui/Text.h"
-#include "game/core/ObjectPool.h"
 #include "support/TempDir.h"
 #include "support/game/GameHarness.h"
 
