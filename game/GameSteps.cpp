@@ -16,6 +16,8 @@
 #include "game/model/UpgradeMgr.h"
 #include "game/model/WorldMgr.h"
 #include "game/ui/RateWindow.h"
+#include "game/ui/TipMgr.h"
+#include "game/ui/WindowComponents.h"
 
 namespace reaper::GameSteps {
 
@@ -39,9 +41,10 @@ void InitLogic() {
   ADMgr::Instance().Init();       // 15
   RateWindow::Install();          // 16: the window RateMgr opens
   RateMgr::Instance().InitMsg();  // 16
-  // 17 TipMgr.Init
-  WorldMgr::Instance().Init();   // 18
-  PeopleMgr::Instance().Init();  // 19: RefreshHeight, InitMsg
+  InstallWindowHooks();           // the windows the models open and close
+  TipMgr::Instance().Init();      // 17
+  WorldMgr::Instance().Init();    // 18
+  PeopleMgr::Instance().Init();   // 19: RefreshHeight, InitMsg
   // 20 WorldViewMgr.Init
   DeathMgr::Instance().Init();                            // 21
   CameraMgr::Instance().Init();                           // 22
@@ -54,7 +57,7 @@ void FrameTick() {
   CameraMgr::Instance().Update();
   WorldMgr::Instance().Update();
   ADMgr::Instance().Update();
-  // TipMgr.Update
+  TipMgr::Instance().Update();
 }
 
 void OnPause(bool paused) { OfflineMgr::Instance().OnPause(paused); }

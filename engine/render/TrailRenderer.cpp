@@ -18,7 +18,8 @@ void TrailRenderer::SetMaxPoints(std::size_t count) {
 }
 
 void TrailRenderer::Tick(float deltaTime) {
-  for (std::size_t i = 0; i < count_; ++i) points_[(head_ + points_.size() - count_ + i) % points_.size()].age += deltaTime;
+  for (std::size_t i = 0; i < count_; ++i)
+    points_[(head_ + points_.size() - count_ + i) % points_.size()].age += deltaTime;
   // The tail is the oldest: drop from there while it has outlived Time.
   while (count_ > 0 && GetPoint(0).age > time_) --count_;
   const Vec3 here = GetTransform().Position();

@@ -104,14 +104,12 @@ void CameraMgr::PinchStep() {
 void CameraMgr::ChangeFOV(bool add) {
   if (!mainCamera) return;
   Camera* cam = mainCamera;
-  const float end =
-      std::clamp(cam->FieldOfView() + (add ? CAMERA_FOV_SPEED : -CAMERA_FOV_SPEED), MIN_FOV, MAX_FOV);
+  const float end = std::clamp(cam->FieldOfView() + (add ? CAMERA_FOV_SPEED : -CAMERA_FOV_SPEED), MIN_FOV, MAX_FOV);
   // One zoom tween at a time: a pinch asks every frame, and stacked tweens
   // would fight over the field of view.
   fovTween.Kill(false);
   fovTween = Tweens::FieldOfView(
-      cam, [cam] { return cam->FieldOfView(); }, [cam](float v) { cam->SetFieldOfView(v); }, end,
-      CAMERA_CHANGE_TIME);
+      cam, [cam] { return cam->FieldOfView(); }, [cam](float v) { cam->SetFieldOfView(v); }, end, CAMERA_CHANGE_TIME);
 }
 
 void CameraMgr::PressStep() {

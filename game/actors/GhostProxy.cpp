@@ -78,8 +78,7 @@ void GhostProxy::MoveToGrave() {
   if (!wait) {
     // No grave takes ghosts yet: wander (claimed, so no reaper carries it
     // back) and look again every second; nothing is sent for no grave.
-    if (!waitingForGrave)
-      Log::Info("GhostProxy: no unlocked grave takes ghosts; the ghost waits until one opens");
+    if (!waitingForGrave) Log::Info("GhostProxy: no unlocked grave takes ghosts; the ghost waits until one opens");
     waitingForGrave = true;
     graveRetryTimer = 0.0f;
     isTarget = true;

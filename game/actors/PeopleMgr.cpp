@@ -137,8 +137,7 @@ void PeopleMgr::RemovePeople(MsgArgs args) {
 GhostProxy* PeopleMgr::MakeGhost(PeopleProxy& people, DeathProxy* death) {
   Transform* point = people.GetGhostPoint();
   const Vec3 at = point ? point->Position() : people.GetTransform().Position();
-  if (auto it = std::find(peopleList.begin(), peopleList.end(), &people); it != peopleList.end())
-    peopleList.erase(it);
+  if (auto it = std::find(peopleList.begin(), peopleList.end(), &people); it != peopleList.end()) peopleList.erase(it);
   GameObject* go = ObjectPool::Instance().GetGO({}, "Ghost", ObjectPool::Instance().PoolTrans(), false);
   GhostProxy* ghost = go ? go->GetComponent<GhostProxy>() : nullptr;
   if (!ghost) {

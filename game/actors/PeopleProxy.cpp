@@ -63,8 +63,10 @@ void PeopleProxy::Awake() {
   if (!nav) Log::Error("PeopleProxy on " + name + ": no NavMeshAgent; the person cannot wander");
   if (!anim) Log::Warning("PeopleProxy on " + name + ": no Animator among the children; it will not animate");
   if (!animEvent)
-    Log::Warning("PeopleProxy on " + name + ": no AnimEventMgr beside the body animator; its ghost comes at the recycle");
-  if (!collider || !clickTrigger) Log::Warning("PeopleProxy on " + name + ": no collider or ClickTriggerProxy; taps miss it");
+    Log::Warning("PeopleProxy on " + name +
+                 ": no AnimEventMgr beside the body animator; its ghost comes at the recycle");
+  if (!collider || !clickTrigger)
+    Log::Warning("PeopleProxy on " + name + ": no collider or ClickTriggerProxy; taps miss it");
 
   if (nav) {
     moveSpeed = nav->Speed();

@@ -210,7 +210,8 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
       const std::string grave = GraveObject(g->curIndex);
       const std::string n = std::to_string(g->curIndex + 1);
       if (g->GetUnlockState() == UnlockState::WaitLock)
-        consider(g->GetUnlockCost(), g->CheckCanUnlock(), Plan{"unlock grave " + n, {{grave, "Add"}, {grave, "btnUnlock"}}, {}});
+        consider(g->GetUnlockCost(), g->CheckCanUnlock(),
+                 Plan{"unlock grave " + n, {{grave, "Add"}, {grave, "btnUnlock"}}, {}});
       else if (g->GetUnlockState() == UnlockState::Unlock && !g->CheckMax())
         consider(g->GetUpgradeCost(), g->CheckCanUpgrade(),
                  Plan{"level up grave " + n + " from " + std::to_string(g->GetLevel()),
@@ -219,8 +220,9 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
     }
     for (const auto& h : world.houseInfo->InfoList())
       if (h->GetState() == UnlockState::Lock) {
-        consider(h->GetUnlockCost(), h->CheckCanUnlock(),
-                 Plan{"buy house " + std::to_string(h->curIndex + 1), {{"AddBuild"}, {"uiUnlockBuild", "btnUnlock"}}, {}});
+        consider(
+            h->GetUnlockCost(), h->CheckCanUnlock(),
+            Plan{"buy house " + std::to_string(h->curIndex + 1), {{"AddBuild"}, {"uiUnlockBuild", "btnUnlock"}}, {}});
         break;  // bought in order: only the next one is for sale
       }
     if (UpgradeMgr::HasInstance()) {

@@ -73,8 +73,8 @@ bool BalanceReport::Open(std::string& error) {
 
 void BalanceReport::Reach(const std::string& milestone, double playSeconds, double gold) {
   if (!reached_.insert(milestone).second) return;
-  std::ofstream(dir_ / "milestones.csv", std::ios::app) << Seconds(playSeconds) << ',' << milestone << ','
-                                                        << Number(gold) << '\n';
+  std::ofstream(dir_ / "milestones.csv", std::ios::app)
+      << Seconds(playSeconds) << ',' << milestone << ',' << Number(gold) << '\n';
   Log::Info("report: " + milestone + " at " + Seconds(playSeconds) + " s");
 }
 
@@ -90,7 +90,8 @@ void BalanceReport::AfterFrame(double playSeconds) {
         if (g->GetUnlockState() != UnlockState::Unlock) continue;
         const std::string grave = w + "grave " + std::to_string(g->curIndex + 1);
         Reach(grave + " unlocked", playSeconds, gold);
-        for (int p = 1; p <= g->GetPrestigeLv(); ++p) Reach(grave + " prestige " + std::to_string(p), playSeconds, gold);
+        for (int p = 1; p <= g->GetPrestigeLv(); ++p)
+          Reach(grave + " prestige " + std::to_string(p), playSeconds, gold);
       }
       for (const auto& h : world->houseInfo->InfoList())
         if (h->GetState() == UnlockState::Unlock)

@@ -61,8 +61,9 @@ struct Canvas {
   Bitmap& b;
   void Set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t bl) {
     if (x < 0 || y < 0 || x >= b.width || y >= b.height) return;
-    std::uint8_t* p = b.pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) +
-                                         static_cast<std::size_t>(x)) * 4;
+    std::uint8_t* p =
+        b.pixels.data() +
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)) * 4;
     p[0] = r;
     p[1] = g;
     p[2] = bl;

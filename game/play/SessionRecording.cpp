@@ -159,7 +159,7 @@ std::optional<Recording> Recording::Load(const std::filesystem::path& file, std:
       if (e.frame < static_cast<long long>(r.frames.size())) return bad("event for a frame already stepped");
       bool ok = true;
       if (word == "down" || word == "move" || word == "up") {
-        e.kind = word == "down" ? RecordedEvent::Kind::Down
+        e.kind = word == "down"   ? RecordedEvent::Kind::Down
                  : word == "move" ? RecordedEvent::Kind::Move
                                   : RecordedEvent::Kind::Up;
         ok = static_cast<bool>(fields >> e.finger >> e.position.x >> e.position.y);
@@ -206,8 +206,7 @@ bool SessionRecorder::Open(const std::filesystem::path& file, std::string& error
 
 void SessionRecorder::WriteHeader(std::uint64_t seed, int width, int height, const std::string& ads,
                                   std::int64_t bootClock, const std::vector<std::string>& startStore) {
-  out_ << "seed " << seed << "\nsize " << width << ' ' << height << "\nads " << ads << "\nclock " << bootClock
-       << '\n';
+  out_ << "seed " << seed << "\nsize " << width << ' ' << height << "\nads " << ads << "\nclock " << bootClock << '\n';
   for (const std::string& line : startStore) out_ << "p " << line << '\n';
   out_.flush();
 }

@@ -22,7 +22,7 @@ struct RecordedEvent {
   int finger = 0;  // Down, Move, Up
   Vec2 position;   // Down, Move, Up
   float zoom = 0.0f;
-  bool focus = true;        // Focus
+  bool focus = true;          // Focus
   int width = 0, height = 0;  // Resize
 };
 

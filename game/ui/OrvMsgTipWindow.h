@@ -39,9 +39,9 @@ class OrvMsgTipWindow final : public BaseWindowWrapper<OrvMsgTipWindow> {
   void OnCloseClick();
   bool IsClosing() const { return static_cast<bool>(coDelay); }
 
-  Text* txtTitle = nullptr;    // "Root/imgBG/txtTitle"
+  Text* txtTitle = nullptr;     // "Root/imgBG/txtTitle"
   Transform* m_anim = nullptr;  // "Root/imgBG": the card that fades out
-  Button* btnClose = nullptr;  // "Root/btnClose"
+  Button* btnClose = nullptr;   // "Root/btnClose"
   float curTime = 0.0f;
   float closeTime = 1.5f;
   RoutineHandle coDelay;

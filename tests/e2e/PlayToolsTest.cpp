@@ -32,7 +32,9 @@ int Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-std::string Dump(const test::TempDir& dir) { return RunReaperRow("--dump-prefs --save-dir " + ShellQuote(dir.Path())).out; }
+std::string Dump(const test::TempDir& dir) {
+  return RunReaperRow("--dump-prefs --save-dir " + ShellQuote(dir.Path())).out;
+}
 
 const std::string kClock = " --clock-start 1800000000 --seed 5 ";
 
@@ -44,8 +46,8 @@ TEST(PlayToolsTest, AnOffscreenRecordingReplaysHeadlessWithTheSameHashesAndStore
                                 "REAPER_ADS=instant");
   ASSERT_EQ(run.exitCode, 0) << run.out;
   // The replay must not lean on the environment: the recording carries the settings.
-  const auto replay = RunReaperRow("--replay " + ShellQuote(rec) + " --save-dir " + ShellQuote(replayed.Path()),
-                                   "REAPER_ADS=absent");
+  const auto replay =
+      RunReaperRow("--replay " + ShellQuote(rec) + " --save-dir " + ShellQuote(replayed.Path()), "REAPER_ADS=absent");
   EXPECT_EQ(replay.exitCode, 0) << replay.out;
   EXPECT_NE(replay.out.find("replay matches the recording: 12 game seconds"), std::string::npos) << replay.out;
   const auto recorded = StateLines(ReadText(played / "reaper-row.log"));
@@ -57,8 +59,8 @@ TEST(PlayToolsTest, AnOffscreenRecordingReplaysHeadlessWithTheSameHashesAndStore
 TEST(PlayToolsTest, AChangedRecordingSaysWhereItFirstDiffers) {
   test::TempDir played, files;
   const std::string rec = (files / "run.rec").string();
-  ASSERT_EQ(RunReaperRow("--headless --seconds 6" + kClock + "--save-dir " + ShellQuote(played.Path()) +
-                         " --record " + ShellQuote(rec))
+  ASSERT_EQ(RunReaperRow("--headless --seconds 6" + kClock + "--save-dir " + ShellQuote(played.Path()) + " --record " +
+                         ShellQuote(rec))
                 .exitCode,
             0);
   const std::string original = ReadText(rec);

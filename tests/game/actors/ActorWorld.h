@@ -39,7 +39,9 @@ class ActorWorld {
     Transform* GetWaitPoint() override { return wait; }
     Transform* GetIntoPoint() override { return into; }
     Transform* GetFXPoint() override { return point; }
-    void CheckFirst(IGraveGhost* ghost) override { WorldMgr::Instance().CurWorld()->graveInfo->At(index)->CheckFirst(ghost); }
+    void CheckFirst(IGraveGhost* ghost) override {
+      WorldMgr::Instance().CurWorld()->graveInfo->At(index)->CheckFirst(ghost);
+    }
   };
 
   static void WriteSave(const TempDir& dir, const ActorSetup& s) {

@@ -60,9 +60,10 @@ TEST(PlayFilesTest, DamagedRecordingsNameTheirLine) {
   }
 
   const auto good = dir / "good.rec";
-  std::ofstream(good, std::ios::trunc) << head
-                                       << "p Gold\tstring\t3\ne 0 down 0 10.5 20.25\nf 0 0.0166666675 7\n"
-                                          "e 1 up 0 10.5 20.25\ne 1 focus 0\nf 1 0.05 9\nh 1 00ff\nquit 9\ns Gold\tstring\t4\n";
+  std::ofstream(good, std::ios::trunc)
+      << head
+      << "p Gold\tstring\t3\ne 0 down 0 10.5 20.25\nf 0 0.0166666675 7\n"
+         "e 1 up 0 10.5 20.25\ne 1 focus 0\nf 1 0.05 9\nh 1 00ff\nquit 9\ns Gold\tstring\t4\n";
   std::string error;
   const auto r = Recording::Load(good, error);
   ASSERT_TRUE(r) << error;

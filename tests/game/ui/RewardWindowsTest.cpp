@@ -99,7 +99,7 @@ TEST_F(RewardWindowsTest, RewardArrivingAfterTheWindowWasClosedAndReopenedPaysOn
   w->SetData(slot);
   Press(w, "Root/BG/btnCollect");
   Press(w, "Root/BG/btnCollect");  // a second tap while the ad plays asks for nothing more
-  Run(kAdSeconds + 0.02);           // the reward is earned; its payout waits 0.1 s
+  Run(kAdSeconds + 0.02);          // the reward is earned; its payout waits 0.1 s
   WindowMgr::Instance().CloseWindow<ResetFloorWindow>();
   Run(0.3);
   EXPECT_EQ(slot->GetPrestigeLv(), 1);  // the watched ad still counts, once
