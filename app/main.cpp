@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/RunDriver.h"
 #include "app/SavePaths.h"
+#include "app/SceneDump.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/WallClock.h"
@@ -24,9 +25,13 @@
 #include "engine/scene/Resources.h"
 #include "engine/store/PrefStore.h"
 #include "game/GameBoot.h"
+#include "game/SavePresets.h"
 #include "game/services/SDKBundle.h"
 
 namespace {
+
+// 1: a screenshot could not be written; 2: a bad command line.
+constexpr int kExitSaveFailed = 3;
 
 std::atomic<bool> g_stopSignal{false};
 
@@ -66,6 +71,15 @@ int main(int argc, char** argv) {
   }
 
   const SavePaths paths = ResolveSavePaths(cl.saveDir);
+  if (cl.dumpPrefs) {
+    // Only looks: a missing folder is an empty store, and damaged copies stay
+    // where they are (the warnings say what a start would do with them).
+    Log::SetConsoleLevel(LogLevel::Warning);
+    if (PrefStore::Current().OpenReadOnly(paths.Prefs()) == PrefStore::OpenResult::Unreadable) return kExitSaveFailed;
+    std::fputs(PrefStore::Current().DumpSorted().c_str(), stdout);
+    return 0;
+  }
+
   std::error_code ec;
   std::filesystem::create_directories(paths.saveDir, ec);
   if (ec) {
@@ -74,11 +88,25 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (cl.dumpPrefs) {
-    Log::SetConsoleLevel(LogLevel::Warning);
-    (void)PrefStore::Current().Open(paths.Prefs());
-    std::fputs(PrefStore::Current().DumpSorted().c_str(), stdout);
-    return 0;
+  if (cl.preset) {
+    if (!SavePresets::Has(*cl.preset)) {
+      std::fprintf(stderr, "reaper-row: --preset: unknown prepared store \"%s\" (known: %s)\n", cl.preset->c_str(),
+                   SavePresets::NameList().c_str());
+      return 2;
+    }
+    // A prepared store only ever starts a new save folder: whatever is
+    // there (the store, its backup or an unfinished write) is someone's progress.
+    for (const char* suffix : {"", ".bak", ".tmp"}) {
+      std::filesystem::path existing = paths.Prefs();
+      existing += suffix;
+      if (std::filesystem::exists(existing, ec)) {
+        std::fprintf(stderr,
+                     "reaper-row: --preset %s: %s already holds a store (%s); choose an empty --save-dir, "
+                     "nothing was changed\n",
+                     cl.preset->c_str(), paths.saveDir.c_str(), existing.filename().c_str());
+        return 2;
+      }
+    }
   }
 
   RunDriver driver(cl);
@@ -89,7 +117,13 @@ int main(int argc, char** argv) {
 
   Log::OpenFile(paths.LogFile());
   Log::Info("reaper-row " REAPER_VERSION " starting; save folder " + paths.saveDir.string());
-  (void)PrefStore::Current().Open(paths.Prefs());
+  if (PrefStore::Current().Open(paths.Prefs()) == PrefStore::OpenResult::Unreadable) {
+    // Playing on would mean saving an empty game over progress that is still there.
+    std::fprintf(stderr, "reaper-row: cannot read the save in %s: %s\n", paths.saveDir.c_str(),
+                 PrefStore::Current().ReadError().c_str());
+    Log::CloseFile();
+    return kExitSaveFailed;
+  }
   if (std::string why; !driver.AfterStoreOpen(why)) {
     Log::Error(why);
     Log::CloseFile();
@@ -103,6 +137,16 @@ int main(int argc, char** argv) {
   Log::Info("random seed " + std::to_string(seed));
 
   Resources::SetRoot(FindAssets(cl.assetsDir, argv[0]));
+
+  if (cl.preset) {
+    std::string error;
+    if (!SavePresets::Write(*cl.preset, error)) {
+      std::fprintf(stderr, "reaper-row: --preset: %s\n", error.c_str());
+      Log::Error("--preset: " + error);
+      Log::CloseFile();
+      return 1;
+    }
+  }
 
   BackendOptions options;
   options.kind = cl.backend ? *cl.backend : (DisplayAvailable() ? BackendKind::Window : BackendKind::Headless);
@@ -157,9 +201,22 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_until(nextFrame);
       }
     }
+    if (cl.dumpScene) {
+      std::string error;
+      if (!WriteSceneDump(engine.GetScene(), *cl.dumpScene, error)) {
+        std::fprintf(stderr, "reaper-row: --dump-scene: %s\n", error.c_str());
+        exitCode = 1;
+      }
+    }
     engine.Quit();
     exitCode = driver.Finish(exitCode);
     if (cl.screenshot && !backend->SaveScreenshot(*cl.screenshot)) exitCode = 1;
+    // The quit's save is the one that counts: a launcher or script must see
+    // that the progress of this run did not reach the disk.
+    if (const std::string& why = PrefStore::Current().LastFlushError(); !why.empty()) {
+      std::fprintf(stderr, "reaper-row: the game could not be saved in %s: %s\n", paths.saveDir.c_str(), why.c_str());
+      exitCode = kExitSaveFailed;
+    }
     Log::Info("reaper-row stopped");
   }
   Log::CloseFile();

@@ -52,7 +52,10 @@ class Routine {
 };
 
 // Waits `seconds` of scaled game time.
+// (A constructor, not an aggregate: clang 14 has no parenthesised aggregate
+// initialisation, and callers write WaitForSeconds(0.5f).)
 struct WaitForSeconds {
+  explicit WaitForSeconds(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;
@@ -61,6 +64,7 @@ struct WaitForSeconds {
 
 // Waits `seconds` of unscaled time (ignores the time scale).
 struct WaitForSecondsRealtime {
+  explicit WaitForSecondsRealtime(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/core/CurrencyMgr.h"
@@ -109,6 +110,14 @@ std::uint64_t StateHash::OfGame(const Scene& scene) {
       h.AddInt(ads.InUse(type));
       h.AddFloat(ads.TimeLeft(type));
     }
+  }
+  // Where the camera looks decides what a tap hits.
+  if (const Camera* camera = Camera::Main()) {
+    const Vec3 p = camera->GetTransform().Position();
+    h.AddInt(Centimetres(p.x));
+    h.AddInt(Centimetres(p.y));
+    h.AddInt(Centimetres(p.z));
+    h.AddFloat(camera->FieldOfView());
   }
   for (const auto& root : scene.Roots()) AddCharacters(h, root->GetTransform());
   return h.Value();

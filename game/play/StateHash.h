@@ -9,8 +9,9 @@ class Scene;
 
 // A fingerprint of everything a run has reached: the gold balance, every
 // grave's state, level, prestige and queue, every house's state and build
-// time left, every upgrade level, the tutorial step, the boosts, and the
-// position of every character in the scene rounded to centimetres. Two runs
+// time left, every upgrade level, the tutorial step, the boosts, the main
+// camera, and the position of every character in the scene rounded to
+// centimetres. Two runs
 // that should be the same run print the same numbers second by second, so a
 // replay can say where it first went another way.
 class StateHash {

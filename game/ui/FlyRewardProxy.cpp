@@ -37,7 +37,8 @@ FlyRewardProxy::FlyRewardProxy(GameObject* go) : ItemGO(go) {
 
 FlyRewardProxy::~FlyRewardProxy() {
   StopAnim();
-  if (listening_ && Send::HasInstance()) Send::UnregisterMsg(SendType::ShowFlyReward, this, &FlyRewardProxy::OnShowFlyReward);
+  if (listening_ && Send::HasInstance())
+    Send::UnregisterMsg(SendType::ShowFlyReward, this, &FlyRewardProxy::OnShowFlyReward);
 }
 
 void FlyRewardProxy::OnOpen() {
@@ -147,8 +148,9 @@ void FlyRewardProxy::Update() {
 
 void FlyRewardProxy::FlyOut() {
   StopAnim();
-  FollowPath(GetMovePath(HudPosition(), Vec3(spawnPos.x * static_cast<float>(dir), spawnPos.y, spawnPos.z), PATH_POINTS),
-             ENTER_TIME, repeTW);
+  FollowPath(
+      GetMovePath(HudPosition(), Vec3(spawnPos.x * static_cast<float>(dir), spawnPos.y, spawnPos.z), PATH_POINTS),
+      ENTER_TIME, repeTW);
   repeTW.OnComplete([this] { Hide(); });
 }
 

@@ -99,8 +99,8 @@ void FlyRewardWindow::OnCollectClick() {
     switch (type) {
       case FlyRewardType::Coin:
         CurrencyMgr::Instance().SetGold(CurrencyMgr::Instance().Gold() + cash);
-        Send::SendMsg(SendType::ShowFlyCoin,
-                      {MsgValue(CurrencyType::Gold), MsgValue(from), MsgValue(std::int32_t{kFlyCoins}), MsgValue(false)});
+        Send::SendMsg(SendType::ShowFlyCoin, {MsgValue(CurrencyType::Gold), MsgValue(from),
+                                              MsgValue(std::int32_t{kFlyCoins}), MsgValue(false)});
         break;
       case FlyRewardType::DoubleGain:
         Send::SendMsg(SendType::UseAD, {MsgValue(true), MsgValue(ADType::DoubleGain)});

@@ -30,15 +30,15 @@ class FlyRewardWindow final : public BaseWindowWrapper<FlyRewardWindow> {
   void OnCollectClick();
 
   double cashReward = 0.0;
-  Button* btnClose = nullptr;        // "Root/BG/btnClose"
-  Text* txtTitle = nullptr;          // "Root/BG/Title"
-  Text* txtDesc = nullptr;           // "Root/BG/bgList/txtDesc"
-  Button* btnCollect = nullptr;      // "Root/BG/btnCollect"
+  Button* btnClose = nullptr;    // "Root/BG/btnClose"
+  Text* txtTitle = nullptr;      // "Root/BG/Title"
+  Text* txtDesc = nullptr;       // "Root/BG/bgList/txtDesc"
+  Button* btnCollect = nullptr;  // "Root/BG/btnCollect"
   FlyRewardType curRewardType = FlyRewardType::Coin;
-  GameObject* timeGO = nullptr;      // "Root/BG/txtTime"
+  GameObject* timeGO = nullptr;  // "Root/BG/txtTime"
   Text* txtTime = nullptr;
-  Image* imgIcon = nullptr;          // "Root/BG/bgList/icon"
-  Text* txtCashReward = nullptr;     // "Root/BG/txtCoin"
+  Image* imgIcon = nullptr;       // "Root/BG/bgList/icon"
+  Text* txtCashReward = nullptr;  // "Root/BG/txtCoin"
   RewardGate gate;
 
  private:

@@ -27,11 +27,11 @@ class GoldItemWindow final : public BaseWindowWrapper<GoldItemWindow> {
 
   void OnSellClick();
 
-  Button* btnSell = nullptr;   // "Root/btnOK"
-  Text* txtTitle = nullptr;    // "Root/title/txtTitle"
-  Text* txtDesc = nullptr;     // "Root/txtTip"
-  Text* txtCount = nullptr;    // "Root/txtCount"
-  Image* imgIcon = nullptr;    // "Root/iconGold"
+  Button* btnSell = nullptr;  // "Root/btnOK"
+  Text* txtTitle = nullptr;   // "Root/title/txtTitle"
+  Text* txtDesc = nullptr;    // "Root/txtTip"
+  Text* txtCount = nullptr;   // "Root/txtCount"
+  Image* imgIcon = nullptr;   // "Root/iconGold"
   TipGiftInfo* tipGiftInfo = nullptr;
   int factoryID = 0;
   double reward = 0.0;

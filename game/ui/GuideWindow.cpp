@@ -8,11 +8,11 @@
 #include "game/core/Send.h"
 #include "game/model/GuideMgr.h"
 #include "game/model/ModelHooks.h"
+#include "game/ui/HudSpace.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/UiHooks.h"
 #include "game/ui/UpgradeWindow.h"
 #include "game/ui/WindowMgr.h"
-#include "game/ui/HudSpace.h"
 
 namespace reaper {
 
@@ -68,8 +68,8 @@ void GuideWindow::Place() {
     case GuideType::UpgradeHire: {
       // The list is open: its first buy button. Closed without the hire:
       // back to the HUD button that opens it again.
-      UpgradeWindow* list = WindowMgr::Instance().IsOpen(UpgradeWindow::StaticTypeName()) ? UpgradeWindow::Instance()
-                                                                                          : nullptr;
+      UpgradeWindow* list =
+          WindowMgr::Instance().IsOpen(UpgradeWindow::StaticTypeName()) ? UpgradeWindow::Instance() : nullptr;
       if (std::optional<Vec3> btn = list ? list->GetFirstUpgradeBtn() : std::nullopt) {
         ShowAtWorld(*btn);
       } else if (MainWindow* hud = MainWindow::Instance()) {

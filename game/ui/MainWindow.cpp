@@ -42,7 +42,8 @@ void MainWindow::InitCtrl() {
   Transform* tips = GetTransform().Find("Root/Left/Tip");
   tipPanel = std::make_unique<TipPanelProxy>(tips ? &tips->GetGameObject() : nullptr);
   if (!txtGold || !imgCoin || !btnUpgrade)
-    Log::Error("MainWindow: ui/Win_MainWindow lacks Root/bgCoin/txtCoin, Root/bgCoin/imgCoin or Root/Bottom/btnUpgrade");
+    Log::Error(
+        "MainWindow: ui/Win_MainWindow lacks Root/bgCoin/txtCoin, Root/bgCoin/imgCoin or Root/Bottom/btnUpgrade");
 }
 
 void MainWindow::OnPreOpen() {

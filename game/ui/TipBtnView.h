@@ -24,8 +24,8 @@ class TipBtnView {
   GameObject* go = nullptr;
   TipInfo* tipInfo = nullptr;
   bool isShow = false;
-  Button* btnTip = nullptr;    // "BtnInformation"
-  Image* imgIcon = nullptr;    // "BtnInformation/Image"
+  Button* btnTip = nullptr;  // "BtnInformation"
+  Image* imgIcon = nullptr;  // "BtnInformation/Image"
   int factoryID = 0;
   TipPanelProxy* tipPanel = nullptr;
 };

@@ -10,7 +10,8 @@ namespace reaper {
 
 void TipGift::InitDic() {
   infoList.clear();
-  for (const RefTipGift& record : RefTipGift::cacheMap) infoList.push_back(std::make_unique<TipGiftInfo>(this, &record));
+  for (const RefTipGift& record : RefTipGift::cacheMap)
+    infoList.push_back(std::make_unique<TipGiftInfo>(this, &record));
   giftTime = baseGiftTime + 10.0f;
   goldTime = baseGoldTime;
 }

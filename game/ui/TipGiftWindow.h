@@ -35,9 +35,9 @@ class TipGiftWindow final : public TipInfoWindow<TipGiftWindow> {
   Text* txtRewardCount = nullptr;  // "Root/BG/txtCount"
   double reward = 0.0;
   float adMul = 10.0f;
-  Button* btnAD = nullptr;         // "Root/BG/btnAD"
-  Text* txtAdMul = nullptr;        // "Root/BG/btnAD/layout/txtMul"
-  Text* txtADReward = nullptr;     // "Root/BG/btnAD/txtCount"
+  Button* btnAD = nullptr;      // "Root/BG/btnAD"
+  Text* txtAdMul = nullptr;     // "Root/BG/btnAD/layout/txtMul"
+  Text* txtADReward = nullptr;  // "Root/BG/btnAD/txtCount"
   RoutineHandle coDelay;
   RewardGate gate;
 

@@ -26,12 +26,12 @@ class UpgradeItemView {
 
   GameObject* itemGO = nullptr;
   UpgradeInfo* info = nullptr;
-  Text* txtTitle = nullptr;     // "Title"
-  Text* txtLevel = nullptr;     // "Lv"
-  Text* txtDesc = nullptr;      // "txtRefer"
-  Image* imgIcon = nullptr;     // "icon"
-  Button* btnUpgrade = nullptr;  // "btnUpgrade"
-  Text* txtCost = nullptr;      // "btnUpgrade/txtCoin"
+  Text* txtTitle = nullptr;         // "Title"
+  Text* txtLevel = nullptr;         // "Lv"
+  Text* txtDesc = nullptr;          // "txtRefer"
+  Image* imgIcon = nullptr;         // "icon"
+  Button* btnUpgrade = nullptr;     // "btnUpgrade"
+  Text* txtCost = nullptr;          // "btnUpgrade/txtCoin"
   GameObject* disableGO = nullptr;  // "btnUpgrade/disable"
   GameObject* maxGO = nullptr;      // "btnUpgrade/max"
 };

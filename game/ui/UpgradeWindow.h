@@ -44,8 +44,8 @@ class UpgradeWindow final : public BaseWindowWrapper<UpgradeWindow> {
   // Sets the hook by which the models close this window.
   static void Install();
 
-  Button* btnClose = nullptr;       // "Root/btnClose"
-  Transform* viewRoot = nullptr;    // "Root/List"
+  Button* btnClose = nullptr;        // "Root/btnClose"
+  Transform* viewRoot = nullptr;     // "Root/List"
   GameObject* templateGO = nullptr;  // the first child of Root/List
   std::vector<std::unique_ptr<UpgradeItemView>> viewList;
 };

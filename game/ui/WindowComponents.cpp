@@ -13,6 +13,7 @@
 #include "game/ui/OfflineWindow.h"
 #include "game/ui/OrvMsgTipWindow.h"
 #include "game/ui/ResetFloorWindow.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/ui/TipGiftWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/UpgradeWindow.h"
@@ -38,6 +39,7 @@ void RegisterWindowComponents() {
   ComponentRegistry::Register<TipGiftWindow>();
   ComponentRegistry::Register<GoldItemWindow>();
   ComponentRegistry::Register<FxCoinProxy>();
+  ComponentRegistry::Register<SettingsWindow>();
 }
 
 void InstallWindowHooks() {

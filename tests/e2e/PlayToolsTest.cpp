@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -150,6 +151,8 @@ TEST(PlayToolsTest, AutoplayRestartsThroughTheStoreAndReportsTheWholeRun) {
   double expected = 0.0;
   while (std::getline(economy, row)) {
     EXPECT_NEAR(std::stod(row), expected, 0.05) << row;
+    const double gold = std::stod(row.substr(row.find(',') + 1));
+    EXPECT_TRUE(std::isfinite(gold) && gold >= 0.0) << row;
     expected += 10.0;
   }
   EXPECT_NEAR(expected, 100.0, 0.05);
