@@ -147,7 +147,7 @@ TEST(PlayToolsTest, AutoplayRestartsThroughTheStoreAndReportsTheWholeRun) {
   std::istringstream economy(ReadText(first / "report" / "economy.csv"));
   std::string row;
   std::getline(economy, row);
-  EXPECT_EQ(row, "seconds,gold,income_per_second");
+  EXPECT_EQ(row, "seconds,gold,income_per_second,earned_per_second");
   double expected = 0.0;
   while (std::getline(economy, row)) {
     EXPECT_NEAR(std::stod(row), expected, 0.05) << row;
