@@ -17,6 +17,7 @@
 #include "game/model/WorldMgr.h"
 #include "game/services/SoundMgr.h"
 #include "game/ui/RateWindow.h"
+#include "game/view/WorldViewMgr.h"
 
 namespace reaper::GameSteps {
 
@@ -42,9 +43,9 @@ void InitLogic() {
   RateWindow::Install();          // 16: the window RateMgr opens
   RateMgr::Instance().InitMsg();  // 16
   // 17 TipMgr.Init
-  WorldMgr::Instance().Init();   // 18
-  PeopleMgr::Instance().Init();  // 19: RefreshHeight, InitMsg
-  // 20 WorldViewMgr.Init
+  WorldMgr::Instance().Init();                            // 18
+  PeopleMgr::Instance().Init();                           // 19: RefreshHeight, InitMsg
+  WorldViewMgr::Instance().Init();                        // 20
   DeathMgr::Instance().Init();                            // 21
   CameraMgr::Instance().Init();                           // 22
   GameStateMgr::Instance().SwitchState(GameState::Main);  // 23

@@ -532,9 +532,13 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
     for (const TransparentItem& item : transparent_) {
       switch (item.kind) {
         case ItemKind::Mesh:
+          // Closed shapes show only their near side, so a ghost is one veil
+          // deep and the ground behind it shows through.
           batch_.Flush();
           meshShader_.Use();
+          glEnable(GL_CULL_FACE);
           DrawMesh(*static_cast<const MeshRenderer*>(item.object), viewProjection_);
+          glDisable(GL_CULL_FACE);
           break;
         case ItemKind::Sprite:
           DrawSprite(*static_cast<const SpriteRenderer*>(item.object), *camera);
