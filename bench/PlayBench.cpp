@@ -52,7 +52,8 @@ void BM_FindTapTargets(benchmark::State& state) {
   PlayedGame game(60.0);
   std::size_t found = 0;
   for (auto _ : state) {
-    found = TapTargets::Buttons(game.engine.GetScene()).size() + TapTargets::WorldTargets(game.engine.GetScene()).size();
+    found =
+        TapTargets::Buttons(game.engine.GetScene()).size() + TapTargets::WorldTargets(game.engine.GetScene()).size();
     benchmark::DoNotOptimize(found);
   }
   state.counters["targets"] = static_cast<double>(found);
