@@ -2,10 +2,10 @@
 // frame of the staged full graveyard at 750 x 1334 (the software rasteriser's
 // work included), and one flush of the store a late player has.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "bench/AllocationCounter.h"
 #include "engine/base/Log.h"
