@@ -15,7 +15,9 @@
 #include "game/model/OfflineMgr.h"
 #include "game/model/UpgradeMgr.h"
 #include "game/model/WorldMgr.h"
+#include "game/services/SoundMgr.h"
 #include "game/ui/RateWindow.h"
+#include "game/view/WorldViewMgr.h"
 
 namespace reaper::GameSteps {
 
@@ -31,7 +33,8 @@ void InitLogic() {
   BattleMgr::Instance().Init();    // 3
   // 4 GradeMgr.Init (template module, not built)
   CurrencyMgr::Instance().Init();  // 5
-  // 6-10 ScoreMgr, ShopMgr, TaskMgr, SignMgr, SettingsMgr (template modules, not built)
+  // 6-9 ScoreMgr, ShopMgr, TaskMgr, SignMgr (template modules, not built)
+  SoundMgr::Instance().Init();    // 10: the music and sound switches in place of SettingsMgr
   BoostMgr::Instance().Init();    // 11
   OfflineMgr::Instance().Init();  // 12
   UpgradeMgr::Instance().Init();  // 13
@@ -40,9 +43,9 @@ void InitLogic() {
   RateWindow::Install();          // 16: the window RateMgr opens
   RateMgr::Instance().InitMsg();  // 16
   // 17 TipMgr.Init
-  WorldMgr::Instance().Init();   // 18
-  PeopleMgr::Instance().Init();  // 19: RefreshHeight, InitMsg
-  // 20 WorldViewMgr.Init
+  WorldMgr::Instance().Init();                            // 18
+  PeopleMgr::Instance().Init();                           // 19: RefreshHeight, InitMsg
+  WorldViewMgr::Instance().Init();                        // 20
   DeathMgr::Instance().Init();                            // 21
   CameraMgr::Instance().Init();                           // 22
   GameStateMgr::Instance().SwitchState(GameState::Main);  // 23

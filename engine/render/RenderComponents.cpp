@@ -1,7 +1,10 @@
 #include "engine/render/RenderComponents.h"
 
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/SceneLight.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Camera.h"
@@ -11,6 +14,9 @@ namespace reaper {
 
 void RegisterRenderComponents() {
   ComponentRegistry::Register<MeshRenderer>();
+  ComponentRegistry::Register<ModelRenderer>();
+  ComponentRegistry::Register<BlobShadow>();
+  ComponentRegistry::Register<SceneLight>();
   ComponentRegistry::Register<SpriteRenderer>();
   ComponentRegistry::Register<ParticleRenderer>();
   ComponentRegistry::Register<TrailRenderer>();

@@ -71,6 +71,16 @@ void ReadVec2(const nlohmann::json& p, std::string_view key, Vec2& value, std::s
   Complain(owner, key, "two numbers [x, y]");
 }
 
+void ReadVec3(const nlohmann::json& p, std::string_view key, Vec3& value, std::string_view owner) {
+  const nlohmann::json* v = Find(p, key);
+  if (!v) return;
+  if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() && (*v)[2].is_number()) {
+    value = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+    return;
+  }
+  Complain(owner, key, "three numbers [x, y, z]");
+}
+
 void ReadFloat(const nlohmann::json& p, std::string_view key, float& value, std::string_view owner) {
   const nlohmann::json* v = Find(p, key);
   if (!v) return;

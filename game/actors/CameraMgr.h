@@ -47,6 +47,8 @@ class CameraMgr : public Singleton<CameraMgr> {
   float HeightZ() const { return heightZ; }
   bool CanDrag() const { return canDrag; }
   Camera* MainCamera() const { return mainCamera; }
+  // The zoom tween under way (inactive when none).
+  Tween FovTween() const { return fovTween; }
 
  private:
   void PinchStep();

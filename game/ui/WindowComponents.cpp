@@ -7,6 +7,7 @@
 #include "game/ui/MainWindow.h"
 #include "game/ui/OrvMsgTipWindow.h"
 #include "game/ui/ResetFloorWindow.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowInfo.h"
 
@@ -21,6 +22,7 @@ void RegisterWindowComponents() {
   ComponentRegistry::Register<OrvMsgTipWindow>();
   ComponentRegistry::Register<ADEvilWindow>();
   ComponentRegistry::Register<ResetFloorWindow>();
+  ComponentRegistry::Register<SettingsWindow>();
 }
 
 }  // namespace reaper
