@@ -23,12 +23,7 @@ struct NoSync : reaper::StoreFiles {
 };
 
 const fs::path& Folder() {
-  static const fs::path dir = [] {
-    char name[] = "/tmp/reaper-fuzz-store-XXXXXX";
-    const char* made = mkdtemp(name);
-    if (!made) std::abort();
-    return fs::path(made);
-  }();
+  static const fs::path dir = reaper::fuzz::ScratchFolder("store");
   return dir;
 }
 

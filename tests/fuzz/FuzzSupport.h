@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "engine/base/Log.h"
 
 namespace reaper::fuzz {
@@ -12,6 +16,13 @@ inline void QuietLog() {
     return true;
   }();
   (void)once;
+}
+
+// A folder of its own under /tmp for a target that must hand a loader a file.
+inline std::filesystem::path ScratchFolder(const std::string& target) {
+  std::string name = "/tmp/reaper-fuzz-" + target + "-XXXXXX";
+  if (!mkdtemp(name.data())) std::abort();
+  return name;
 }
 
 }  // namespace reaper::fuzz

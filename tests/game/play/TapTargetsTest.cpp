@@ -133,9 +133,14 @@ TEST_F(TapTargetsTest, PatternsMatchNamePrefixesAlongTheParentsInOrder) {
     bool matches;
   };
   const Case cases[] = {
-      {{"AddBuild"}, true},           {{"World1", "AddBuild"}, true}, {{"World", "Build", "Add"}, true},
-      {{"@ClickTriggerProxy"}, true}, {{"BuildUI", "World1", "AddBuild"}, false},
-      {{"World2", "AddBuild"}, false}, {{"AddBuildX"}, false},       {{"@Button"}, false},
+      {{"AddBuild"}, true},
+      {{"World1", "AddBuild"}, true},
+      {{"World", "Build", "Add"}, true},
+      {{"@ClickTriggerProxy"}, true},
+      {{"BuildUI", "World1", "AddBuild"}, false},
+      {{"World2", "AddBuild"}, false},
+      {{"AddBuildX"}, false},
+      {{"@Button"}, false},
       {{}, false},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,7 @@
-#include "game/ui/SettingsWindow.h"
-
 #include "UiFixture.h"
 #include "engine/audio/AudioMixer.h"
 #include "game/services/SoundMgr.h"
+#include "game/ui/SettingsWindow.h"
 
 namespace reaper::test {
 namespace {
