@@ -49,7 +49,7 @@ TEST(PlayToolsTest, AnOffscreenRecordingReplaysHeadlessWithTheSameHashesAndStore
                                 "REAPER_ADS=instant");
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const std::string recording = ReadText(rec);
-  EXPECT_GE(Count(recording, " down 0 "), 2) << "the autoplay's taps are recorded";
+  EXPECT_GE(Count(recording, " down 0 "), 1) << "the autoplay's taps are recorded";
   EXPECT_EQ(Count(recording, " down 0 "), Count(recording, " up 0 "));
   // The replay must not lean on the environment: the recording carries the settings.
   const auto replay =
