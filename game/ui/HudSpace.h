@@ -12,12 +12,12 @@ class Transform;
 // kCanvasUnits canvas units, with HUD (0, 0) kOriginRaise canvas units above
 // the centre of the screen canvas. A 750-wide canvas is thus 6 HUD units
 // across and about 10.7 high at 9:16; the offer's swings (y from about
-// -5.1 to 2.7 with the curve's overshoot) stay on screen, and a coin covers
-// 625 canvas units a second.
+// -5.4 to 3 where the curve overshoots its steep climbs) stay on screen,
+// and a coin covers 625 canvas units a second.
 namespace HudSpace {
 
 inline constexpr float kCanvasUnits = 125.0f;
-inline constexpr float kOriginRaise = 40.0f;
+inline constexpr float kOriginRaise = 100.0f;
 
 // The world position (on the screen canvas that `onCanvas` is drawn on) of
 // the HUD point `hud`; its depth is dropped. Without a canvas the canvas is

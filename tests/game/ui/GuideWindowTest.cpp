@@ -93,8 +93,8 @@ TEST_F(GuideWindowTest, ProjectionMapsTheViewportOntoThe750WideCanvas) {
 }
 
 TEST_F(GuideWindowTest, ShowOnlyStepsAndFinishHideThePointer) {
-  for (GuideType step : {GuideType::LookAtGrave, GuideType::LookAtDeath, GuideType::LookAtGhost,
-                         GuideType::LookAtGround}) {
+  for (GuideType step :
+       {GuideType::LookAtGrave, GuideType::LookAtDeath, GuideType::LookAtGhost, GuideType::LookAtGround}) {
     GoTo(GuideType::ClickUpgrade);
     EXPECT_TRUE(Guide()->PointerShown());
     GoTo(step);

@@ -89,8 +89,9 @@ TEST_F(HudTest, CoinBurstLandsOnTheGoldCoinWithinASecondAndGoesBackToThePool) {
   // From the middle of the screen to the gold counter the flight takes under
   // a second; the scatter before it adds 0.375 s.
   const float dx = coin.x - centre.x, dy = coin.y - centre.y;
-  const float trip = FxCoinProxy::ScatterSeconds(MainWindow::kFlyRadius) +
-                     FxCoinProxy::FlightSeconds(std::sqrt(dx * dx + dy * dy) + HudSpace::ToCanvas(MainWindow::kFlyRadius));
+  const float trip =
+      FxCoinProxy::ScatterSeconds(MainWindow::kFlyRadius) +
+      FxCoinProxy::FlightSeconds(std::sqrt(dx * dx + dy * dy) + HudSpace::ToCanvas(MainWindow::kFlyRadius));
   EXPECT_LT(trip, 1.6f);
   EXPECT_LT(FxCoinProxy::FlightSeconds(std::sqrt(dx * dx + dy * dy)), 1.0f);
 

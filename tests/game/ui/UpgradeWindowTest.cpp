@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/core/ToolMgr.h"
-#include "game/model/UpgradeInfo.h"
 #include "game/core/Send.h"
+#include "game/core/ToolMgr.h"
 #include "game/model/GuideMgr.h"
+#include "game/model/UpgradeInfo.h"
 #include "game/model/UpgradeMgr.h"
 #include "game/ui/NumberText.h"
 #include "game/ui/UpgradeItemView.h"
@@ -22,7 +22,7 @@ class UpgradeWindowTest : public UiFixture {
   static Transform* Row(int i) {
     UpgradeWindow* w = UpgradeWindow::Instance();
     return i < static_cast<int>(w->viewList.size()) ? &w->viewList[static_cast<std::size_t>(i)]->itemGO->GetTransform()
-                                                     : nullptr;
+                                                    : nullptr;
   }
   static std::string RowText(int i, std::string_view path) {
     Transform* t = Row(i) ? Row(i)->Find(path) : nullptr;
@@ -53,7 +53,8 @@ TEST_F(LateUpgradeWindowTest, ThreeRowsAtTheirTopLevel) {
     const char* title;
     const char* level;
     const char* icon;
-  } rows[] = {{"Hire", "Lv:5", "Upgrade_Hire"}, {"Speed", "Lv:20", "Upgrade_Speed"}, {"Capacity", "Lv:9", "Upgrade_Capacity"}};
+  } rows[] = {
+      {"Hire", "Lv:5", "Upgrade_Hire"}, {"Speed", "Lv:20", "Upgrade_Speed"}, {"Capacity", "Lv:9", "Upgrade_Capacity"}};
   SetGold(1e30);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(rows[i].title);
