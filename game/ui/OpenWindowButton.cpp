@@ -17,7 +17,8 @@ void OpenWindowButton::Read(const nlohmann::json& properties) {
 void OpenWindowButton::Awake() {
   button_ = GetGameObject().GetComponent<Button>();
   if (!button_ || window_.empty()) {
-    Log::Error("OpenWindowButton on " + GetGameObject().Name() + " needs a Button beside it and a \"window\"; it does nothing");
+    Log::Error("OpenWindowButton on " + GetGameObject().Name() +
+               " needs a Button beside it and a \"window\"; it does nothing");
     button_ = nullptr;
     return;
   }

@@ -93,9 +93,11 @@ TEST(ActorRules, AStrayGhostIsTakenBeforeAPersonAndATapFollowsTheTutorial) {
   GuideMgr::Instance().SetCurGuideType(GuideType::LookAtGround);
   other->ClickKill();
   EXPECT_EQ(other->State(), PeopleState::MoveAround);
-  GuideMgr::Instance().SetIsGuide(false);
-
+  // At the step that asks for it, the tap kills and moves the tutorial on.
+  GuideMgr::Instance().SetCurGuideType(GuideType::ClickPeople);
   other->ClickKill();
+  EXPECT_NE(GuideMgr::Instance().CurGuideType(), GuideType::ClickPeople);
+  GuideMgr::Instance().SetIsGuide(false);
   ASSERT_EQ(other->State(), PeopleState::Dead);
   EXPECT_EQ(other->FollowTarget(), nullptr);
   ASSERT_TRUE(RunUntil(w, 6, [&] { return !PeopleMgr::Instance().GhostList().empty(); }));
