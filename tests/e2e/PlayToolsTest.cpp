@@ -125,6 +125,35 @@ TEST(PlayToolsTest, BadRecordingsAndPlayOptionsAreRefused) {
   }
 }
 
+TEST(PlayToolsTest, FromANewSaveTheAutoplayTapsThroughTheTutorial) {
+  test::TempDir dir;
+  const auto run = RunReaperRow("--headless --autoplay --seconds 600" + kClock + "--save-dir " + ShellQuote(dir.Path()),
+                                "REAPER_ADS=instant");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::string dump = Dump(dir);
+  EXPECT_NE(dump.find("CUR_GUIDE\tstring\tFinishGuide\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("IS_GUIDE\tint\t0\n"), std::string::npos) << dump;
+  // Each step is ended by what it asks for: a tap where the pointer points,
+  // or waiting while the camera shows something.
+  const std::string log = ReadText(dir / "reaper-row.log");
+  EXPECT_EQ(Count(log, "[error]"), 0) << log;
+  struct Step {
+    const char* name;
+    const char* endedBy;
+  };
+  const Step steps[] = {{"StartGuide", "tap "},     {"ClickHouseUnlock", "tap "}, {"ClickHouseBuild", "tap "},
+                        {"LookAtGrave", "a wait "}, {"ClickGrave", "tap "},       {"ClickUnlockGrave", "tap "},
+                        {"ClickUpgrade", "tap "},   {"UpgradeHire", "tap "},      {"LookAtDeath", "a wait "},
+                        {"LookAtGhost", "a wait "}, {"LookAtGround", "a wait "},  {"ClickPeople", "tap "}};
+  std::size_t from = 0;
+  for (const Step& step : steps) {
+    const std::string line = std::string("autoplay: tutorial step ") + step.name + " ended by " + step.endedBy;
+    const auto at = log.find(line, from);
+    EXPECT_NE(at, std::string::npos) << line;
+    if (at != std::string::npos) from = at;
+  }
+}
+
 TEST(PlayToolsTest, AutoplayRestartsThroughTheStoreAndReportsTheWholeRun) {
   test::TempDir first, second;
   const auto play = [&](const test::TempDir& dir) {
