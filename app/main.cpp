@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   Resources::SetRoot(FindAssets(cl.assetsDir, argv[0]));
 
   BackendOptions options;
-  options.kind = cl.backend ? *cl.backend : (DisplayAvailable() ? BackendKind::Window : BackendKind::Headless);
+  options.kind = cl.backend ? *cl.backend : DefaultBackendKind();
   options.width = cl.width;
   options.height = cl.height;
   options.screenshotDir = paths.saveDir;
@@ -102,12 +102,47 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
+  // A frame begins with the system's events (false: the game should stop)
+  // and ends with a step and the picture.
+  auto beginFrame = [](Engine& engine, Backend& backend) {
+    backend.PollEvents(engine);
+    if (g_stopSignal.load()) {
+      Log::Info("stop signal received; saving and quitting");
+      engine.RequestQuit();
+    }
+    return !engine.QuitRequested();
+  };
+  auto endFrame = [](Engine& engine, Backend& backend, float dt) {
+    engine.Step(dt);
+    backend.Present();
+  };
+
   int exitCode = 0;
   {
-    Engine engine;
+    auto engine = std::make_unique<Engine>();
     std::unique_ptr<Backend> backend = CreateBackend(options);
-    backend->Attach(engine);
-    BootGame(engine);
+    backend->Attach(*engine);
+    BootGame(*engine);
+
+    if (!cl.seconds) {
+      Engine* e = engine.get();
+      Backend* b = backend.get();
+      if (backend->DriveFrames([=](float dt) {
+            if (!beginFrame(*e, *b)) {
+              e->Quit();
+              return false;
+            }
+            endFrame(*e, *b, dt);
+            return true;
+          })) {
+        // The host calls the frames from now on and the page outlives this
+        // function: the engine and the backend stay for as long as it runs.
+        (void)engine.release();
+        (void)backend.release();
+        Log::Info("reaper-row running on the host's frames");
+        return 0;
+      }
+    }
 
     const bool fixedStep = cl.seconds.has_value() || !backend->RealTime();
     // Without --seconds a headless or offscreen run plays at real speed
@@ -117,12 +152,7 @@ int main(int argc, char** argv) {
     const long long frameLimit = cl.seconds ? static_cast<long long>(*cl.seconds / Engine::kFixedStep + 0.5) : -1;
     auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
-      backend->PollEvents(engine);
-      if (g_stopSignal.load()) {
-        Log::Info("stop signal received; saving and quitting");
-        engine.RequestQuit();
-      }
-      if (engine.QuitRequested()) break;
+      if (!beginFrame(*engine, *backend)) break;
       float dt = Engine::kFixedStep;
       if (!fixedStep) {
         const auto now = std::chrono::steady_clock::now();
@@ -132,16 +162,17 @@ int main(int argc, char** argv) {
         if (dt > 0.1f) dt = 0.1f;
         if (dt <= 0.0f) dt = Engine::kFixedStep;
       }
-      engine.Step(dt);
-      backend->Present();
+      endFrame(*engine, *backend, dt);
       if (paceToRealTime) {
         nextFrame += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(nextFrame);
       }
     }
-    engine.Quit();
+    engine->Quit();
     if (cl.screenshot && !backend->SaveScreenshot(*cl.screenshot)) exitCode = 1;
     Log::Info("reaper-row stopped");
+    backend.reset();
+    engine.reset();
   }
   Log::CloseFile();
   return exitCode;

@@ -664,6 +664,8 @@ bool PrefStore::Flush() {
     return fail("renaming " + tmp.string() + " failed: " + Errno(err));
   }
   generation_ = generation;
+  // The new file is in place: a file system that keeps it elsewhere gets told now.
+  if (afterFlush_) afterFlush_();
   if (std::string why = SyncFolder(dir); !why.empty()) {
     // Reported as a failure: the caller must not count on this save.
     Log::Error("PrefStore: saved " + file_.string() + " but " + why + "; it may not survive a power loss");

@@ -95,6 +95,10 @@ class PrefStore {
   // after logging the reason when the file could not be written; the previous
   // file is then untouched. In memory: nothing to write, true.
   [[nodiscard]] bool Flush();
+  // Called by each Flush once the new file is in place: where the file
+  // system itself needs telling (the browser's, which keeps files in
+  // IndexedDB only once asked to). Empty: nothing is called.
+  void SetAfterFlush(std::function<void()> hook) { afterFlush_ = std::move(hook); }
 
  private:
   using Value = std::variant<std::int32_t, float, std::string>;
@@ -107,6 +111,7 @@ class PrefStore {
   // Counts flushes across runs, so that Open can tell which of several
   // complete copies is the newest.
   std::uint64_t generation_ = 0;
+  std::function<void()> afterFlush_;
 };
 
 }  // namespace reaper

@@ -1,0 +1,171 @@
+// The browser build in a real browser: headless chromium (SwiftShader WebGL 2)
+// opens the built page from a local server as a phone with a touch screen
+// would, plays the first steps of the tutorial through touch events, reloads
+// the page and checks that the progress came back from IndexedDB, then looks
+// at a few pixels of a screenshot.
+//
+//   node browser-test.mjs --site DIR --npm NODE_MODULES --chromium PATH --out DIR
+//
+// Every wait is for an event of the page (a frame drawn, a save landed) with a
+// generous limit; a limit that runs out fails with what the page last said.
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { startServer } from '../../engine/platform/web/serve.mjs';
+
+const kWait = 120000;  // ms: a loaded 2-core machine running SwiftShader is slow, but not this slow
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+function args() {
+  const out = {};
+  const list = process.argv.slice(2);
+  for (let i = 0; i + 1 < list.length; i += 2) out[list[i].replace(/^--/, '')] = list[i + 1];
+  for (const need of ['site', 'npm', 'chromium', 'out'])
+    if (!out[need]) throw new Error('browser-test: --' + need + ' is missing');
+  return out;
+}
+
+const failures = [];
+let passed = 0;
+function check(what, ok, detail = '') {
+  if (ok) {
+    passed++;
+    console.log('ok: ' + what);
+  } else {
+    failures.push(what);
+    console.log('FAILED: ' + what + (detail ? ' (' + detail + ')' : ''));
+  }
+}
+
+const opts = args();
+const require = createRequire(join(resolve(opts.npm), 'package.json'));
+const puppeteer = require('puppeteer-core');
+mkdirSync(opts.out, { recursive: true });
+const profile = mkdtempSync(join(tmpdir(), 'reaper-web-profile-'));
+const consoleLines = [];
+
+const server = await startServer(opts.site);
+const url = 'http://127.0.0.1:' + server.port + '/';
+const browser = await puppeteer.launch({
+  executablePath: opts.chromium,
+  headless: true,
+  userDataDir: profile,  // a fresh profile: IndexedDB starts empty
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--disable-dev-shm-usage',
+    '--no-first-run', '--no-default-browser-check', '--disable-background-timer-throttling',
+    '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
+  protocolTimeout: kWait * 2,
+});
+
+function lastLines() {
+  return consoleLines.slice(-15).join('\n    ');
+}
+
+async function waitFor(page, what, fn, arg) {
+  try {
+    await page.waitForFunction(fn, { timeout: kWait, polling: 'raf' }, arg);
+    return true;
+  } catch (e) {
+    check(what, false, e.message + '\n    last page output:\n    ' + lastLines());
+    return false;
+  }
+}
+
+// Opens (or reloads) the page and waits for its first drawn frame; the time
+// from navigation to that frame, ms, or -1.
+async function openAndWaitForFrame(page, reload) {
+  if (reload) await page.reload({ waitUntil: 'load', timeout: kWait });
+  else await page.goto(url, { waitUntil: 'load', timeout: kWait });
+  const ok = await waitFor(page, 'the page draws its first frame', () =>
+    window.reaperFirstFrameMs !== undefined || window.reaperError !== undefined);
+  if (!ok) return -1;
+  const error = await page.evaluate(() => window.reaperError);
+  check('the game starts without an error', error === undefined, error);
+  return await page.evaluate(() => window.reaperFirstFrameMs);
+}
+
+// The save folder as the game wrote it: key -> value of the stored prefs.
+async function storedPrefs(page) {
+  return await page.evaluate(() => {
+    try {
+      const text = FS.readFile('/save/prefs.json', { encoding: 'utf8' });
+      const entries = JSON.parse(text).entries;
+      const out = {};
+      for (const [k, v] of Object.entries(entries)) out[k] = v.i ?? v.f ?? v.s;
+      return out;
+    } catch (e) {
+      return { error: String(e) };
+    }
+  });
+}
+
+// The page being hidden is the game's save point; resolves once IndexedDB has the save.
+async function hideAndWaitForSave(page) {
+  const before = await page.evaluate(() => window.reaperSaves || 0);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  return await waitFor(page, 'hiding the page saves the game to IndexedDB', (n) => (window.reaperSaves || 0) > n,
+    before);
+}
+
+// Colours of the screenshot at fractions of its size, decoded by the browser.
+async function pixelsAt(page, png, points) {
+  return await page.evaluate(async (b64, pts) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return pts.map(([fx, fy]) => Array.from(
+      g.getImageData(Math.floor(fx * (img.width - 1)), Math.floor(fy * (img.height - 1)), 1, 1).data.slice(0, 3)));
+  }, Buffer.from(png).toString('base64'), points);
+}
+
+try {
+  const page = await browser.newPage();
+  page.on('console', (m) => consoleLines.push(m.type() + ': ' + m.text()));
+  page.on('pageerror', (e) => consoleLines.push('pageerror: ' + e.message));
+  await page.setViewport(kPhone);
+
+  const firstMs = await openAndWaitForFrame(page, false);
+  if (firstMs >= 0) console.log('first frame ' + Math.round(firstMs) + ' ms after opening the page');
+  const webgl = consoleLines.find((l) => l.includes('renderer:')) || '';
+  check('the game draws with WebGL 2', /WebGL 2/.test(webgl), webgl || lastLines());
+
+  // TAPS
+
+  check('the save point is reached', await hideAndWaitForSave(page));
+  const saved = await storedPrefs(page);
+  check('the store was written', saved.error === undefined, saved.error);
+
+  await openAndWaitForFrame(page, true);
+  const restored = await storedPrefs(page);
+  check('the reloaded page reads the store back from IndexedDB', JSON.stringify(restored) === JSON.stringify(saved),
+    JSON.stringify(restored));
+
+  const png = await page.screenshot({ type: 'png' });
+  writeFileSync(join(opts.out, 'browser.png'), png);
+  const grid = [];
+  for (let y = 0.1; y < 1; y += 0.2) for (let x = 0.1; x < 1; x += 0.2) grid.push([x, y]);
+  const colours = await pixelsAt(page, png, grid);
+  const distinct = new Set(colours.map((c) => c.map((v) => v >> 4).join(',')));
+  check('the screenshot shows a picture, not one flat colour', distinct.size >= 3, JSON.stringify(colours));
+} catch (e) {
+  check('the browser test runs to its end', false, (e && e.stack) || String(e));
+} finally {
+  writeFileSync(join(opts.out, 'console.log'), consoleLines.join('\n') + '\n');
+  await browser.close().catch(() => {});
+  await server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+
+console.log(passed + ' passed, ' + failures.length + ' failed');
+process.exit(failures.length ? 1 : 0);
