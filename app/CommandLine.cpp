@@ -1,6 +1,5 @@
 #include "app/CommandLine.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -11,16 +10,32 @@ namespace {
 // Longer runs would overflow the frame count (and outlast any machine).
 constexpr double kMaxSeconds = 1e9;
 
-bool ParseSeconds(const std::string& text, double& out) {
-  // strtod would skip leading blanks; a value is the whole argument.
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+bool ParseNumber(const std::string& text, double max, double& out) {
+  // Decimal digits with at most one point: strtod alone would also take
+  // blanks, hexadecimal ("0x10" as 16), "inf" and exponents.
+  bool digit = false, point = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digit) return false;
   char* end = nullptr;
   errno = 0;
   const double v = std::strtod(text.c_str(), &end);
-  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0.0 || v > kMaxSeconds) return false;
+  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0.0 || v > max) return false;
   out = v;
   return true;
 }
+
+bool ParseSeconds(const std::string& text, double& out) { return ParseNumber(text, kMaxSeconds, out); }
+
+// Unix seconds up to the year 5138.
+constexpr double kMaxClock = 1e11;
 
 bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
   // Digits only: strtoull would skip blanks and wrap " -5" round to a huge number.
@@ -63,13 +78,25 @@ std::string UsageText() {
          "                      ~/.local/share/reaper-row); the log then goes there too\n"
          "  --seed N            seed of the random draws (default: from the clock)\n"
          "  --assets DIR        folder of the game's assets\n"
+         "  --autoplay          a player inside the game taps its way through (needs --save-dir)\n"
+         "  --restart-every M   with --autoplay: quit every M game minutes and start again\n"
+         "  --away S            seconds away from the game at each restart (default 600)\n"
+         "  --report DIR        with --autoplay: milestones, gold and income as CSV and a chart\n"
+         "  --record FILE       write every input, frame step and clock reading of the run\n"
+         "  --replay FILE       play a recording again headless and say where it differs\n"
+         "                      (needs --save-dir of a folder without a store)\n"
+         "  --clock-start T     the wall clock starts at T (Unix seconds) and moves with game time\n"
          "  --dump-prefs        print every stored key, its kind and value, then exit\n"
          "  --help              show this text\n"
-         "  --version           show the version\n";
+         "  --version           show the version\n"
+         "\n"
+         "Exit status: 0 done, 1 the screenshot could not be written, 2 a bad command\n"
+         "line, 3 the save could not be read or written (the message names the folder).\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
+  line.args = args;
   auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
   // A folder or file value that is another option means the value was left out.
   auto isOption = [](const std::string& v) { return v.size() > 2 && v.compare(0, 2, "--") == 0; };
@@ -114,6 +141,28 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) return fail("--size needs WIDTHxHEIGHT");
       if (!ParseSize(v, line.width, line.height))
         return fail("--size: \"" + v + "\" is not WIDTHxHEIGHT with sides from 16 to 16384, e.g. 750x1334");
+    } else if (a == "--record" || a == "--replay" || a == "--report") {
+      if (!value(v) || v.empty()) return fail(a + " needs a file or folder");
+      if (isOption(v)) return fail(a + " needs a file or folder, not the option \"" + v + "\"");
+      (a == "--record" ? line.record : a == "--replay" ? line.replay : line.report) = v;
+    } else if (a == "--autoplay") {
+      line.autoplay = true;
+    } else if (a == "--restart-every" || a == "--away" || a == "--clock-start" || a == "--resume-at") {
+      double s = 0;
+      if (!value(v)) return fail(a + " needs a number");
+      const double max = a == "--clock-start" ? kMaxClock : kMaxSeconds;
+      if (!ParseNumber(v, max, s))
+        return fail(a + ": \"" + v + "\" is not a number from 0 to " + (a == "--clock-start" ? "1e11" : "1e9"));
+      if (a == "--restart-every") {
+        if (s < 0.1) return fail("--restart-every: \"" + v + "\" is shorter than 0.1 game minutes");
+        line.restartEveryMinutes = s;
+      } else if (a == "--away") {
+        line.awaySeconds = s;
+      } else if (a == "--clock-start") {
+        line.clockStart = s;
+      } else {
+        line.resumeAt = s;
+      }
     } else if (a == "--dump-prefs") {
       line.dumpPrefs = true;
     } else if (a == "--help" || a == "-h") {
@@ -128,6 +177,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   // Found out only after the whole run otherwise.
   if (line.screenshot && line.backend == BackendKind::Headless)
     return fail("--screenshot needs --offscreen or --window: --headless renders nothing");
+  if (line.replay) {
+    if (line.record || line.autoplay) return fail("--replay plays a recording: it takes no --record or --autoplay");
+    if (line.seconds || line.seedGiven || line.clockStart)
+      return fail(
+          "--replay takes its frames, seed and clock from the recording: drop --seconds, --seed, --clock-start");
+    if (line.backend && *line.backend != BackendKind::Headless) return fail("--replay runs headless");
+    if (!line.saveDir) return fail("--replay needs --save-dir DIR: the replay plays on a store of its own");
+  }
+  if (line.autoplay && !line.saveDir) return fail("--autoplay needs --save-dir DIR: it would play on your own save");
+  if (line.report && !line.autoplay) return fail("--report needs --autoplay");
+  if (line.restartEveryMinutes && !line.autoplay) return fail("--restart-every needs --autoplay");
+  if (line.restartEveryMinutes && line.record) return fail("--record follows one run: it takes no --restart-every");
   return ParseResult{line, {}};
 }
 

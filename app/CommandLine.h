@@ -20,7 +20,18 @@ struct CommandLine {
   bool seedGiven = false;
   int width = 750;
   int height = 1334;
+  // Play tools: a recording of the run, the replay of one, the player inside
+  // the game and its balance report.
+  std::optional<std::filesystem::path> record;
+  std::optional<std::filesystem::path> replay;
+  std::optional<std::filesystem::path> report;
+  bool autoplay = false;
+  std::optional<double> restartEveryMinutes;  // game minutes between quitting and starting again
+  double awaySeconds = 600.0;                 // wall-clock time away at each restart
+  std::optional<double> clockStart;           // Unix seconds: the wall clock starts there and moves with game time
+  double resumeAt = 0.0;                      // game seconds played before this process (set by restarts)
   bool dumpPrefs = false;
+  std::vector<std::string> args;  // as given, for a restart that runs the same command line
   bool help = false;
   bool version = false;
 };

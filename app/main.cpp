@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/RunDriver.h"
 #include "app/SavePaths.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -26,6 +27,9 @@
 #include "game/services/SDKBundle.h"
 
 namespace {
+
+// 1: a screenshot could not be written; 2: a bad command line.
+constexpr int kExitSaveFailed = 3;
 
 std::atomic<bool> g_stopSignal{false};
 
@@ -65,6 +69,15 @@ int main(int argc, char** argv) {
   }
 
   const SavePaths paths = ResolveSavePaths(cl.saveDir);
+  if (cl.dumpPrefs) {
+    // Only looks: a missing folder is an empty store, and damaged copies stay
+    // where they are (the warnings say what a start would do with them).
+    Log::SetConsoleLevel(LogLevel::Warning);
+    if (PrefStore::Current().OpenReadOnly(paths.Prefs()) == PrefStore::OpenResult::Unreadable) return kExitSaveFailed;
+    std::fputs(PrefStore::Current().DumpSorted().c_str(), stdout);
+    return 0;
+  }
+
   std::error_code ec;
   std::filesystem::create_directories(paths.saveDir, ec);
   if (ec) {
@@ -73,20 +86,30 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (cl.dumpPrefs) {
-    Log::SetConsoleLevel(LogLevel::Warning);
-    (void)PrefStore::Current().Open(paths.Prefs());
-    std::fputs(PrefStore::Current().DumpSorted().c_str(), stdout);
-    return 0;
+  RunDriver driver(cl);
+  if (std::string why; !driver.Prepare(paths, why)) {
+    std::fprintf(stderr, "reaper-row: %s\n", why.c_str());
+    return 2;
   }
 
   Log::OpenFile(paths.LogFile());
   Log::Info("reaper-row " REAPER_VERSION " starting; save folder " + paths.saveDir.string());
-  (void)PrefStore::Current().Open(paths.Prefs());
+  if (PrefStore::Current().Open(paths.Prefs()) == PrefStore::OpenResult::Unreadable) {
+    // Playing on would mean saving an empty game over progress that is still there.
+    std::fprintf(stderr, "reaper-row: cannot read the save in %s: %s\n", paths.saveDir.c_str(),
+                 PrefStore::Current().ReadError().c_str());
+    Log::CloseFile();
+    return kExitSaveFailed;
+  }
+  if (std::string why; !driver.AfterStoreOpen(why)) {
+    Log::Error(why);
+    Log::CloseFile();
+    return 2;
+  }
   SDKBundle::SetSaveFolder(paths.saveDir);
 
-  const std::uint64_t seed =
-      cl.seedGiven ? cl.seed : static_cast<std::uint64_t>(WallClock::Now()) ^ static_cast<std::uint64_t>(getpid());
+  const std::uint64_t seed = driver.Seed(
+      cl.seedGiven ? cl.seed : static_cast<std::uint64_t>(WallClock::Now()) ^ static_cast<std::uint64_t>(getpid()));
   Random::Global().SetSeed(seed);
   Log::Info("random seed " + std::to_string(seed));
 
@@ -94,65 +117,63 @@ int main(int argc, char** argv) {
 
   BackendOptions options;
   options.kind = cl.backend ? *cl.backend : DefaultBackendKind();
-  options.width = cl.width;
-  options.height = cl.height;
+  if (driver.ForcesHeadless()) options.kind = BackendKind::Headless;
+  options.width = driver.Width();
+  options.height = driver.Height();
   options.screenshotDir = paths.saveDir;
-  Screen::SetSize(cl.width, cl.height);
+  Screen::SetSize(options.width, options.height);
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
-  // A frame begins with the system's events (false: the game should stop)
-  // and ends with a step and the picture.
-  auto beginFrame = [](Engine& engine, Backend& backend) {
-    backend.PollEvents(engine);
-    if (g_stopSignal.load()) {
-      Log::Info("stop signal received; saving and quitting");
-      engine.RequestQuit();
-    }
-    return !engine.QuitRequested();
-  };
-  auto endFrame = [](Engine& engine, Backend& backend, float dt) {
-    engine.Step(dt);
-    backend.Present();
-  };
-
   int exitCode = 0;
   {
-    auto engine = std::make_unique<Engine>();
+    auto engineOwner = std::make_unique<Engine>();
+    Engine& engine = *engineOwner;
     std::unique_ptr<Backend> backend = CreateBackend(options);
-    backend->Attach(*engine);
-    BootGame(*engine);
+    backend->Attach(engine);
+    BootGame(engine);
+    driver.AfterBoot(engine);
 
-    if (!cl.seconds) {
-      Engine* e = engine.get();
+    if (!cl.seconds && !driver.ForcesHeadless()) {
+      Engine* e = &engine;
       Backend* b = backend.get();
-      if (backend->DriveFrames([=](float dt) {
-            if (!beginFrame(*e, *b)) {
-              e->Quit();
-              return false;
-            }
-            endFrame(*e, *b, dt);
-            return true;
-          })) {
-        // The host calls the frames from now on and the page outlives this
-        // function: the engine and the backend stay for as long as it runs.
-        (void)engine.release();
+      const bool hosted = backend->DriveFrames([e, b](float dt) {
+        b->PollEvents(*e);
+        if (e->QuitRequested()) {
+          e->Quit();
+          return false;
+        }
+        e->Step(dt);
+        b->Present();
+        return true;
+      });
+      if (hosted) {
+        // The host (a browser page) calls the frames from now on and outlives
+        // this function: the engine and the backend stay as long as it runs.
+        (void)engineOwner.release();
         (void)backend.release();
         Log::Info("reaper-row running on the host's frames");
         return 0;
       }
     }
 
-    const bool fixedStep = cl.seconds.has_value() || !backend->RealTime();
+    const bool fixedStep = cl.seconds.has_value() || !backend->RealTime() || driver.ForcesHeadless();
     // Without --seconds a headless or offscreen run plays at real speed
     // instead of spinning a core.
-    const bool paceToRealTime = !cl.seconds.has_value() && !backend->RealTime();
+    const bool paceToRealTime = !cl.seconds.has_value() && !backend->RealTime() && !driver.ForcesHeadless();
     auto nextFrame = std::chrono::steady_clock::now();
-    const long long frameLimit = cl.seconds ? static_cast<long long>(*cl.seconds / Engine::kFixedStep + 0.5) : -1;
+    const long long frameLimit =
+        driver.FrameLimit(cl.seconds ? static_cast<long long>(*cl.seconds / Engine::kFixedStep + 0.5) : -1);
     auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
-      if (!beginFrame(*engine, *backend)) break;
+      backend->PollEvents(engine);
+      driver.AfterPoll(engine, frame);
+      if (g_stopSignal.load()) {
+        Log::Info("stop signal received; saving and quitting");
+        engine.RequestQuit();
+      }
+      if (engine.QuitRequested()) break;
       float dt = Engine::kFixedStep;
       if (!fixedStep) {
         const auto now = std::chrono::steady_clock::now();
@@ -162,18 +183,27 @@ int main(int argc, char** argv) {
         if (dt > 0.1f) dt = 0.1f;
         if (dt <= 0.0f) dt = Engine::kFixedStep;
       }
-      endFrame(*engine, *backend, dt);
+      dt = driver.FrameStep(frame, dt);
+      engine.Step(dt);
+      backend->Present();
+      driver.AfterFrame(engine, frame);
       if (paceToRealTime) {
         nextFrame += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(nextFrame);
       }
     }
-    engine->Quit();
+    engine.Quit();
+    exitCode = driver.Finish(exitCode);
     if (cl.screenshot && !backend->SaveScreenshot(*cl.screenshot)) exitCode = 1;
+    // The quit's save is the one that counts: a launcher or script must see
+    // that the progress of this run did not reach the disk.
+    if (const std::string& why = PrefStore::Current().LastFlushError(); !why.empty()) {
+      std::fprintf(stderr, "reaper-row: the game could not be saved in %s: %s\n", paths.saveDir.c_str(), why.c_str());
+      exitCode = kExitSaveFailed;
+    }
     Log::Info("reaper-row stopped");
-    backend.reset();
-    engine.reset();
   }
   Log::CloseFile();
+  if (exitCode == 0 && !g_stopSignal.load()) driver.RestartIfDue(argv[0]);
   return exitCode;
 }

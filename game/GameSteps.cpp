@@ -2,6 +2,9 @@
 
 #include "game/BattleMgr.h"
 #include "game/GameStateMgr.h"
+#include "game/actors/CameraMgr.h"
+#include "game/actors/DeathMgr.h"
+#include "game/actors/PeopleMgr.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/LanguageMgr.h"
 #include "game/core/ObjectPool.h"
@@ -12,6 +15,7 @@
 #include "game/model/OfflineMgr.h"
 #include "game/model/UpgradeMgr.h"
 #include "game/model/WorldMgr.h"
+#include "game/services/SoundMgr.h"
 #include "game/ui/RateWindow.h"
 
 namespace reaper::GameSteps {
@@ -28,7 +32,8 @@ void InitLogic() {
   BattleMgr::Instance().Init();    // 3
   // 4 GradeMgr.Init (template module, not built)
   CurrencyMgr::Instance().Init();  // 5
-  // 6-10 ScoreMgr, ShopMgr, TaskMgr, SignMgr, SettingsMgr (template modules, not built)
+  // 6-9 ScoreMgr, ShopMgr, TaskMgr, SignMgr (template modules, not built)
+  SoundMgr::Instance().Init();    // 10: the music and sound switches in place of SettingsMgr
   BoostMgr::Instance().Init();    // 11
   OfflineMgr::Instance().Init();  // 12
   UpgradeMgr::Instance().Init();  // 13
@@ -37,18 +42,18 @@ void InitLogic() {
   RateWindow::Install();          // 16: the window RateMgr opens
   RateMgr::Instance().InitMsg();  // 16
   // 17 TipMgr.Init
-  WorldMgr::Instance().Init();  // 18
-  // 19 PeopleMgr.RefreshHeight, PeopleMgr.InitMsg
+  WorldMgr::Instance().Init();   // 18
+  PeopleMgr::Instance().Init();  // 19: RefreshHeight, InitMsg
   // 20 WorldViewMgr.Init
-  // 21 DeathMgr.Init
-  // 22 CameraMgr.Init
+  DeathMgr::Instance().Init();                            // 21
+  CameraMgr::Instance().Init();                           // 22
   GameStateMgr::Instance().SwitchState(GameState::Main);  // 23
   BattleMgr::Instance().StartBattle();                    // 24
 }
 
 void FrameTick() {
   BoostMgr::Instance().Update();
-  // CameraMgr.Update
+  CameraMgr::Instance().Update();
   WorldMgr::Instance().Update();
   ADMgr::Instance().Update();
   // TipMgr.Update

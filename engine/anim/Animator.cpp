@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonNumber.h"
 
 namespace reaper {
 namespace {
@@ -228,7 +229,7 @@ void Animator::Read(const nlohmann::json& p) {
     else
       Log::Warning("Animator: \"controller\" must be a name such as \"Reaper\"");
   }
-  if (auto it = p.find("speed"); it != p.end() && it->is_number()) SetSpeed(it->get<float>());
+  if (auto it = p.find("speed"); it != p.end() && it->is_number()) SetSpeed(JsonNumber::ToFloat(*it));
 }
 
 void Animator::Awake() {

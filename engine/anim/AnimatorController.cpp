@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/scene/JsonNumber.h"
 #include "engine/scene/Resources.h"
 
 namespace reaper {
@@ -21,7 +22,7 @@ bool ReadNumber(const Json& o, const char* key, float& out) {
   auto it = o.find(key);
   if (it == o.end()) return true;
   if (!it->is_number() || !std::isfinite(it->get<double>())) return false;
-  out = it->get<float>();
+  out = JsonNumber::ToFloat(*it);
   return true;
 }
 

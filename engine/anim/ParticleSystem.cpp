@@ -8,6 +8,7 @@
 #include "engine/base/Mathf.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonNumber.h"
 
 namespace reaper {
 namespace {
@@ -20,11 +21,11 @@ bool ReadRange(const nlohmann::json& p, const char* key, ParticleSystem::Range& 
   auto it = p.find(key);
   if (it == p.end()) return false;
   if (it->is_number()) {
-    out = {it->get<float>(), it->get<float>()};
+    out = {JsonNumber::ToFloat(*it), JsonNumber::ToFloat(*it)};
     return true;
   }
   if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    out = {JsonNumber::ToFloat((*it)[0]), JsonNumber::ToFloat((*it)[1])};
     if (out.min > out.max) std::swap(out.min, out.max);
     return true;
   }
@@ -40,8 +41,8 @@ bool ReadColor(const nlohmann::json& p, const char* key, Color& out) {
     bool numbers = true;
     for (const auto& e : *it) numbers = numbers && e.is_number();
     if (numbers) {
-      out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-             it->size() == 4 ? (*it)[3].get<float>() : 1.0f};
+      out = {JsonNumber::ToFloat((*it)[0]), JsonNumber::ToFloat((*it)[1]), JsonNumber::ToFloat((*it)[2]),
+             it->size() == 4 ? JsonNumber::ToFloat((*it)[3]) : 1.0f};
       return true;
     }
   }
@@ -207,10 +208,10 @@ void ParticleSystem::NotifyStopped() {
 
 void ParticleSystem::Read(const nlohmann::json& p) {
   if (!p.is_object()) return;
-  if (auto it = p.find("duration"); it != p.end() && it->is_number()) SetDuration(it->get<float>());
+  if (auto it = p.find("duration"); it != p.end() && it->is_number()) SetDuration(JsonNumber::ToFloat(*it));
   if (auto it = p.find("looping"); it != p.end() && it->is_boolean()) looping_ = it->get<bool>();
   if (auto it = p.find("playOnAwake"); it != p.end() && it->is_boolean()) playOnAwake_ = it->get<bool>();
-  if (auto it = p.find("rate"); it != p.end() && it->is_number()) SetEmissionRate(it->get<float>());
+  if (auto it = p.find("rate"); it != p.end() && it->is_number()) SetEmissionRate(JsonNumber::ToFloat(*it));
   if (auto it = p.find("maxParticles"); it != p.end()) {
     if (it->is_number_integer() && it->get<long long>() >= 1)
       SetMaxParticles(static_cast<std::size_t>(std::min<long long>(it->get<long long>(), kMaxPool)));
@@ -227,7 +228,7 @@ void ParticleSystem::Read(const nlohmann::json& p) {
   if (ReadRange(p, "lifetime", r)) SetStartLifetime(r);
   if (ReadRange(p, "speed", r)) SetStartSpeed(r);
   if (ReadRange(p, "size", r)) SetStartSize(r);
-  if (auto it = p.find("endSize"); it != p.end() && it->is_number()) SetEndSizeFactor(it->get<float>());
+  if (auto it = p.find("endSize"); it != p.end() && it->is_number()) SetEndSizeFactor(JsonNumber::ToFloat(*it));
   Color c;
   if (ReadColor(p, "color", c)) startColor_ = c;
   if (ReadColor(p, "endColor", c)) {
@@ -236,10 +237,10 @@ void ParticleSystem::Read(const nlohmann::json& p) {
   }
   if (auto it = p.find("direction"); it != p.end() && it->is_array() && it->size() == 3 && (*it)[0].is_number() &&
                                      (*it)[1].is_number() && (*it)[2].is_number())
-    SetDirection({(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()});
-  if (auto it = p.find("spread"); it != p.end() && it->is_number()) SetSpread(it->get<float>());
-  if (auto it = p.find("radius"); it != p.end() && it->is_number()) SetEmitRadius(it->get<float>());
-  if (auto it = p.find("gravity"); it != p.end() && it->is_number()) SetGravity(it->get<float>());
+    SetDirection({JsonNumber::ToFloat((*it)[0]), JsonNumber::ToFloat((*it)[1]), JsonNumber::ToFloat((*it)[2])});
+  if (auto it = p.find("spread"); it != p.end() && it->is_number()) SetSpread(JsonNumber::ToFloat(*it));
+  if (auto it = p.find("radius"); it != p.end() && it->is_number()) SetEmitRadius(JsonNumber::ToFloat(*it));
+  if (auto it = p.find("gravity"); it != p.end() && it->is_number()) SetGravity(JsonNumber::ToFloat(*it));
   if (auto it = p.find("seed"); it != p.end() && it->is_number_unsigned()) SetSeed(it->get<std::uint64_t>());
 }
 

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonNumber.h"
 
 namespace reaper::NavProperties {
 namespace {
@@ -24,7 +25,7 @@ void ReadFloat(const nlohmann::json& properties, std::string_view key, float& va
     Complain(owner, key, "a number of at least " + std::to_string(minimum));
     return;
   }
-  value = it->get<float>();
+  value = JsonNumber::ToFloat(*it);
 }
 
 void ReadVec3(const nlohmann::json& properties, std::string_view key, Vec3& value, const Component& owner) {
@@ -34,7 +35,7 @@ void ReadVec3(const nlohmann::json& properties, std::string_view key, Vec3& valu
     Complain(owner, key, "an array of three numbers [x, y, z]");
     return;
   }
-  value = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+  value = {JsonNumber::ToFloat((*it)[0]), JsonNumber::ToFloat((*it)[1]), JsonNumber::ToFloat((*it)[2])};
 }
 
 }  // namespace reaper::NavProperties

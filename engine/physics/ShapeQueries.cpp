@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/scene/JsonNumber.h"
+
 namespace reaper::ShapeQueries {
 namespace {
 
@@ -140,7 +142,7 @@ Vec3 ReadVec3(const nlohmann::json& object, std::string_view key, Vec3 fallback)
   if (it == object.end() || !it->is_array() || it->size() != 3) return fallback;
   for (const auto& e : *it)
     if (!e.is_number()) return fallback;
-  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+  return {JsonNumber::ToFloat((*it)[0]), JsonNumber::ToFloat((*it)[1]), JsonNumber::ToFloat((*it)[2])};
 }
 
 }  // namespace reaper::ShapeQueries

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonNumber.h"
 
 namespace reaper {
 
@@ -27,8 +28,8 @@ void SphereCollider::Read(const nlohmann::json& p) {
   Collider::Read(p);
   if (!p.is_object()) return;
   if (auto it = p.find("radius"); it != p.end()) {
-    if (it->is_number() && it->get<float>() >= 0.0f) {
-      radius_ = it->get<float>();
+    if (it->is_number() && JsonNumber::ToFloat(*it) >= 0.0f) {
+      radius_ = JsonNumber::ToFloat(*it);
     } else {
       Log::Warning("SphereCollider: \"radius\" must be a number >= 0; keeping " + std::to_string(radius_));
     }

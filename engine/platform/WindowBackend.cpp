@@ -4,7 +4,9 @@
 #include <array>
 #include <string>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
+#include "engine/platform/AudioOutput.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/Renderer.h"
@@ -24,6 +26,7 @@ constexpr int kWindowSamples = 4;
 class WindowBackend final : public Backend {
  public:
   ~WindowBackend() override {
+    audio_.reset();
     if (context_) SDL_GL_MakeCurrent(window_, context_);
     renderer_.reset();  // GL objects go while the context is current
     if (context_) SDL_GL_DeleteContext(context_);
@@ -80,6 +83,7 @@ class WindowBackend final : public Backend {
     renderer_ = Renderer::Create(error);
     if (!renderer_) return false;
     renderer_->SetMultisample(kWindowSamples);
+    audio_ = CreateSdlAudioOutput();  // the game runs silent without one
     UpdateScreenSize();
     Log::Info("window " + std::to_string(width) + "x" + std::to_string(height) + " opened, drawing " +
               std::to_string(drawableW_) + "x" + std::to_string(drawableH_) + " pixels");
@@ -115,6 +119,7 @@ class WindowBackend final : public Backend {
       SDL_GL_SetSwapInterval(interval);
     }
     SDL_GL_SwapWindow(window_);
+    if (audio_) audio_->Pump(AudioMixer::Default());
   }
 
   bool SaveScreenshot(const std::filesystem::path& file) override { return Screenshot::Save(renderer_.get(), file); }
@@ -240,6 +245,7 @@ class WindowBackend final : public Backend {
   int swapInterval_ = -1;
   bool screenSaverOff_ = false;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<AudioOutput> audio_;
   std::filesystem::path screenshotDir_;
   int drawableW_ = 0, drawableH_ = 0;
   int windowW_ = 0, windowH_ = 0;

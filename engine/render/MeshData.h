@@ -3,14 +3,20 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/base/Vec3.h"
 
 namespace reaper {
 
-// Vertex of a lit mesh: position and the normal of its face (flat shading).
+// Vertex of a lit mesh: position, the normal of its face (flat shading), the
+// colour of its material (multiplied by the renderer's colour; alpha below 1
+// makes the mesh see-through) and the light it gives off itself (added after
+// lighting and fog, so lamps and ghosts glow in the dark).
 struct MeshVertex {
   Vec3 position;
   Vec3 normal;
+  Color color = Color::White();
+  Vec3 emissive{};
 };
 
 // Triangles as a plain vertex list (three per triangle, no sharing, so each
@@ -20,6 +26,8 @@ struct MeshData {
   std::vector<MeshVertex> vertices;
   Vec3 boundsMin;
   Vec3 boundsMax;
+  // Some vertex has an alpha below 1: the mesh draws in the transparent pass.
+  bool translucent = false;
 
   // The built-in shapes, sized like level designers expect: "Box" (also
   // "Cube") 1 x 1 x 1; "Sphere" diameter 1; "Cylinder" and "Capsule"

@@ -7,7 +7,14 @@
 
 namespace reaper {
 
+void MeshRenderer::SetMeshData(const MeshData* mesh, std::string name) {
+  meshName_ = std::move(name);
+  mesh_ = mesh;
+  fromModel_ = true;
+}
+
 void MeshRenderer::SetMesh(std::string_view name) {
+  fromModel_ = false;
   meshName_ = std::string(name);
   mesh_ = MeshData::Primitive(name);
   if (!mesh_) {

@@ -9,8 +9,9 @@
 
 namespace reaper {
 
-// Draws one of the built-in shapes (MeshData::Primitive) with a flat,
-// lit colour, placed by its object's transform.
+// Draws one of the built-in shapes (MeshData::Primitive), or a model's mesh,
+// lit, in its colour times the mesh's own vertex colours, placed by its
+// object's transform.
 class MeshRenderer : public Component {
   REAPER_COMPONENT(MeshRenderer)
 
@@ -20,6 +21,12 @@ class MeshRenderer : public Component {
   const std::string& MeshName() const { return meshName_; }
   // The shape to draw; nullptr when the name is unknown (placeholder).
   const MeshData* Mesh() const { return mesh_; }
+  // Draws a mesh that is not a built-in shape (a model's node); `name` says
+  // where it comes from. nullptr draws the placeholder box.
+  void SetMeshData(const MeshData* mesh, std::string name);
+  bool FromModel() const { return fromModel_; }
+  // Drawn in the transparent pass: a colour or a vertex alpha below 1.
+  bool Translucent() const { return color_.a < 1.0f || (mesh_ && mesh_->translucent); }
 
   Color GetColor() const { return color_; }
   void SetColor(Color c) { color_ = c; }
@@ -36,6 +43,7 @@ class MeshRenderer : public Component {
   const MeshData* mesh_ = MeshData::Primitive("Box");
   Color color_ = Color::White();
   bool lit_ = true;
+  bool fromModel_ = false;
 };
 
 }  // namespace reaper

@@ -11,6 +11,7 @@ void ParticleRenderer::Read(const nlohmann::json& properties) {
   RenderJson::ReadString(properties, "sprite", sprite, "ParticleRenderer");
   if (!sprite.empty()) SetSprite(sprite);
   RenderJson::ReadInt(properties, "sortingOrder", sortingOrder_, "ParticleRenderer");
+  RenderJson::ReadBool(properties, "additive", additive_, "ParticleRenderer");
 }
 
 const SpriteAsset& ParticleRenderer::DefaultSprite() {

@@ -21,7 +21,11 @@ class ParticleRenderer : public Component {
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
 
-  // Template keys: "sprite", "sortingOrder".
+  // Adds light instead of covering what is behind (glows, sparks, souls).
+  bool Additive() const { return additive_; }
+  void SetAdditive(bool additive) { additive_ = additive; }
+
+  // Template keys: "sprite", "sortingOrder", "additive" (default false).
   void Read(const nlohmann::json& properties) override;
 
   // The sprite particles draw with when an object has no ParticleRenderer.
@@ -30,6 +34,7 @@ class ParticleRenderer : public Component {
  private:
   const SpriteAsset* sprite_ = nullptr;
   int sortingOrder_ = 0;
+  bool additive_ = false;
 };
 
 }  // namespace reaper

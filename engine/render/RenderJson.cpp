@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/scene/JsonNumber.h"
 
 namespace reaper::RenderJson {
 namespace {
@@ -52,7 +53,7 @@ void ReadColor(const nlohmann::json& p, std::string_view key, Color& value, std:
         Complain(owner, key, "a colour \"#RRGGBB\" or [r, g, b, a]");
         return;
       }
-      c[i] = (*v)[i].get<float>();
+      c[i] = JsonNumber::ToFloat((*v)[i]);
     }
     value = {c[0], c[1], c[2], c[3]};
     return;
@@ -64,17 +65,27 @@ void ReadVec2(const nlohmann::json& p, std::string_view key, Vec2& value, std::s
   const nlohmann::json* v = Find(p, key);
   if (!v) return;
   if (v->is_array() && v->size() == 2 && (*v)[0].is_number() && (*v)[1].is_number()) {
-    value = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    value = {JsonNumber::ToFloat((*v)[0]), JsonNumber::ToFloat((*v)[1])};
     return;
   }
   Complain(owner, key, "two numbers [x, y]");
+}
+
+void ReadVec3(const nlohmann::json& p, std::string_view key, Vec3& value, std::string_view owner) {
+  const nlohmann::json* v = Find(p, key);
+  if (!v) return;
+  if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() && (*v)[2].is_number()) {
+    value = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+    return;
+  }
+  Complain(owner, key, "three numbers [x, y, z]");
 }
 
 void ReadFloat(const nlohmann::json& p, std::string_view key, float& value, std::string_view owner) {
   const nlohmann::json* v = Find(p, key);
   if (!v) return;
   if (v->is_number()) {
-    value = v->get<float>();
+    value = JsonNumber::ToFloat(*v);
     return;
   }
   Complain(owner, key, "a number");
@@ -84,7 +95,7 @@ void ReadInt(const nlohmann::json& p, std::string_view key, int& value, std::str
   const nlohmann::json* v = Find(p, key);
   if (!v) return;
   if (v->is_number_integer()) {
-    value = v->get<int>();
+    value = JsonNumber::ToInt(*v);
     return;
   }
   Complain(owner, key, "a whole number");

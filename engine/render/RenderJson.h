@@ -6,6 +6,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Vec2.h"
+#include "engine/base/Vec3.h"
 
 namespace reaper::RenderJson {
 
@@ -16,6 +17,7 @@ namespace reaper::RenderJson {
 // [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
 void ReadColor(const nlohmann::json& properties, std::string_view key, Color& value, std::string_view owner);
 void ReadVec2(const nlohmann::json& properties, std::string_view key, Vec2& value, std::string_view owner);
+void ReadVec3(const nlohmann::json& properties, std::string_view key, Vec3& value, std::string_view owner);
 void ReadFloat(const nlohmann::json& properties, std::string_view key, float& value, std::string_view owner);
 void ReadInt(const nlohmann::json& properties, std::string_view key, int& value, std::string_view owner);
 void ReadBool(const nlohmann::json& properties, std::string_view key, bool& value, std::string_view owner);

@@ -6,12 +6,15 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/base/Log.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Font.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/SceneLight.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/run/Screen.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -25,28 +28,51 @@ namespace {
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec3 aEmissive;
 uniform mat4 uMvp;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmissive;
+out float vDistance;
 void main() {
   vNormal = uNormalMatrix * aNormal;
+  vColor = aColor;
+  vEmissive = aEmissive;
   gl_Position = uMvp * vec4(aPosition, 1.0);
+  vDistance = gl_Position.w;  // distance along the view axis, for the fog
 }
 )";
 
+// Moonlight from one direction, a cool ambient that is a little brighter on
+// faces turned to the sky, then fog towards the night colour with distance;
+// what a surface gives off itself is added last, so lamps and ghosts shine
+// through the fog.
 const char* kMeshFragment = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmissive;
+in float vDistance;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uLit;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-  float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
-  vec3 light = mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit);
-  fragColor = vec4(uColor.rgb * light, uColor.a);
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+  vec3 light = mix(vec3(1.0), ambient + uLightColor * diffuse, uLit);
+  vec4 base = uColor * vColor;
+  vec3 rgb = base.rgb * light;
+  float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) * uLit;
+  rgb = mix(rgb, uFogColor, fog) + vEmissive * uColor.rgb;
+  fragColor = vec4(rgb, base.a);
 }
 )";
 
@@ -136,11 +162,15 @@ bool Renderer::Init(std::string& error) {
   uLightColor_ = meshShader_.Uniform("uLightColor");
   uAmbient_ = meshShader_.Uniform("uAmbient");
   uLit_ = meshShader_.Uniform("uLit");
+  uFogColor_ = meshShader_.Uniform("uFogColor");
+  uFogRange_ = meshShader_.Uniform("uFogRange");
+  MakeShadowTexture();
   if (!batch_.Init(error)) {
     error = "the sprite shader does not build: " + error;
     return false;
   }
   opaque_.reserve(1024);
+  shadows_.reserve(256);
   transparent_.reserve(1024);
   canvases_.reserve(64);
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -155,6 +185,7 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &gpu.vao);
   }
   for (auto& [serial, id] : textures_) glDeleteTextures(1, &id);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (fontTexture_) glDeleteTextures(1, &fontTexture_);
 }
 
@@ -204,6 +235,12 @@ const Renderer::GpuMesh& Renderer::MeshFor(const MeshData* mesh) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, emissive)));
   glBindVertexArray(0);
   return meshes_.emplace(mesh, gpu).first->second;
 }
@@ -220,7 +257,7 @@ void Renderer::GatherObject(const GameObject& object, const Camera* camera, cons
     }
     if (!camera) continue;  // without a camera only the screen canvases draw
     if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c.get())) {
-      if (mesh->GetColor().a >= 1.0f) {
+      if (!mesh->Translucent()) {
         opaque_.push_back(mesh);
       } else if (mesh->GetColor().a > 0.0f) {
         const float depth = ViewDepth(view, object.GetTransform().Position());
@@ -230,11 +267,19 @@ void Renderer::GatherObject(const GameObject& object, const Camera* camera, cons
       if (sprite->GetColor().a <= 0.0f) continue;
       const float depth = ViewDepth(view, object.GetTransform().Position());
       transparent_.push_back({depth, sprite->SortingOrder(), sequence_++, ItemKind::Sprite, sprite});
+    } else if (const auto* light = dynamic_cast<const SceneLight*>(c.get())) {
+      if (!sceneLight_) sceneLight_ = light;
+    } else if (const auto* shadow = dynamic_cast<const BlobShadow*>(c.get())) {
+      if (shadow->Radius() > 0.0f && shadow->Strength() > 0.0f) shadows_.push_back(shadow);
     } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c.get())) {
       if (particles->ParticleCount() == 0) continue;
       const auto* look = object.GetComponent<ParticleRenderer>();
       const float depth = ViewDepth(view, object.GetTransform().Position());
       transparent_.push_back({depth, look ? look->SortingOrder() : 0, sequence_++, ItemKind::Particles, particles});
+    } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(c.get())) {
+      if (trail->PointCount() == 0) continue;
+      const float depth = ViewDepth(view, object.GetTransform().Position());
+      transparent_.push_back({depth, 0, sequence_++, ItemKind::Trail, trail});
     }
   }
   const Transform& t = object.GetTransform();
@@ -243,6 +288,8 @@ void Renderer::GatherObject(const GameObject& object, const Camera* camera, cons
 
 void Renderer::Gather(Scene& scene, const Camera* camera) {
   opaque_.clear();
+  shadows_.clear();
+  sceneLight_ = nullptr;
   transparent_.clear();
   canvases_.clear();
   sequence_ = 0;
@@ -323,6 +370,11 @@ void Renderer::DrawParticles(const ParticleSystem& system, const Camera& camera)
   const auto* look = system.GetGameObject().GetComponent<ParticleRenderer>();
   const SpriteAsset& asset = look && look->Sprite() ? *look->Sprite() : ParticleRenderer::DefaultSprite();
   batch_.SetTexture(textures.Texture(asset));
+  const bool additive = look && look->Additive();
+  if (additive) {
+    batch_.Flush();
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  }
   const Transform& ct = camera.GetTransform();
   const Vec3 right = ct.Right();
   const Vec3 up = ct.Up();
@@ -334,6 +386,86 @@ void Renderer::DrawParticles(const ParticleSystem& system, const Camera& camera)
                    0.0f, p.color);
     ++stats_.particles;
   }
+  if (additive) {
+    batch_.Flush();
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+}
+
+void Renderer::MakeShadowTexture() {
+  // A disc whose darkness falls off smoothly to nothing at its rim.
+  constexpr int kSize = 64;
+  Bitmap disc;
+  disc.width = disc.height = kSize;
+  disc.pixels.assign(static_cast<std::size_t>(kSize) * kSize * 4, 0);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float t = std::clamp(1.0f - r, 0.0f, 1.0f);
+      const float a = t * t * (3.0f - 2.0f * t);
+      disc.pixels[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4 + 3] =
+          static_cast<std::uint8_t>(std::lround(std::min(1.0f, a * 1.6f) * 255.0f));
+    }
+  }
+  glGenTextures(1, &shadowTexture_);
+  UploadRgba(shadowTexture_, disc);
+}
+
+void Renderer::DrawShadows() {
+  if (shadows_.empty()) return;
+  batch_.SetTexture(shadowTexture_);
+  for (const BlobShadow* s : shadows_) {
+    const Vec3 p = s->GetTransform().Position();
+    const Vec3 scale = s->GetTransform().LossyScale();
+    const float r = s->Radius() * std::max(std::fabs(scale.x), std::fabs(scale.z));
+    const float y = s->Height();
+    // Flat on the ground, corners counter-clockwise as seen from above.
+    batch_.AddQuad({p.x - r, y, p.z - r}, {p.x + r, y, p.z - r}, {p.x + r, y, p.z + r}, {p.x - r, y, p.z + r}, 0.0f,
+                   1.0f, 1.0f, 0.0f, Color{0.0f, 0.0f, 0.02f, s->Strength()});
+  }
+  batch_.Flush();
+}
+
+void Renderer::SetFog(Color color, float nearDistance, float farDistance) {
+  fogColor_ = color;
+  fogNear_ = nearDistance;
+  fogFar_ = farDistance > nearDistance ? farDistance : nearDistance + 0.001f;
+}
+
+void Renderer::DrawTrail(const TrailRenderer& trail, const Camera& camera) {
+  RendererTextures textures(textures_, fontTexture_, fontVersion_);
+  batch_.SetTexture(textures.Texture(SpriteLibrary::White()));
+  const Vec3 eye = camera.GetTransform().Position();
+  const std::size_t n = trail.PointCount();
+  // Oldest point first, then the object itself as the head of the strip.
+  auto pointAt = [&](std::size_t i) { return i < n ? trail.GetPoint(i).position : trail.GetTransform().Position(); };
+  auto ageAt = [&](std::size_t i) { return i < n ? trail.GetPoint(i).age : 0.0f; };
+  Vec3 prevLeft, prevRight;
+  Color prevColor;
+  for (std::size_t i = 0; i <= n; ++i) {
+    const Vec3 p = pointAt(i);
+    const Vec3 along = i < n ? pointAt(i + 1) - p : p - pointAt(i - 1);
+    Vec3 side = Vec3::Cross(along, eye - p).Normalized();
+    const float t = std::clamp(ageAt(i) / trail.Time(), 0.0f, 1.0f);  // 0 at the head, 1 at the tail
+    const float half = 0.5f * (trail.Width() + (trail.EndWidth() - trail.Width()) * t);
+    const Color color = Color::Lerp(trail.GetColor(), trail.EndColor(), t);
+    side = side * half;
+    const Vec3 left = p - side, right = p + side;
+    if (i > 0) {
+      batch_.AddVertex(prevLeft, 0, 0, prevColor);
+      batch_.AddVertex(prevRight, 1, 0, prevColor);
+      batch_.AddVertex(right, 1, 1, color);
+      batch_.AddVertex(prevLeft, 0, 0, prevColor);
+      batch_.AddVertex(right, 1, 1, color);
+      batch_.AddVertex(left, 0, 1, color);
+    }
+    prevLeft = left;
+    prevRight = right;
+    prevColor = color;
+  }
+  ++stats_.trails;
 }
 
 void Renderer::RenderScene(Scene& scene, int width, int height) {
@@ -363,7 +495,18 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
 
   if (camera) {
     viewProjection_ = camera->ViewProjectionMatrix();
-    const Vec3 l = lightDirection_;
+    Vec3 l = lightDirection_;
+    Color lightColor = lightColor_, ambient = ambient_, fog = fogColor_;
+    float fogNear = fogNear_, fogFar = fogFar_;
+    if (sceneLight_) {
+      l = sceneLight_->Direction();
+      lightColor = sceneLight_->LightColor();
+      ambient = sceneLight_->Ambient();
+      fog = sceneLight_->FogColor();
+      fogNear = sceneLight_->FogNear();
+      fogFar = sceneLight_->FogFar();
+    }
+    if (fog.a <= 0.0f) fog = clear;
     // Solid meshes: depth tested and written, back faces culled.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -373,8 +516,10 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
     glDisable(GL_BLEND);
     meshShader_.Use();
     glUniform3f(uLightDir_, l.x, l.y, l.z);
-    glUniform3f(uLightColor_, lightColor_.r, lightColor_.g, lightColor_.b);
-    glUniform3f(uAmbient_, ambient_.r, ambient_.g, ambient_.b);
+    glUniform3f(uLightColor_, lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(uAmbient_, ambient.r, ambient.g, ambient.b);
+    glUniform3f(uFogColor_, fog.r, fog.g, fog.b);
+    glUniform2f(uFogRange_, fogNear, std::max(fogFar, fogNear + 0.001f));
     for (const MeshRenderer* m : opaque_) DrawMesh(*m, viewProjection_);
 
     // Transparent things: depth tested, not written, farthest first.
@@ -383,6 +528,7 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     batch_.Begin(viewProjection_);
+    DrawShadows();
     for (const TransparentItem& item : transparent_) {
       switch (item.kind) {
         case ItemKind::Mesh:
@@ -395,6 +541,9 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
           break;
         case ItemKind::Particles:
           DrawParticles(*static_cast<const ParticleSystem*>(item.object), *camera);
+          break;
+        case ItemKind::Trail:
+          DrawTrail(*static_cast<const TrailRenderer*>(item.object), *camera);
           break;
         case ItemKind::WorldCanvas:
           stats_.uiGraphics += canvasRenderer_.Draw(*static_cast<const Canvas*>(item.object), batch_, textures);

@@ -18,13 +18,16 @@
 
 namespace reaper {
 
+class BlobShadow;
 class Camera;
 class GameObject;
 class Canvas;
 class MeshRenderer;
 class ParticleSystem;
+class SceneLight;
 class Scene;
 class SpriteRenderer;
+class TrailRenderer;
 struct MeshData;
 struct SpriteAsset;
 
@@ -33,6 +36,7 @@ struct RenderStats {
   int meshes = 0;
   int sprites = 0;
   int particles = 0;
+  int trails = 0;
   int uiGraphics = 0;
   int drawCalls = 0;
 };
@@ -69,8 +73,13 @@ class Renderer final : public FrameSystem {
   void BlitToDefault(int width, int height) const;
 
   // Sun light for the lit meshes: the direction the light travels (world),
-  // its colour and the ambient colour added everywhere.
+  // its colour and the ambient colour added everywhere. A SceneLight in the
+  // scene takes the place of this and of the fog below.
   void SetLight(Vec3 direction, Color color, Color ambient);
+  // Lit meshes fade into `color` between `nearDistance` and `farDistance`
+  // (world units along the view). A colour with alpha 0 (the default) fogs
+  // into the camera's clear colour, so the ground melts into the night sky.
+  void SetFog(Color color, float nearDistance, float farDistance);
 
   // Multisampled edges: 0 (off, the default: offscreen pictures stay exact)
   // or a sample count such as 4 (the window). Applies from the next frame.
@@ -89,7 +98,7 @@ class Renderer final : public FrameSystem {
     GLuint vbo = 0;
     GLsizei count = 0;
   };
-  enum class ItemKind : std::uint8_t { Mesh, Sprite, Particles, WorldCanvas };
+  enum class ItemKind : std::uint8_t { Mesh, Sprite, Particles, Trail, WorldCanvas };
   struct TransparentItem {
     float depth;             // view-space distance, farthest drawn first
     int order;               // sprites' sorting order: higher on top
@@ -104,6 +113,9 @@ class Renderer final : public FrameSystem {
   void DrawMesh(const MeshRenderer& renderer, const Mat4& viewProjection);
   void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
   void DrawParticles(const ParticleSystem& system, const Camera& camera);
+  void DrawTrail(const TrailRenderer& trail, const Camera& camera);
+  void MakeShadowTexture();
+  void DrawShadows();
   GLuint TextureFor(const SpriteAsset& sprite);
   GLuint FontTexture();
 
@@ -111,6 +123,8 @@ class Renderer final : public FrameSystem {
   RenderTarget target_;
   ShaderProgram meshShader_;
   GLint uMvp_ = -1, uNormalMatrix_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uLit_ = -1;
+  GLint uFogColor_ = -1, uFogRange_ = -1;
+  GLuint shadowTexture_ = 0;
   QuadBatch batch_;
   CanvasRenderer canvasRenderer_;
 
@@ -122,9 +136,13 @@ class Renderer final : public FrameSystem {
   Vec3 lightDirection_ = Vec3{0.35f, -1.0f, 0.55f}.Normalized();
   Color lightColor_{0.85f, 0.82f, 0.75f, 1.0f};
   Color ambient_{0.38f, 0.4f, 0.48f, 1.0f};
+  Color fogColor_{0.0f, 0.0f, 0.0f, 0.0f};
+  float fogNear_ = 1.0e6f, fogFar_ = 2.0e6f;  // no fog until asked for
 
   // Reused every frame.
   std::vector<const MeshRenderer*> opaque_;
+  std::vector<const BlobShadow*> shadows_;
+  const SceneLight* sceneLight_ = nullptr;  // this frame's, when the scene has one
   std::vector<TransparentItem> transparent_;
   struct CanvasItem {
     Canvas* canvas;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/scene/JsonNumber.h"
 #include "engine/scene/Resources.h"
 
 namespace reaper::SpriteLibrary {
@@ -49,8 +50,8 @@ void ReadBorder(const std::string& path, SpriteAsset& asset) {
   if (j.is_object() && it != j.end() && it->is_array() && it->size() == 4) {
     bool ok = true;
     for (std::size_t i = 0; i < 4; ++i) {
-      ok = ok && (*it)[i].is_number() && (*it)[i].get<float>() >= 0.0f;
-      if (ok) asset.border[i] = (*it)[i].get<float>();
+      ok = ok && (*it)[i].is_number() && JsonNumber::ToFloat((*it)[i]) >= 0.0f;
+      if (ok) asset.border[i] = JsonNumber::ToFloat((*it)[i]);
     }
     if (ok) return;
   }

@@ -6,6 +6,7 @@ constexpr float kPinchPixelsPerZoomUnit = 100.0f;
 }
 
 void Input::FeedPointerDown(int fingerId, Vec2 position) {
+  if (listener_) listener_->OnInputFed(InputListener::Kind::Down, fingerId, position, 0.0f);
   if (fingerId < 0 || fingerId >= kMaxTouches) return;
   Finger& f = fingers_[static_cast<std::size_t>(fingerId)];
   if (!f.down) f.pressedEvent = true;
@@ -15,6 +16,7 @@ void Input::FeedPointerDown(int fingerId, Vec2 position) {
 }
 
 void Input::FeedPointerMove(int fingerId, Vec2 position) {
+  if (listener_) listener_->OnInputFed(InputListener::Kind::Move, fingerId, position, 0.0f);
   if (fingerId < 0 || fingerId >= kMaxTouches) return;
   Finger& f = fingers_[static_cast<std::size_t>(fingerId)];
   if (f.down && !(f.position == position)) f.moved = true;
@@ -22,6 +24,7 @@ void Input::FeedPointerMove(int fingerId, Vec2 position) {
 }
 
 void Input::FeedPointerUp(int fingerId, Vec2 position) {
+  if (listener_) listener_->OnInputFed(InputListener::Kind::Up, fingerId, position, 0.0f);
   if (fingerId < 0 || fingerId >= kMaxTouches) return;
   Finger& f = fingers_[static_cast<std::size_t>(fingerId)];
   if (f.down || f.pressedEvent) f.releasedEvent = true;
@@ -30,6 +33,7 @@ void Input::FeedPointerUp(int fingerId, Vec2 position) {
 }
 
 void Input::FeedCancelAll() {
+  if (listener_) listener_->OnInputFed(InputListener::Kind::CancelAll, 0, {}, 0.0f);
   for (auto& f : fingers_) {
     if (f.down && f.pressedEvent) {
       // Pressed and taken away before any frame saw it: nobody needs to know.
@@ -40,6 +44,11 @@ void Input::FeedCancelAll() {
     }
     f.down = false;
   }
+}
+
+void Input::FeedZoom(float delta) {
+  if (listener_) listener_->OnInputFed(InputListener::Kind::Zoom, 0, {}, delta);
+  pendingZoom_ += delta;
 }
 
 void Input::BeginFrame() {

@@ -29,6 +29,16 @@ struct InputFinger {
   Vec2 lastPosition;
 };
 
+// Hears every raw event fed to Input, in the order fed (a recorder of
+// play sessions listens here). Called on the main thread between frames.
+class InputListener {
+ public:
+  enum class Kind { Down, Move, Up, CancelAll, Zoom };
+  virtual ~InputListener() = default;
+  // `value` is the zoom delta for Zoom; finger and position are unused for CancelAll and Zoom.
+  virtual void OnInputFed(Kind kind, int fingerId, Vec2 position, float value) = 0;
+};
+
 // The input state of the current frame. Backends feed raw events between
 // frames; BeginFrame (the engine's input stage) turns them into this frame's
 // touches and phases, so game code sees one stable state per frame.
@@ -69,7 +79,10 @@ class Input {
   // Every held finger ends with the phase Canceled on the next frame; a
   // press that no frame has seen yet is dropped.
   static void FeedCancelAll();
-  static void FeedZoom(float delta) { pendingZoom_ += delta; }
+  static void FeedZoom(float delta);
+  // One listener at a time; nullptr removes it. The caller keeps ownership.
+  static void SetListener(InputListener* listener) { listener_ = listener; }
+  static InputListener* Listener() { return listener_; }
 
   // Called once per frame by the engine's input stage.
   static void BeginFrame();
@@ -88,6 +101,7 @@ class Input {
   static inline Vec2 pointerPosition_{};
   static inline float zoomDelta_ = 0.0f;
   static inline float pendingZoom_ = 0.0f;
+  static inline InputListener* listener_ = nullptr;
 };
 
 }  // namespace reaper

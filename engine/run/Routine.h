@@ -53,8 +53,9 @@ class Routine {
 };
 
 // Waits `seconds` of scaled game time.
+// (A constructor, not an aggregate: clang 14 has no parenthesised aggregate
+// initialisation, and callers write WaitForSeconds(0.5f).)
 struct WaitForSeconds {
-  // A constructor, not aggregate brackets: clang 14 has no parenthesised aggregate initialisation.
   explicit WaitForSeconds(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }

@@ -9,6 +9,7 @@
 #include "engine/base/Mathf.h"
 #include "engine/run/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonNumber.h"
 
 namespace reaper {
 namespace {
@@ -108,17 +109,17 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
 
 void Camera::Read(const nlohmann::json& p) {
   if (!p.is_object()) return;
-  if (auto it = p.find("fieldOfView"); it != p.end() && it->is_number()) SetFieldOfView(it->get<float>());
+  if (auto it = p.find("fieldOfView"); it != p.end() && it->is_number()) SetFieldOfView(JsonNumber::ToFloat(*it));
   float n = near_, f = far_;
-  if (auto it = p.find("nearClipPlane"); it != p.end() && it->is_number()) n = it->get<float>();
-  if (auto it = p.find("farClipPlane"); it != p.end() && it->is_number()) f = it->get<float>();
+  if (auto it = p.find("nearClipPlane"); it != p.end() && it->is_number()) n = JsonNumber::ToFloat(*it);
+  if (auto it = p.find("farClipPlane"); it != p.end() && it->is_number()) f = JsonNumber::ToFloat(*it);
   if (n != near_ || f != far_) SetClipPlanes(n, f);
   if (auto it = p.find("clearColor"); it != p.end() && it->is_array() && it->size() >= 3) {
     bool numbers = true;
     for (const auto& e : *it) numbers = numbers && e.is_number();
     if (numbers)
-      clearColor_ = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-                     it->size() >= 4 ? (*it)[3].get<float>() : 1.0f};
+      clearColor_ = {JsonNumber::ToFloat((*it)[0]), JsonNumber::ToFloat((*it)[1]), JsonNumber::ToFloat((*it)[2]),
+                     it->size() >= 4 ? JsonNumber::ToFloat((*it)[3]) : 1.0f};
   }
   if (auto it = p.find("main"); it != p.end() && it->is_boolean()) markedMain_ = it->get<bool>();
 }

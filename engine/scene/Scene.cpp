@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/JsonNumber.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
@@ -17,7 +18,7 @@ Scene* g_active = nullptr;
 Vec3 ReadVec3(const nlohmann::json& node, const char* key, Vec3 fallback) {
   auto it = node.find(key);
   if (it == node.end() || !it->is_array() || it->size() < 3) return fallback;
-  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+  return {JsonNumber::ToFloat((*it)[0]), JsonNumber::ToFloat((*it)[1]), JsonNumber::ToFloat((*it)[2])};
 }
 }  // namespace
 
@@ -311,7 +312,7 @@ GameObject* Scene::BuildNode(const Template& source, const void* nodePtr, Transf
     if (layer->is_string())
       go->SetLayer(Layers::NameToLayer(layer->get<std::string>()));
     else if (layer->is_number_integer())
-      go->SetLayer(layer->get<int>());
+      go->SetLayer(JsonNumber::ToInt(*layer));
   }
   go->activeSelf_ = node.value("active", true);
   Transform& t = go->GetTransform();

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/store/NumberText.h"
+#include "engine/store/StoreFiles.h"
 
 namespace reaper {
 namespace {
@@ -153,14 +154,16 @@ bool Exists(const fs::path& p) {
 }
 
 struct FileRead {
-  enum class State { Missing, Read, Failed } state = State::Missing;
+  // Failed: the disk or the permissions refused; the file may be fine.
+  enum class State { Missing, Read, Failed, Folder } state = State::Missing;
   std::string content;
   std::string error;
 };
 
 FileRead ReadFile(const fs::path& path) {
   FileRead r;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  StoreFiles& files = StoreFiles::Current();
+  const int fd = files.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return r;  // no file, or no folder for it yet
     r.state = FileRead::State::Failed;
@@ -169,14 +172,14 @@ FileRead ReadFile(const fs::path& path) {
   }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    r.state = FileRead::State::Failed;
+    files.Close(fd);
+    r.state = FileRead::State::Folder;
     r.error = "is a folder, not a file";
     return r;
   }
   char buf[16384];
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    const ssize_t n = files.Read(fd, buf, sizeof buf);
     if (n > 0) {
       r.content.append(buf, static_cast<std::size_t>(n));
     } else if (n == 0) {
@@ -184,48 +187,52 @@ FileRead ReadFile(const fs::path& path) {
     } else if (errno != EINTR) {
       r.state = FileRead::State::Failed;
       r.error = "cannot be read: " + Errno(errno);
-      ::close(fd);
+      files.Close(fd);
       return r;
     }
   }
-  ::close(fd);
+  files.Close(fd);
   r.state = FileRead::State::Read;
   return r;
 }
 
 // Writes the whole text, syncs and closes; an empty string means success.
 std::string WriteSynced(const fs::path& path, std::string_view text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  StoreFiles& files = StoreFiles::Current();
+  const int fd = files.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return "cannot create " + path.string() + ": " + Errno(errno);
   std::size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
+    // A short count is no error: the rest follows in the next call, which
+    // then reports why the disk took no more.
+    const ssize_t n = files.Write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      const int err = n == 0 ? EIO : errno;
+      files.Close(fd);
       return "writing " + path.string() + " failed: " + Errno(err);
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) {
+  if (files.Sync(fd) != 0) {
     const int err = errno;
-    ::close(fd);
+    files.Close(fd);
     return "syncing " + path.string() + " failed: " + Errno(err);
   }
-  if (::close(fd) != 0) return "closing " + path.string() + " failed: " + Errno(errno);
+  if (files.Close(fd) != 0) return "closing " + path.string() + " failed: " + Errno(errno);
   return {};
 }
 
 // Makes the renames in `dir` durable; an empty string means success.
 std::string SyncFolder(const fs::path& dir) {
   const fs::path d = dir.empty() ? fs::path(".") : dir;
-  const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  StoreFiles& files = StoreFiles::Current();
+  const int fd = files.Open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return "cannot open the folder " + d.string() + ": " + Errno(errno);
   // Some file systems cannot sync a folder and say so; the rename itself is done.
-  const int rc = ::fsync(fd);
+  const int rc = files.Sync(fd);
   const int err = errno;
-  ::close(fd);
+  files.Close(fd);
   if (rc != 0 && err != EINVAL && err != ENOTSUP) return "syncing the folder " + d.string() + " failed: " + Errno(err);
   return {};
 }
@@ -239,7 +246,7 @@ fs::path MoveAside(const fs::path& path, std::string& error) {
   for (int n = 1; n < 1000; ++n) {
     fs::path target = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
     if (Exists(target)) continue;
-    if (::rename(path.c_str(), target.c_str()) != 0) {
+    if (StoreFiles::Current().Rename(path.c_str(), target.c_str()) != 0) {
       error = Errno(errno);
       return {};
     }
@@ -272,7 +279,9 @@ namespace {
 // One copy of the store on disk (the file, its backup or an unfinished save).
 template <class Map>
 struct Copy {
-  enum class State { Missing, Valid, Damaged } state = State::Missing;
+  // Unreadable: the disk or the permissions refused to give it; it may well be
+  // complete, so it is neither moved nor written over.
+  enum class State { Missing, Valid, Damaged, Unreadable } state = State::Missing;
   fs::path path;
   Map entries;
   std::uint64_t generation = 0;
@@ -321,9 +330,14 @@ Copy<Map> ReadCopy(const fs::path& path) {
   copy.path = path;
   FileRead file = ReadFile(path);
   if (file.state == FileRead::State::Missing) return copy;
-  copy.state = Copy<Map>::State::Damaged;
   if (file.state == FileRead::State::Failed) {
+    copy.state = Copy<Map>::State::Unreadable;
     copy.reason = file.error;
+    return copy;
+  }
+  copy.state = Copy<Map>::State::Damaged;
+  if (file.state == FileRead::State::Folder) {
+    copy.reason = "is a folder, not a file";
     return copy;
   }
   if (file.content.empty()) {
@@ -412,11 +426,19 @@ void PrefStore::OpenInMemory() {
   entries_.clear();
   file_.clear();
   generation_ = 0;
+  readOnly_ = false;
+  unreadable_.clear();
+  lastFlushError_.clear();
 }
 
-PrefStore::OpenResult PrefStore::Open(const std::filesystem::path& file) {
+PrefStore::OpenResult PrefStore::Open(const std::filesystem::path& file) { return Load(file, false); }
+
+PrefStore::OpenResult PrefStore::OpenReadOnly(const std::filesystem::path& file) { return Load(file, true); }
+
+PrefStore::OpenResult PrefStore::Load(const std::filesystem::path& file, bool readOnly) {
   OpenInMemory();
   file_ = file;
+  readOnly_ = readOnly;
   using C = Copy<Map>;
   C copies[3] = {ReadCopy<Map, Value>(file), ReadCopy<Map, Value>(WithSuffix(file, ".bak")),
                  ReadCopy<Map, Value>(WithSuffix(file, ".tmp"))};
@@ -424,24 +446,47 @@ PrefStore::OpenResult PrefStore::Open(const std::filesystem::path& file) {
   C& backup = copies[1];
   C& unfinished = copies[2];
 
+  // A copy the disk would not give may be the newest one: loading an older
+  // copy and saving over it would lose the player's latest progress. Nothing
+  // is loaded, moved or written; Flush refuses until the store is opened again.
+  // Only a backup beside a complete file cannot be newer than the file: the
+  // next flush replaces it.
+  for (const C& c : copies) {
+    if (c.state != C::State::Unreadable) continue;
+    if (&c == &backup && main.state == C::State::Valid) {
+      Log::Warning("PrefStore: the backup " + c.path.string() + " " + c.reason + "; the next save replaces it");
+      continue;
+    }
+    Log::Error("PrefStore: " + c.path.string() + " " + c.reason +
+               "; nothing was loaded, and the game will not save over it");
+    unreadable_ = c.path.string() + " " + c.reason;
+    return OpenResult::Unreadable;
+  }
+
   // The newest complete copy wins; on a tie the file beats its backup, which
   // beats an unfinished save.
   C* best = nullptr;
   for (C& c : copies)
     if (c.state == C::State::Valid && (!best || c.generation > best->generation)) best = &c;
 
+  const std::string load = readOnly ? "would load " : "loaded ";
   const auto describe = [&](const C* c) -> std::string {
-    if (c == &backup) return "loaded the backup " + backup.path.string();
-    if (c == &unfinished) return "loaded the unfinished save " + unfinished.path.string();
+    if (c == &backup) return load + "the backup " + backup.path.string();
+    if (c == &unfinished) return load + "the unfinished save " + unfinished.path.string();
     return {};
   };
-  const std::string emptyStart = "starting with an empty store";
+  const std::string emptyStart = readOnly ? "it would start with an empty store" : "starting with an empty store";
+  // A dump only looks: damaged copies stay where they are.
+  const auto moveAside = [&](const fs::path& path) -> std::string {
+    if (readOnly) return "left it in place";
+    std::string error;
+    const fs::path aside = MoveAside(path, error);
+    return aside.empty() ? "could not move it aside (" + error + ")" : "moved it aside to " + aside.string();
+  };
 
   if (main.state == C::State::Damaged) {
-    std::string error;
-    const fs::path aside = MoveAside(main.path, error);
     std::string line = "PrefStore: the save file " + main.path.string() + " is damaged (" + main.reason + "); ";
-    line += aside.empty() ? "could not move it aside (" + error + "); " : "moved it aside to " + aside.string() + "; ";
+    line += moveAside(main.path) + "; ";
     if (best) {
       line += describe(best);
     } else if (backup.state == C::State::Damaged) {
@@ -457,22 +502,23 @@ PrefStore::OpenResult PrefStore::Open(const std::filesystem::path& file) {
   }
 
   if (backup.state == C::State::Damaged) {
-    std::string error;
-    const fs::path aside = MoveAside(backup.path, error);
     std::string line = "PrefStore: the backup " + backup.path.string() + " is damaged (" + backup.reason + "); ";
-    line += aside.empty() ? "could not move it aside (" + error + ")" : "moved it aside to " + aside.string();
+    line += moveAside(backup.path);
     if (!best) line += "; " + emptyStart;
     Log::Error(line);
   }
 
   // A leftover unfinished save is a flush cut short; once it is not the one
-  // loaded it holds nothing worth keeping.
-  if (unfinished.state != C::State::Missing && best != &unfinished) {
-    if (unfinished.state == C::State::Damaged)
-      Log::Warning("PrefStore: discarded the unfinished save " + unfinished.path.string() + " (" + unfinished.reason +
-                   ")");
-    std::error_code ec;
-    fs::remove(unfinished.path, ec);
+  // loaded it holds nothing worth keeping. The same goes for a backup name
+  // linked by a flush that stopped before renaming it into place.
+  if (!readOnly) {
+    if (unfinished.state != C::State::Missing && best != &unfinished) {
+      if (unfinished.state == C::State::Damaged)
+        Log::Warning("PrefStore: discarded the unfinished save " + unfinished.path.string() + " (" + unfinished.reason +
+                     ")");
+      StoreFiles::Current().Unlink(unfinished.path.c_str());
+    }
+    StoreFiles::Current().Unlink(WithSuffix(file, ".bak.tmp").c_str());
   }
 
   if (!best) {
@@ -482,6 +528,7 @@ PrefStore::OpenResult PrefStore::Open(const std::filesystem::path& file) {
   entries_ = std::move(best->entries);
   generation_ = best->generation;
   if (best == &main) return OpenResult::Loaded;
+  if (readOnly) return OpenResult::Recovered;
 
   // Put the recovered state back where it belongs, so that the next start
   // does not depend on the backup again.
@@ -628,10 +675,13 @@ std::string PrefStore::Serialize(std::uint64_t generation) const {
 bool PrefStore::Flush() {
   if (file_.empty()) return true;
   const auto fail = [&](const std::string& why) {
+    lastFlushError_ = why;
     Log::Error("PrefStore: could not save to " + file_.string() + ": " + why +
                "; the previous save is kept and the values stay in memory");
     return false;
   };
+  if (readOnly_) return fail("the store was opened only to read it");
+  if (!unreadable_.empty()) return fail(unreadable_ + " at start, and saving now could replace newer progress");
 
   const fs::path dir = file_.parent_path();
   if (!dir.empty()) {
@@ -640,37 +690,52 @@ bool PrefStore::Flush() {
     if (ec) return fail("cannot create the folder " + dir.string() + ": " + ec.message());
   }
 
+  StoreFiles& files = StoreFiles::Current();
   const std::uint64_t generation = generation_ + 1;
   const fs::path tmp = WithSuffix(file_, ".tmp");
   const fs::path bak = WithSuffix(file_, ".bak");
   if (std::string why = WriteSynced(tmp, Serialize(generation)); !why.empty()) {
-    ::unlink(tmp.c_str());
+    files.Unlink(tmp.c_str());
     return fail(why);
   }
 
   // The current file becomes the backup without ever leaving its place: a
-  // second name is linked to it, then the new file is renamed over the first
-  // name. Where links are not supported it is renamed instead; for that
-  // moment only the backup and the synced new file exist, which Open handles.
+  // second name is linked to it, the new file is renamed over the first name,
+  // and only then the second name over the old backup. Each rename replaces a
+  // name in one go, so a step that fails leaves every earlier copy where it
+  // was. Where links are not supported the file is renamed to the backup
+  // instead; for that moment only the backup and the synced new file exist,
+  // which Open handles.
+  const fs::path bakTmp = WithSuffix(file_, ".bak.tmp");
+  bool linked = false;
   if (Exists(file_)) {
-    if (::unlink(bak.c_str()) != 0 && errno != ENOENT)
-      Log::Warning("PrefStore: cannot replace the backup " + bak.string() + ": " + Errno(errno));
-    if (::link(file_.c_str(), bak.c_str()) != 0 && ::rename(file_.c_str(), bak.c_str()) != 0)
-      Log::Warning("PrefStore: cannot keep a backup at " + bak.string() + ": " + Errno(errno));
+    files.Unlink(bakTmp.c_str());
+    linked = files.Link(file_.c_str(), bakTmp.c_str()) == 0;
+    if (!linked && files.Rename(file_.c_str(), bak.c_str()) != 0)
+      Log::Warning("PrefStore: cannot keep a backup at " + bak.string() + ": " + Errno(errno) +
+                   "; the older backup stays");
   }
-  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
+  if (files.Rename(tmp.c_str(), file_.c_str()) != 0) {
     const int err = errno;
-    ::unlink(tmp.c_str());
+    files.Unlink(tmp.c_str());
+    if (linked) files.Unlink(bakTmp.c_str());
     return fail("renaming " + tmp.string() + " failed: " + Errno(err));
+  }
+  if (linked && files.Rename(bakTmp.c_str(), bak.c_str()) != 0) {
+    Log::Warning("PrefStore: cannot keep a backup at " + bak.string() + ": " + Errno(errno) +
+                 "; the older backup stays");
+    files.Unlink(bakTmp.c_str());
   }
   generation_ = generation;
   // The new file is in place: a file system that keeps it elsewhere gets told now.
   if (afterFlush_) afterFlush_();
   if (std::string why = SyncFolder(dir); !why.empty()) {
     // Reported as a failure: the caller must not count on this save.
+    lastFlushError_ = why;
     Log::Error("PrefStore: saved " + file_.string() + " but " + why + "; it may not survive a power loss");
     return false;
   }
+  lastFlushError_.clear();
   return true;
 }
 

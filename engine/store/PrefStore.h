@@ -30,15 +30,21 @@ const char* PrefKindName(PrefKind kind);
 // Flush writes "<file>.tmp", syncs it, keeps the previous file as
 // "<file>.bak" and renames the new one into place, so a kill at any moment
 // leaves at least one complete state, and Open picks the newest complete one.
+// Every file call goes through StoreFiles, where tests inject disk faults.
+//
+// The format changes only together with "version", and this reader keeps a
+// reader for every older version: a file written by any released build loads.
 //
 // Main thread only.
 class PrefStore {
  public:
   enum class OpenResult {
-    Fresh,      // no file yet: an empty store
-    Loaded,     // the file was read as it is
-    Recovered,  // the file was damaged or missing; a backup or unfinished save was loaded
-    Lost,       // every copy was damaged: an empty store (the copies are kept on disk)
+    Fresh,       // no file yet: an empty store
+    Loaded,      // the file was read as it is
+    Recovered,   // the file was damaged or missing; a backup or unfinished save was loaded
+    Lost,        // every copy was damaged: an empty store (the copies are kept on disk)
+    Unreadable,  // a copy could not be read (a disk or permission error): an empty
+                 // store, nothing on disk touched, and Flush refuses to save over it
   };
 
   // An in-memory store with no file.
@@ -55,6 +61,9 @@ class PrefStore {
   // and logged as errors. When the state came from anywhere but the file
   // itself, it is flushed back into place at once.
   OpenResult Open(const std::filesystem::path& file);
+  // Loads what Open would load, logging what it would do ("would load the
+  // backup"), but creates, moves and writes nothing; Flush then refuses.
+  OpenResult OpenReadOnly(const std::filesystem::path& file);
   // Drops every key and detaches from any file (tests, tools).
   void OpenInMemory();
   // The file Flush writes; empty while in memory.
@@ -93,18 +102,24 @@ class PrefStore {
 
   // Writes the whole store to its file atomically (see above). Returns false
   // after logging the reason when the file could not be written; the previous
-  // file is then untouched. In memory: nothing to write, true.
+  // file is then untouched, and the next Flush tries again with everything in
+  // memory. In memory: nothing to write, true.
   [[nodiscard]] bool Flush();
   // Called by each Flush once the new file is in place: where the file
   // system itself needs telling (the browser's, which keeps files in
   // IndexedDB only once asked to). Empty: nothing is called.
   void SetAfterFlush(std::function<void()> hook) { afterFlush_ = std::move(hook); }
+  // Why Open found the store unreadable; empty otherwise.
+  const std::string& ReadError() const { return unreadable_; }
+  // Why the last Flush failed; empty when it succeeded (or none ran).
+  const std::string& LastFlushError() const { return lastFlushError_; }
 
  private:
   using Value = std::variant<std::int32_t, float, std::string>;
   using Map = std::map<std::string, Value, std::less<>>;
 
   std::string Serialize(std::uint64_t generation) const;
+  OpenResult Load(const std::filesystem::path& file, bool readOnly);
 
   Map entries_;
   std::filesystem::path file_;
@@ -112,6 +127,9 @@ class PrefStore {
   // complete copies is the newest.
   std::uint64_t generation_ = 0;
   std::function<void()> afterFlush_;
+  bool readOnly_ = false;
+  std::string unreadable_;  // set by Open when a copy could not be read
+  std::string lastFlushError_;
 };
 
 }  // namespace reaper

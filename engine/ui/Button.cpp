@@ -19,7 +19,9 @@ bool Button::IsPressed() const {
 }
 
 void Button::Press() {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  GiveClickFeedback();
+  onClick.Invoke();
 }
 
 void Button::Read(const nlohmann::json& p) { UiJson::ReadBool(p, "interactable", interactable_); }

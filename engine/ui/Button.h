@@ -30,6 +30,13 @@ class Button final : public Component {
   }
   void RemoveAllListeners() { onClick.Clear(); }
 
+  // Runs on every click of every interactable button, before its listeners:
+  // the game's click sound. nullptr (the default) for none.
+  static void SetClickFeedback(void (*feedback)()) { clickFeedback_ = feedback; }
+  static void GiveClickFeedback() {
+    if (clickFeedback_) clickFeedback_();
+  }
+
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool v) { interactable_ = v; }
   // Interactable itself, enabled, active, and under interactable groups only.
@@ -46,6 +53,7 @@ class Button final : public Component {
 
  private:
   bool interactable_ = true;
+  static inline void (*clickFeedback_)() = nullptr;
 };
 
 }  // namespace reaper

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonNumber.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -92,7 +93,8 @@ bool Graphic::ParseColor(const nlohmann::json& v, Color& out) {
   if (!v.is_array() || v.size() < 3) return false;
   for (const auto& e : v)
     if (!e.is_number()) return false;
-  out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() > 3 ? v[3].get<float>() : 1.0f};
+  out = {JsonNumber::ToFloat(v[0]), JsonNumber::ToFloat(v[1]), JsonNumber::ToFloat(v[2]),
+         v.size() > 3 ? JsonNumber::ToFloat(v[3]) : 1.0f};
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonNumber.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiJson.h"
 
@@ -63,7 +64,8 @@ void GridLayoutGroup::Read(const nlohmann::json& p) {
   UiJson::ReadVec2(p, "cellSize", cellSize_);
   UiJson::ReadVec2(p, "spacing", spacing_);
   if (auto it = p.find("padding"); it != p.end() && it->is_array() && it->size() == 4)
-    SetPadding((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>());
+    SetPadding(JsonNumber::ToFloat((*it)[0]), JsonNumber::ToFloat((*it)[1]), JsonNumber::ToFloat((*it)[2]),
+               JsonNumber::ToFloat((*it)[3]));
   std::string s;
   if (UiJson::ReadString(p, "constraint", s)) {
     if (s == "Flexible")

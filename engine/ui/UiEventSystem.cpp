@@ -75,7 +75,10 @@ void UiEventSystem::OnUp(Vec2 position) {
   pressActive_ = false;
   if (!pressed) return;
   Button* released = ButtonFor(PickGraphic(position));
-  if (released == pressed && pressed->IsInteractable()) pressed->onClick.Invoke();
+  if (released == pressed && pressed->IsInteractable()) {
+    Button::GiveClickFeedback();
+    pressed->onClick.Invoke();
+  }
 }
 
 void UiEventSystem::Tick(FrameStage) {

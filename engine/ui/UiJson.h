@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Vec2.h"
+#include "engine/scene/JsonNumber.h"
 
 namespace reaper::UiJson {
 
@@ -11,17 +12,17 @@ namespace reaper::UiJson {
 inline void ReadVec2(const nlohmann::json& node, const char* key, Vec2& out) {
   auto it = node.find(key);
   if (it == node.end() || !it->is_array() || it->size() < 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) return;
-  out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+  out = {JsonNumber::ToFloat((*it)[0]), JsonNumber::ToFloat((*it)[1])};
 }
 
 inline void ReadFloat(const nlohmann::json& node, const char* key, float& out) {
   auto it = node.find(key);
-  if (it != node.end() && it->is_number()) out = it->get<float>();
+  if (it != node.end() && it->is_number()) out = JsonNumber::ToFloat(*it);
 }
 
 inline void ReadInt(const nlohmann::json& node, const char* key, int& out) {
   auto it = node.find(key);
-  if (it != node.end() && it->is_number()) out = static_cast<int>(it->get<double>());
+  if (it != node.end() && it->is_number()) out = JsonNumber::ToInt(*it);
 }
 
 inline void ReadBool(const nlohmann::json& node, const char* key, bool& out) {

@@ -24,7 +24,8 @@ HouseItemInfo::HouseItemInfo(int worldIndex_, int curIndex_)
   m_state = LocalSave::GetEnum<reaper::UnlockState>(keyState_, "Lock");
   m_unlockLeft = LocalSave::GetFloat(keyLeft_, totalUnlockTime);
   // A saved time outside the build (a changed table, a damaged value) would
-  // never finish or would finish in the past: keep it inside [0, full build].
+  // never finish or would finish in the past: keep it inside [0, full build],
+  // in memory only, so that the right table next time finds the saved time.
   if (!(m_unlockLeft >= 0.0f && m_unlockLeft <= totalUnlockTime)) {
     const float mended = m_unlockLeft > totalUnlockTime ? totalUnlockTime : 0.0f;
     Log::Warning(keyLeft_ + " holds " + std::to_string(m_unlockLeft) + " s, outside the build of " +

@@ -1,6 +1,8 @@
 #include "game/model/OfflineMgr.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -10,9 +12,26 @@
 #include "game/model/ModelHooks.h"
 
 namespace reaper {
+namespace {
+
+// Seconds from `stamp` to `now`; 0 when never stamped. A stamp before 1970 was
+// never written by the game (a damaged save), so it counts nothing either. The
+// difference saturates instead of overflowing when a stamp is absurdly far in
+// the future.
+std::int64_t SecondsSince(std::int64_t stamp, std::int64_t now) {
+  if (stamp <= 0) return 0;
+  std::int64_t away = 0;
+  if (__builtin_sub_overflow(now, stamp, &away)) return std::numeric_limits<std::int64_t>::min();
+  return away;
+}
+
+}  // namespace
 
 void OfflineMgr::Init() {
   m_offlineDate = LocalSave::GetLong(OFFLINE_DATE_KEY, "0");
+  if (m_offlineDate < 0)
+    Log::Warning("OfflineMgr: the stored stamp " + std::to_string(m_offlineDate) +
+                 " lies before 1970; the time away is not counted");
   hasInit = true;
 }
 
@@ -22,7 +41,8 @@ void OfflineMgr::SetOfflineDate(std::int64_t stamp) {
 }
 
 std::int64_t OfflineMgr::CountOffTime(std::int64_t& trueOfflineTime) const {
-  trueOfflineTime = m_offlineDate == 0 ? 0 : TimeMgr::GetTimeStamp(true) - m_offlineDate;
+  // A clock set back counts nothing, as on return.
+  trueOfflineTime = std::max<std::int64_t>(SecondsSince(m_offlineDate, TimeMgr::GetTimeStamp(true)), 0);
   return std::min<std::int64_t>(trueOfflineTime, maxOffTime);
 }
 
@@ -33,11 +53,13 @@ void OfflineMgr::OnPause(bool pause) {
     SetOfflineDate(now);
     return;
   }
-  std::int64_t away = m_offlineDate == 0 ? 0 : now - m_offlineDate;
+  std::int64_t away = SecondsSince(m_offlineDate, now);
   if (away < 0) {
     // The device clock was set back while we were away: count nothing, so a
-    // house never gains build time and no reward is offered.
-    Log::Warning("OfflineMgr: the clock is " + std::to_string(-away) +
+    // house never gains build time and no reward is offered. The magnitude is
+    // taken unsigned: the most negative difference has no positive twin.
+    const std::uint64_t behind = 0u - static_cast<std::uint64_t>(away);
+    Log::Warning("OfflineMgr: the clock is " + std::to_string(behind) +
                  " s behind the last stamp; no time away counted");
     away = 0;
   }

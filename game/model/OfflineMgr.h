@@ -24,7 +24,8 @@ class OfflineMgr : public Singleton<OfflineMgr> {
   // nothing before Init.
   void OnPause(bool pause);
   // Seconds counted for the reward (at most maxOffTime); `trueOfflineTime`
-  // gets the whole time away (0 when never stamped).
+  // gets the whole time away (0 when never stamped or when the clock was set
+  // back since).
   std::int64_t CountOffTime(std::int64_t& trueOfflineTime) const;
 
   // Seconds since 1970 UTC of the last time the game went away; 0 = never.

@@ -16,9 +16,12 @@ UpgradeInfo::UpgradeInfo(int worldIndex_, const RefUpgrade& record) : worldIndex
   m_level = LocalSave::GetInt(GetKey(LEVEL), 0);
   if (m_level < 0 || m_level > refUpgrade.MaxLv) {
     const int mended = m_level < 0 ? 0 : refUpgrade.MaxLv;
+    // Only in memory: a damaged or changed table must not lower saved
+    // progress for good. The key is written again when the player buys.
     Log::Error(GetKey(LEVEL) + " holds level " + std::to_string(m_level) + ", outside 0 to " +
-               std::to_string(refUpgrade.MaxLv) + "; using " + std::to_string(mended));
-    SetLevel(mended);
+               std::to_string(refUpgrade.MaxLv) + "; playing with " + std::to_string(mended) +
+               " and leaving the saved level as it is");
+    m_level = mended;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonNumber.h"
 
 namespace reaper {
 namespace {
@@ -42,7 +43,7 @@ void ReadVec3(const nlohmann::json& p, const char* key, Vec3& out) {
   if (it == p.end() || !it->is_array() || it->size() < 3) return;
   for (std::size_t i = 0; i < 3; ++i)
     if (!(*it)[i].is_number()) return;
-  out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+  out = {JsonNumber::ToFloat((*it)[0]), JsonNumber::ToFloat((*it)[1]), JsonNumber::ToFloat((*it)[2])};
 }
 }  // namespace
 
@@ -52,7 +53,7 @@ void WindowInfo::Read(const nlohmann::json& p) {
   ReadEnum(p, "openAnimType", kAnimTypes, openAnimType, owner);
   ReadEnum(p, "closeAnimType", kAnimTypes, closeAnimType, owner);
   if (auto it = p.find("animTime"); it != p.end() && it->is_number()) {
-    const float t = it->get<float>();
+    const float t = JsonNumber::ToFloat(*it);
     if (std::isfinite(t) && t >= 0.0f)
       animTime = t;
     else
@@ -62,7 +63,7 @@ void WindowInfo::Read(const nlohmann::json& p) {
   if (auto it = p.find("mask"); it != p.end() && it->is_boolean()) mask = it->get<bool>();
   ReadVec3(p, "defaultPos", defaultPos);
   ReadVec3(p, "openPos", openPos);
-  if (auto it = p.find("group"); it != p.end() && it->is_number_integer()) group = it->get<int>();
+  if (auto it = p.find("group"); it != p.end() && it->is_number_integer()) group = JsonNumber::ToInt(*it);
 }
 
 }  // namespace reaper

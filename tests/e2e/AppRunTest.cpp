@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -63,6 +64,10 @@ TEST(AppRunTest, BadCommandLinesExitWithCodeTwoAndSayWhy) {
                  Case{"--size ' 16x16'", "is not WIDTHxHEIGHT"},
                  // Beyond the frame counter: the run would never end.
                  Case{"--seconds 1e300", "is not a number of seconds"},
+                 // Numbers are decimal: strtod read this as 16.
+                 Case{"--seconds 0x10", "is not a number of seconds"}, Case{"--seconds inf", "is not a number"},
+                 Case{"--seconds ' 1'", "is not a number"}, Case{"--seconds 1.2.3", "is not a number"},
+                 Case{"--seconds .", "is not a number"},
                  // The folder was left out; the next option is no folder name.
                  Case{"--save-dir --headless", "--save-dir needs a folder, not the option \"--headless\""}}) {
     RunResult r = RunApp(c.args);
@@ -117,6 +122,53 @@ TEST(AppRunTest, AGarbageStoreIsMovedAsideAndTheGameStillStarts) {
     if (e.path().filename().string().find("prefs.json.damaged") == 0) movedAside = true;
   EXPECT_TRUE(movedAside);
   EXPECT_NE(ReadFile(dir / "reaper-row.log").find("prefs.json"), std::string::npos);
+}
+
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    out[e.path().filename().string()] = e.is_regular_file() ? ReadFile(e.path()) : "(folder)";
+  return out;
+}
+
+TEST(AppRunTest, DumpingThePrefsOnlyReads) {
+  test::TempDir dir;
+  // A missing folder is an empty store, and stays missing.
+  RunResult none = RunApp("--dump-prefs --save-dir " + Quote((dir / "never").string()));
+  EXPECT_EQ(none.exitCode, 0) << none.out;
+  EXPECT_EQ(none.out, "");
+  EXPECT_FALSE(std::filesystem::exists(dir / "never"));
+
+  ASSERT_EQ(RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string())).exitCode, 0);
+  ASSERT_EQ(RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string())).exitCode, 0);
+  const std::string good = RunApp("--dump-prefs --save-dir " + Quote(dir.Path().string())).out;
+  ASSERT_NE(good.find("CUR_GUIDE\tstring\tStartGuide"), std::string::npos) << good;
+  std::ofstream(dir / "prefs.json", std::ios::trunc) << "{\"cut short";
+  std::ofstream(dir / "prefs.json.tmp") << "half a save";
+  const auto before = FolderContents(dir.Path());
+  RunResult dump = RunApp("--dump-prefs --save-dir " + Quote(dir.Path().string()));
+  EXPECT_EQ(dump.exitCode, 0) << dump.out;
+  // It says what a start would load, and shows the backup's keys.
+  EXPECT_NE(dump.out.find("would load the backup"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("left it in place"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("CUR_GUIDE\tstring\tStartGuide"), std::string::npos) << dump.out;
+  EXPECT_EQ(FolderContents(dir.Path()), before);
+}
+
+TEST(AppRunTest, ASaveThatFailsAtQuitExitsWithItsOwnCodeAndSaysWhere) {
+  test::TempDir dir;
+  ASSERT_EQ(RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string())).exitCode, 0);
+  const std::string saved = ReadFile(dir / "prefs.json");
+  // The name of the new file is taken by a folder: no save can be written.
+  std::filesystem::create_directory(dir / "prefs.json.tmp");
+  RunResult run = RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string()));
+  EXPECT_EQ(run.exitCode, 3) << run.out;
+  const std::string line = "reaper-row: the game could not be saved in " + dir.Path().string() + ": ";
+  EXPECT_NE(run.out.find(line + "cannot create"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadFile(dir / "prefs.json"), saved);
+
+  std::filesystem::remove(dir / "prefs.json.tmp");
+  EXPECT_EQ(RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string())).exitCode, 0);
 }
 
 TEST(AppRunTest, SigintAndSigtermQuitThroughTheSavePath) {

@@ -154,6 +154,25 @@ TEST_F(TapTest, DragsAndOtherGesturesAreNoTaps) {
   EXPECT_EQ(grave->taps, 1);
 }
 
+// Two colliders side by side: a press on the edge of one released on the
+// other moves less than a drag, yet it is no tap of either.
+TEST_F(TapTest, PressOnOneColliderReleasedOnItsNeighbourWithinTheThresholdTapsNeither) {
+  Install(false);
+  TapCounter* neighbour = MakeBox("neighbour", {2.05f, 0, 10});
+  const auto screen = [](Vec3 world) {
+    const Vec3 p = Camera::Main()->WorldToScreenPoint(world);
+    return Vec2{p.x, p.y};
+  };
+  const Vec2 press = screen({0.98f, 0, 9});
+  const Vec2 release = screen({1.08f, 0, 9});
+  ASSERT_LT((release - press).Magnitude(), TapSystem::kDefaultDragThreshold);
+  Gesture(press, {}, release);
+  EXPECT_EQ(grave->taps, 0);
+  EXPECT_EQ(neighbour->taps, 0);
+  Gesture(release, {}, release);  // the neighbour itself is tappable there
+  EXPECT_EQ(neighbour->taps, 1);
+}
+
 class TapUiOrderTest : public TapTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TapUiOrderTest, PressThatLandsOnUiNeverReachesTheScene) {

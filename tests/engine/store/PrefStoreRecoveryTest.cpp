@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -128,6 +129,12 @@ std::vector<Damage> Damages() {
          j["entries"]["n"] = {{"x", 2}};
        })},
       {"newer version", edit([](nlohmann::json& j) { j["version"] = 2; })},
+      {"version 0", edit([](nlohmann::json& j) { j["version"] = 0; })},
+      // The int 2 turned into the float with the same 32 bits: only the
+      // checksum's kind byte tells them apart.
+      {"kind changed, bits kept", edit([](nlohmann::json& j) {
+         j["entries"]["n"] = {{"f", std::ldexp(1.0, -148)}};
+       })},
       {"checksum missing", edit([](nlohmann::json& j) { j.erase("checksum"); })},
       {"a folder in its place",
        [](const fs::path& p) {
@@ -214,6 +221,35 @@ TEST_F(PrefStoreRecovery, DamagedCopiesNeverOverwriteEarlierOnes) {
   EXPECT_EQ(ReadAll(Aside(Main())), "broken 0");
   EXPECT_EQ(ReadAll(Aside(Main(), "-2")), "broken 1");
   EXPECT_EQ(ReadAll(Aside(Main(), "-3")), "broken 2");
+}
+
+// Two complete copies of one generation (a backup linked to the file, or a
+// copy put back by hand): the file wins, then the backup, then the unfinished save.
+TEST_F(PrefStoreRecovery, OnATieOfGenerationsTheFileBeatsItsBackup) {
+  std::map<int, std::string> firstSaves;  // state n as the first save of its own store
+  for (int n = 1; n <= 2; ++n) {
+    TempDir scratch;
+    PrefStore store;
+    (void)store.Open(scratch / "prefs.json");
+    Fill(store, n);
+    ASSERT_TRUE(store.Flush());
+    firstSaves[n] = ReadAll(scratch / "prefs.json");
+  }
+  struct Row {
+    int file, backup, unfinished;  // 0: no such copy
+    int loaded;
+  };
+  const Row rows[] = {{1, 2, 0, 1}, {2, 1, 0, 2}, {0, 1, 2, 1}, {0, 2, 1, 2}, {2, 0, 1, 2}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.file) + " " + std::to_string(r.backup) + " " + std::to_string(r.unfinished));
+    for (const fs::path& p : {Main(), Backup(), Unfinished()}) fs::remove(p);
+    if (r.file) WriteAll(Main(), firstSaves.at(r.file));
+    if (r.backup) WriteAll(Backup(), firstSaves.at(r.backup));
+    if (r.unfinished) WriteAll(Unfinished(), firstSaves.at(r.unfinished));
+    PrefStore store;
+    (void)store.Open(Main());
+    EXPECT_EQ(StateOf(store), r.loaded);
+  }
 }
 
 TEST_F(PrefStoreRecovery, MissingFileIsAnEmptyStoreWithoutError) {

@@ -49,6 +49,9 @@ TEST(PrefStoreFile, EveryKindRoundTripsExactlyThroughTheFile) {
   written.SetString("gold", "lower case is another key");
   written.SetInt("key with\ttab", 7);
   written.SetInt("\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87", 8);
+  // Keys and texts that end in a character of two, three and four bytes.
+  written.SetString("\xE9\x87\x91\xE5\xB8\x81", "\xE2\x82\xAC");
+  written.SetString("ghost \xF0\x9F\x91\xBB", "boo \xC3\xA9");
   ASSERT_TRUE(written.Flush());
 
   PrefStore read;
@@ -67,6 +70,11 @@ TEST(PrefStoreFile, EveryKindRoundTripsExactlyThroughTheFile) {
   EXPECT_EQ(read.GetString("unicode"), "\xE2\x82\xAC \xF0\x9F\x92\x80 ghost");
   EXPECT_EQ(read.GetString("Gold"), "1.23456789012346E+17");
   EXPECT_EQ(read.GetString("gold"), "lower case is another key");
+  // Against the literal bytes: two dumps mangled alike would still agree.
+  EXPECT_EQ(read.GetInt("\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87"), 8);
+  EXPECT_EQ(read.GetString("\xE9\x87\x91\xE5\xB8\x81"), "\xE2\x82\xAC");
+  EXPECT_EQ(read.GetString("ghost \xF0\x9F\x91\xBB"), "boo \xC3\xA9");
+  EXPECT_NE(read.DumpSorted().find("ghost \xF0\x9F\x91\xBB\tstring\tboo \xC3\xA9\n"), std::string::npos);
 }
 
 TEST(PrefStoreFile, FileCarriesTheFormatMarkerAndTaggedEntries) {

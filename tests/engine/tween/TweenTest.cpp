@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -171,16 +172,92 @@ TEST_F(TweenTest, AnObjectDestroyedThisFrameGetsNoTween) {
 }
 
 TEST_F(TweenTest, KillCompletingADelayedTweenStillReachesTheEnd) {
+  struct Row {
+    const char* kind;
+    std::function<Tween(Transform&)> start;
+    std::function<void(const Transform&)> atEnd;
+  };
+  const Row rows[] = {
+      {"move",
+       [&](Transform& t) {
+         return tweens.LocalMove(t, {4, 4, 4}, 1.0f);
+       },
+       [](const Transform& t) {
+         EXPECT_EQ(t.LocalPosition(), (Vec3{4, 4, 4}));
+       }},
+      {"look at",
+       [&](Transform& t) {
+         return tweens.LookAt(t, {-4, 1, 1}, 1.0f);
+       },
+       [](const Transform& t) {
+         EXPECT_NEAR(t.Forward().x, -1.0f, 1e-4f);
+         EXPECT_NEAR(t.Position().x, 1.0f, 1e-6f);
+       }},
+      {"path",
+       [&](Transform& t) {
+         return tweens.Path(t, {{1, 5, 1}, {7, 5, 1}}, 1.0f);
+       },
+       [](const Transform& t) {
+         EXPECT_EQ(t.Position(), (Vec3{7, 5, 1}));
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.kind);
+    Transform& t = NewTransform(r.kind);
+    t.SetLocalPosition({1, 1, 1});
+    bool done = false;
+    Tween tw = r.start(t).SetDelay(5.0f).OnComplete([&] { done = true; });
+    engine.Step();
+    EXPECT_TRUE(tw.IsActive());
+    EXPECT_FALSE(tw.IsPlaying());
+    tw.Kill(true);
+    r.atEnd(t);
+    EXPECT_TRUE(done);
+  }
+}
+
+// A wait that runs out part-way through a frame hands the rest of that frame
+// to the tween, so a delayed move is not a frame behind.
+TEST_F(TweenTest, ADelayEndingInsideAFrameSpendsTheRestOfIt) {
+  struct Row {
+    float delay;
+    int frames;
+    float x;  // 60 units a second after the wait
+  };
+  const Row rows[] = {{0.01f, 1, 60.0f * (1.0f / 60.0f - 0.01f)},
+                      {0.01f, 3, 60.0f * (3.0f / 60.0f - 0.01f)},
+                      {0.5f + 0.25f / 60.0f, 31, 60.0f * (31.0f / 60.0f - 0.5f - 0.25f / 60.0f)}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE("delay " + std::to_string(r.delay) + ", frames " + std::to_string(r.frames));
+    Transform& t = NewTransform();
+    tweens.LocalMove(t, {60, 0, 0}, 1.0f).SetDelay(r.delay).SetEase(Ease::Linear);
+    for (int i = 0; i < r.frames; ++i) engine.Step();
+    EXPECT_NEAR(t.LocalPosition().x, r.x, 1e-3f);
+  }
+}
+
+// The finished tween's slot is free before its callback runs: a tween started
+// there takes the slot and must run its whole course, not be released with
+// the one that finished.
+TEST_F(TweenTest, ATweenStartedByACompletionInTheFreedSlotRunsItsCourse) {
   Transform& t = NewTransform();
-  t.SetLocalPosition({1, 1, 1});
-  bool done = false;
-  Tween tw = tweens.LocalMove(t, {4, 4, 4}, 1.0f).SetDelay(5.0f).OnComplete([&] { done = true; });
-  engine.Step();
-  EXPECT_TRUE(tw.IsActive());
-  EXPECT_FALSE(tw.IsPlaying());
-  tw.Kill(true);
-  EXPECT_EQ(t.LocalPosition(), (Vec3{4, 4, 4}));
-  EXPECT_TRUE(done);
+  Tween next;
+  int firstDone = 0, nextDone = 0;
+  tweens.Value(&t, 0, 1, 0.1f, nullptr).OnComplete([&] {
+    ++firstDone;
+    next = tweens.LocalMove(t, {6, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++nextDone; });
+  });
+  StepSeconds(0.1f);
+  EXPECT_EQ(firstDone, 1);
+  EXPECT_EQ(tweens.PoolSize(), 1u);  // the freed slot was reused
+  EXPECT_TRUE(next.IsActive());
+  EXPECT_EQ(t.LocalPosition(), Vec3::Zero());
+  StepSeconds(0.25f);
+  EXPECT_NEAR(t.LocalPosition().x, 3.0f, 1e-3f);
+  StepSeconds(0.25f);
+  EXPECT_EQ(t.LocalPosition(), (Vec3{6, 0, 0}));
+  EXPECT_EQ(nextDone, 1);
+  EXPECT_EQ(firstDone, 1);
 }
 
 TEST_F(TweenTest, KillByTargetLeavesOtherTargetsRunning) {
@@ -279,6 +356,19 @@ TEST_F(TweenTest, PathPassesThroughItsPoints) {
   StepSeconds(0.5f);
   EXPECT_EQ(t.Position(), (Vec3{10, 10, 0}));
   EXPECT_FALSE(tw.IsActive());
+
+  // Evenly spaced points on a line: between its points the curve stays on
+  // the line and keeps an even pace, inside a segment as at its middle.
+  Transform& straight = NewTransform("straight");
+  tweens.Path(straight, {{10, 0, 0}, {20, 0, 0}, {30, 0, 0}}, 1.0f).SetEase(Ease::Linear);
+  const float at[] = {12.0f, 15.0f, 18.0f};  // after 0.4, 0.5 and 0.6 s
+  StepSeconds(0.4f);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    if (i > 0) StepSeconds(0.1f);
+    EXPECT_NEAR(straight.Position().x, at[i], 1e-3f);
+    EXPECT_NEAR(straight.Position().y, 0.0f, 1e-5f);
+  }
 }
 
 TEST_F(TweenTest, RotateAndLookAt) {

@@ -398,6 +398,42 @@ TEST_F(UiTest, TemplatesReadUiProperties) {
   EXPECT_EQ(log.ErrorCount(), 1) << log.Dump();
 }
 
+// A number beyond what its field can hold was cast unchecked (undefined
+// behaviour); it is clamped to the nearest value that fits, with a warning.
+TEST_F(UiTest, TemplateNumbersOutOfRangeAreClampedWithAWarning) {
+  RegisterUiComponents();
+  struct Row {
+    const char* number;
+    int sortOrder;
+    float lineSpacing;
+    bool warned;
+  };
+  const Row rows[] = {{"1e10", 2147483647, 1e10f, true},
+                      {"-1e10", -2147483647 - 1, -1e10f, true},
+                      {"9223372036854775807", 2147483647, 9.223372e18f, true},
+                      {"18446744073709551615", 2147483647, 1.8446744e19f, true},
+                      {"1e300", 2147483647, 3.4028235e38f, true},
+                      {"-1e300", -2147483647 - 1, -3.4028235e38f, true},
+                      {"-2147483648.5", -2147483647 - 1, -2147483648.0f, false},
+                      {"12.9", 12, 12.9f, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.number);
+    test::LogCapture log;
+    const std::string n = r.number;
+    const nlohmann::json root = nlohmann::json::parse(
+        R"({"name": "Root", "components": [{"type": "Canvas", "sortOrder": )" + n +
+        R"(}, {"type": "Text", "lineSpacing": )" + n + R"(, "fontSize": )" + n +
+        R"(}, {"type": "GridLayoutGroup", "cellSize": [)" + n + "," + n + R"(], "constraintCount": )" + n + "}]}");
+    GameObject* go = engine.GetScene().Instantiate(Template("test/numbers", root));
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->GetComponent<Canvas>()->SortOrder(), r.sortOrder);
+    EXPECT_EQ(go->GetComponent<Text>()->LineSpacing(), r.lineSpacing);
+    EXPECT_EQ(go->GetComponent<GridLayoutGroup>()->CellSize().x, r.lineSpacing);
+    EXPECT_EQ(log.Contains(LogLevel::Warning, "the number "), r.warned) << log.Dump();
+    go->SetActive(false);
+  }
+}
+
 TEST_F(UiTest, WorldCanvasIsHitThroughTheMainCamera) {
   GameObject* camGo = GameObject::Create("camera");
   camGo->AddComponent<Camera>()->SetMarkedMain(true);

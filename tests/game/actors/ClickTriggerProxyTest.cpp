@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/TempDir.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/run/Input.h"
 #include "engine/scene/Camera.h"
@@ -8,6 +7,7 @@
 #include "engine/scene/Layers.h"
 #include "game/actors/ClickTriggerProxy.h"
 #include "game/ui/WindowMgr.h"
+#include "support/TempDir.h"
 #include "support/game/GameHarness.h"
 
 namespace reaper {

@@ -59,6 +59,8 @@ TEST_F(ToolMgrTest, ACNumShortForms) {
       // 100.1 is the double 100.0999...: its first decimal digit truncates to 0.
       {100100, false, "100K"},
       {100200, false, "100.2K"},
+      {101150, false, "101.2K"},  // three digits before the point still keep one after it
+      {999950, false, "1000K"},
       {2.5e9, false, "2.5B"},
       {7e12, false, "7T"},
       {1e15, false, "1aa"},
@@ -115,11 +117,21 @@ TEST(ToolMgrTimeTest, GetTimeDesc) {
     const char* text;
   };
   const Case cases[] = {
-      {0, false, "--:--"},    {0, true, "00:00"},
-      {9.99f, true, "00:09"}, {65.9f, false, "01:05"},
-      {599, true, "09:59"},   {600, true, "10:00"},
-      {3725, true, "62:05"},  {7500, true, "125:00"},
-      {-5, true, "00:00"},    {std::nanf(""), true, "00:00"},
+      {0, false, "--:--"},
+      {0, true, "00:00"},
+      {9.99f, true, "00:09"},
+      {65.9f, false, "01:05"},
+      {599, true, "09:59"},
+      {600, true, "10:00"},
+      {3725, true, "62:05"},
+      {7500, true, "125:00"},
+      {-5, true, "00:00"},
+      {std::nanf(""), true, "00:00"},
+      // Beyond an int of seconds the text stops at the largest one.
+      {2147483520.0f, true, "35791392:00"},
+      {3e9f, true, "35791394:07"},
+      {std::numeric_limits<float>::infinity(), true, "35791394:07"},
+      {-std::numeric_limits<float>::infinity(), true, "00:00"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ToolMgr::GetTimeDesc(c.seconds, c.containZero), c.text) << c.seconds << " " << c.containZero;

@@ -149,12 +149,35 @@ TEST_F(HouseTest, BuildTimeLeftSurvivesARestartAndIsKeptInsideTheBuild) {
   EXPECT_FLOAT_EQ(House(0).GetUnlockLeft(), 20.0f);
   EXPECT_FLOAT_EQ(House(0).createTimer, 0.0f);
 
-  PrefStore::Current().SetFloat("House_1_0_UNLOCK_LEFT", 5000.0f);  // an old save or changed table
+  // An old save, a changed table or a damaged value: played inside the
+  // build, saved as it was until the timer runs again.
+  struct Row {
+    float stored;
+    float played;
+  };
+  const Row rows[] = {{5000.0f, 30.0f}, {-12.0f, 0.0f}, {-3e38f, 0.0f}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE("stored " + std::to_string(r.stored));
+    PrefStore::Current().SetFloat("House_1_0_UNLOCK_LEFT", r.stored);
+    Restart();
+    LogCapture log;
+    Start();
+    EXPECT_FLOAT_EQ(House(0).GetUnlockLeft(), r.played);
+    EXPECT_EQ(House(0).ReadyToUnlock(), r.played == 0.0f);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "House_1_0_UNLOCK_LEFT"));
+    EXPECT_FLOAT_EQ(PrefStore::Current().GetFloat("House_1_0_UNLOCK_LEFT"), r.stored);
+  }
+
+  // A shorter build in a damaged table, then the right table again.
+  PrefStore::Current().SetFloat("House_1_0_UNLOCK_LEFT", 20.0f);
+  AddHouse(1, 0.1f);
   Restart();
-  LogCapture log;
   Start();
-  EXPECT_FLOAT_EQ(House(0).GetUnlockLeft(), 30.0f);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "House_1_0_UNLOCK_LEFT"));
+  EXPECT_FLOAT_EQ(House(0).GetUnlockLeft(), 6.0f);
+  AddHouse(1, 0.5f);
+  Restart();
+  Start();
+  EXPECT_FLOAT_EQ(House(0).GetUnlockLeft(), 20.0f);
 }
 
 TEST_F(HouseTest, AHouseMissingFromTheTableIsReadyAtOnce) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,43 @@ TEST_F(OfflineMgrTest, AClockSetBackwardsCountsNoTimeAndAddsNoBuildTime) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "4000 s behind"));
   EXPECT_FLOAT_EQ(house.GetUnlockLeft(), 30.0f);
   EXPECT_TRUE(windows.empty());
+}
+
+// A damaged or hand-edited stamp must neither overflow the subtraction nor
+// hand out build time or a reward; a plain earlier stamp counts right after
+// the start, before any pause.
+TEST_F(OfflineMgrTest, StoredStampsCountOnlyTimeThatCanHavePassed) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  struct Row {
+    std::string stored;
+    std::int64_t whole;    // CountOffTime's whole time right after Init
+    std::int64_t counted;  // its return
+    std::int64_t sent;     // MinusOfflineTime on return
+  };
+  const Row rows[] = {
+      {std::to_string(kStart - 120), 120, 120, 120},
+      {std::to_string(kStart - 4000), 4000, 300, 4000},
+      {std::to_string(kMin), 0, 0, 0},
+      {"-1", 0, 0, 0},
+      {std::to_string(kMax), 0, 0, 0},
+      {std::to_string(kStart + 60), 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("stored " + r.stored);
+    windows.clear();
+    PrefStore::Current().SetString("OfflineDate", r.stored);
+    OfflineMgr& mgr = OfflineMgr::Instance();
+    mgr.Init();
+    std::int64_t whole = -7;
+    EXPECT_EQ(mgr.CountOffTime(whole), r.counted);
+    EXPECT_EQ(whole, r.whole);
+    BusRecorder bus;
+    mgr.OnPause(false);
+    EXPECT_EQ(Sent(bus), (std::vector<std::int64_t>{r.sent}));
+    EXPECT_EQ(windows.size(), r.counted >= 300 ? 1u : 0u);
+    EXPECT_EQ(PrefStore::Current().GetString("OfflineDate"), std::to_string(kStart));
+  }
 }
 
 TEST_F(OfflineMgrTest, WithNoWindowSetUpTheRewardIsSkippedWithALine) {

@@ -8,6 +8,7 @@
 #include "game/model/GuideMgr.h"
 #include "game/model/UpgradeMgr.h"
 #include "game/model/WorldMgr.h"
+#include "support/LogCapture.h"
 #include "support/game/BusRecorder.h"
 
 namespace reaper::test {
@@ -88,6 +89,44 @@ TEST_F(UpgradeTest, TheTopLevelCannotBeBoughtWhateverTheGold) {
   EXPECT_DOUBLE_EQ(Gold(), 1e30);
   Line(1).SetLevel(0);
   EXPECT_TRUE(UpgradeMgr::Instance().CheckCanUpgrade());  // Speed still can
+}
+
+// A saved level outside the table's range plays clamped, but the saved value
+// waits for the right table (or the player's next purchase).
+TEST_F(UpgradeTest, ASavedLevelOutsideTheTableIsClampedInMemoryOnly) {
+  struct Row {
+    int stored;
+    int maxLv;   // Hire's MaxLv this run
+    int played;  // level in memory
+  };
+  const Row rows[] = {{2, 1, 1}, {7, 5, 5}, {2147483647, 5, 5}, {-3, 5, 0}, {-2147483647 - 1, 5, 0}, {4, 5, 4}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE("stored " + std::to_string(r.stored) + ", MaxLv " + std::to_string(r.maxLv));
+    Restart();
+    PrefStore::Current().OpenInMemory();
+    AddUpgrade(1, UpgradeType::Hire, r.maxLv);
+    PrefStore::Current().SetInt("Upgrade_1_1_LEVEL", r.stored);
+    LogCapture log;
+    Start();
+    EXPECT_EQ(Line(0).GetLevel(), r.played);
+    EXPECT_EQ(Line(0).CheckMax(), r.played == r.maxLv);
+    EXPECT_EQ(log.Contains(LogLevel::Error, "Upgrade_1_1_LEVEL"), r.played != r.stored);
+    EXPECT_EQ(PrefStore::Current().GetInt("Upgrade_1_1_LEVEL"), r.stored);
+  }
+
+  // The run after a damaged table finds the saved level again.
+  AddUpgrade(1, UpgradeType::Hire, 1);
+  PrefStore::Current().SetInt("Upgrade_1_1_LEVEL", 2);
+  Restart();
+  Start();
+  EXPECT_EQ(Line(0).GetLevel(), 1);
+  AddUpgrade(1, UpgradeType::Hire, 5);
+  Restart();
+  Start();
+  EXPECT_EQ(Line(0).GetLevel(), 2);
+  SetGold(1e12);
+  Line(0).Upgrade(false);
+  EXPECT_EQ(PrefStore::Current().GetInt("Upgrade_1_1_LEVEL"), 3);
 }
 
 TEST_F(UpgradeTest, TwoLinesOfOneTypeReadTheFirstButBothCanBeBought) {

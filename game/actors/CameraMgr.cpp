@@ -1,0 +1,177 @@
+#include "game/actors/CameraMgr.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/base/Mathf.h"
+#include "engine/base/SmoothDamp.h"
+#include "engine/physics/Physics.h"
+#include "engine/run/Routine.h"
+#include "engine/run/Screen.h"
+#include "engine/run/Time.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/tween/Tweens.h"
+#include "game/actors/ActorHooks.h"
+#include "game/actors/DeathMgr.h"
+#include "game/core/CoDelegator.h"
+#include "game/core/Send.h"
+#include "game/model/GuideMgr.h"
+#include "game/model/WorldMgr.h"
+#include "game/ui/WindowMgr.h"
+
+namespace reaper {
+
+namespace {
+
+Routine DelayNextRoutine() {
+  co_await WaitForSeconds(1.5f);
+  Send::SendMsg(SendType::NextGuide, Send::Empty());
+}
+
+bool CoversScene() { return WindowMgr::Instance().GetOpenCount(true) > 1; }
+
+}  // namespace
+
+void CameraMgr::Init() {
+  mainCamera = Camera::Main();
+  if (!mainCamera) {
+    Log::Error("CameraMgr.Init: the scene has no main camera; the view stays where it is");
+  } else {
+    trans = &mainCamera->GetTransform();
+    targetPos = trans->Position();
+    lookOffset = targetPos - Vec3{0.0f, 0.0f, 8.5f};
+  }
+  RefreshHeightZ();
+  InitMsg();
+}
+
+void CameraMgr::InitMsg() {
+  Send::RegisterMsg(SendType::UnlockHouse, this, &CameraMgr::UnlockHouse);
+  Send::RegisterMsg(SendType::SetGuide, this, &CameraMgr::SetGuide);
+}
+
+void CameraMgr::ClearMsg() {
+  Send::UnregisterMsg(SendType::UnlockHouse, this, &CameraMgr::UnlockHouse);
+  Send::UnregisterMsg(SendType::SetGuide, this, &CameraMgr::SetGuide);
+}
+
+void CameraMgr::RefreshHeightZ() { heightZ = 14.0f * static_cast<float>(WorldMgr::Instance().GetUnlockHouseCount()); }
+
+void CameraMgr::UnlockHouse(MsgArgs) { RefreshHeightZ(); }
+
+void CameraMgr::Update() {
+  if (!trans) return;
+  GuideMgr& guide = GuideMgr::Instance();
+  if (!guide.IsGuide() && !CoversScene()) PinchStep();
+  if (guide.IsGuide() && guide.CurGuideType() == GuideType::LookAtDeath)
+    if (Transform* first = DeathMgr::Instance().GetFirstDeath()) targetPos = first->Position() + lookOffset;
+  trans->SetPosition(Mathf::SmoothDamp(trans->Position(), targetPos, velocity, smoothTime, Time::DeltaTime()));
+  if (CoversScene()) return;
+  if (Input::PointerDown()) PressStep();
+  if (!canDrag) return;
+  if (Input::PointerHeld()) DragStep();
+  if (Input::PointerUp()) {
+    startPos = Vec2{};
+    curPos = Vec2{};
+  }
+}
+
+void CameraMgr::PinchStep() {
+  if (Input::TouchCount() < 2) {
+    // The mouse wheel zooms like a pinch: a notch up narrows the view.
+    const float wheel = Input::ZoomDelta();
+    if (wheel != 0.0f) ChangeFOV(wheel < 0.0f);
+    return;
+  }
+  const Touch& t0 = Input::GetTouch(0);
+  const Touch& t1 = Input::GetTouch(1);
+  auto settling = [](const Touch& t) {
+    return t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  };
+  if (settling(t0) || settling(t1)) {
+    lastTouch1 = t0;
+    lastTouch2 = t1;
+    return;
+  }
+  const float d0 = (lastTouch1.position - lastTouch2.position).Magnitude();
+  const float d1 = (t0.position - t1.position).Magnitude();
+  ChangeFOV(d0 - d1 > 0.0f);
+}
+
+void CameraMgr::ChangeFOV(bool add) {
+  if (!mainCamera) return;
+  Camera* cam = mainCamera;
+  const float end = std::clamp(cam->FieldOfView() + (add ? CAMERA_FOV_SPEED : -CAMERA_FOV_SPEED), MIN_FOV, MAX_FOV);
+  // One zoom tween at a time: a pinch asks every frame, and stacked tweens
+  // would fight over the field of view.
+  fovTween.Kill(false);
+  fovTween = Tweens::FieldOfView(
+      cam, [cam] { return cam->FieldOfView(); }, [cam](float v) { cam->SetFieldOfView(v); }, end, CAMERA_CHANGE_TIME);
+}
+
+void CameraMgr::PressStep() {
+  // A press on the HUD or a world-space button belongs to that control; it
+  // must not close the panel whose button is about to be clicked.
+  if (Input::IsPointerOverUi()) {
+    canDrag = false;
+    return;
+  }
+  const Vec2 pointer = Input::PointerPosition();
+  RaycastHit hit;
+  const unsigned mask = Layers::Mask(Layers::NameToLayer("ClickTrigger"));
+  if (Physics::Raycast(mainCamera->ScreenPointToRay(pointer), 1000.0f, mask, hit)) {
+    canDrag = false;
+    return;
+  }
+  if (GuideMgr::Instance().IsGuide()) return;
+  Send::SendMsg(SendType::DisableAllUI, Send::Empty());
+  canDrag = true;
+  startPos = pointer;
+  lastPos = targetPos;
+}
+
+void CameraMgr::DragStep() {
+  if (Input::TouchCount() >= 2) return;
+  curPos = Input::PointerPosition();
+  if ((startPos - curPos).Magnitude() < 0.1f) return;
+  const float w = static_cast<float>(std::max(1, Screen::Width()));
+  const float h = static_cast<float>(std::max(1, Screen::Height()));
+  const float zc = trans->LocalPosition().z;
+  const float dx = moveMulX * (1.0f - zc / 100.0f) * (-(curPos.x - startPos.x) / w);
+  const float dz = moveMulY * (1.0f - zc / 100.0f) * (-(curPos.y - startPos.y) / h);
+  const float a = -trans->EulerAngles().y * Mathf::kDeg2Rad;
+  const float rx = dx * std::cos(a) - dz * std::sin(a);
+  const float rz = dz * std::cos(a) + dx * std::sin(a);
+  targetPos = lastPos + Vec3{rx, 0.0f, rz};
+  targetPos.x = std::clamp(targetPos.x, MIN_X, MAX_X);
+  targetPos.z = std::clamp(targetPos.z, MIN_Z, std::max(MIN_Z, heightZ));
+}
+
+void CameraMgr::StartDelayNext() { delayNext = CoDelegator::StartRoutine(DelayNextRoutine()); }
+
+void CameraMgr::SetGuide(MsgArgs) {
+  auto guidePoint = []() -> Transform* { return ActorHooks::getGuidePoint ? ActorHooks::getGuidePoint() : nullptr; };
+  switch (GuideMgr::Instance().CurGuideType()) {
+    case GuideType::LookAtGrave:
+      if (Transform* p = guidePoint()) targetPos = p->Position() + lookOffset;
+      StartDelayNext();
+      break;
+    case GuideType::LookAtDeath:
+      if (Transform* first = DeathMgr::Instance().GetFirstDeath()) targetPos = first->Position() + lookOffset;
+      break;
+    case GuideType::LookAtGhost:
+      if (Transform* p = guidePoint()) targetPos = p->Position() + lookOffset;
+      break;
+    case GuideType::LookAtGround:
+      targetPos = lookOffset + Vec3{-3.0f, 0.0f, 15.0f};
+      StartDelayNext();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace reaper

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/base/Vec2.h"
+#include "engine/base/Vec3.h"
+#include "engine/run/Input.h"
+#include "engine/run/RoutineRunner.h"
+#include "engine/tween/Tween.h"
+#include "game/core/MsgValue.h"
+#include "game/core/Singleton.h"
+
+namespace reaper {
+
+class Camera;
+class Transform;
+
+// Moves the one scene camera: a one-finger pan over a rectangle whose far
+// edge grows with every unlocked house, pinch or wheel zoom between 40 and
+// 70 degrees, and the tutorial's framing. Input only ever sets targetPos;
+// the camera glides there every frame.
+class CameraMgr : public Singleton<CameraMgr> {
+ public:
+  static constexpr float MIN_FOV = 40.0f;
+  static constexpr float MAX_FOV = 70.0f;
+  static constexpr float MIN_X = -15.0f;
+  static constexpr float MAX_X = 21.0f;
+  static constexpr float MIN_Z = -60.0f;
+  static constexpr float CAMERA_FOV_SPEED = 5.0f;
+  static constexpr float CAMERA_CHANGE_TIME = 0.25f;
+
+  // Start-up step 22: frames from where the scene placed the camera.
+  void Init();
+  void Clear() { ClearMsg(); }
+  void InitMsg();
+  void ClearMsg();
+  void RefreshHeightZ();
+  // The frame tick's camera step.
+  void Update();
+  // One zoom step: wider (add) or narrower by 5 degrees, within 40..70.
+  void ChangeFOV(bool add);
+
+  // Bus handlers.
+  void UnlockHouse(MsgArgs args);
+  void SetGuide(MsgArgs args);
+
+  Vec3 TargetPos() const { return targetPos; }
+  Vec3 LookOffset() const { return lookOffset; }
+  float HeightZ() const { return heightZ; }
+  bool CanDrag() const { return canDrag; }
+  Camera* MainCamera() const { return mainCamera; }
+  // The zoom tween under way (inactive when none).
+  Tween FovTween() const { return fovTween; }
+
+ private:
+  void PinchStep();
+  void PressStep();
+  void DragStep();
+  void StartDelayNext();
+
+  Camera* mainCamera = nullptr;
+  Transform* trans = nullptr;
+  Vec2 startPos;
+  Vec2 curPos;
+  float moveMulX = 15.0f;
+  float moveMulY = 40.0f;
+  Vec3 lastPos;
+  Vec3 targetPos;
+  RoutineHandle delayNext;
+  Vec3 velocity;
+  float smoothTime = 0.2f;
+  bool canDrag = false;
+  float heightZ = 0.0f;
+  Vec3 lookOffset;
+  Touch lastTouch1;
+  Touch lastTouch2;
+  Tween fovTween;
+};
+
+}  // namespace reaper

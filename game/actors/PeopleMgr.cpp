@@ -1,0 +1,175 @@
+#include "game/actors/PeopleMgr.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/scene/GameObject.h"
+#include "game/actors/DeathProxy.h"
+#include "game/actors/GhostProxy.h"
+#include "game/actors/PeopleProxy.h"
+#include "game/core/ObjectPool.h"
+#include "game/core/Send.h"
+#include "game/model/ADType.h"
+#include "game/model/ModelHooks.h"
+#include "game/model/UpgradeType.h"
+#include "game/model/WorldMgr.h"
+#include "game/ui/UiHooks.h"
+
+namespace reaper {
+
+void PeopleMgr::Init() {
+  // Five houses of ten people and every ghost they turn into: the lists
+  // never grow in play.
+  peopleList.reserve(64);
+  ghostList.reserve(128);
+  RefreshHeight();
+  InitMsg();
+  ModelHooks::isPeopleFull = [] { return PeopleMgr::Instance().CheckMax(); };
+  UiHooks::getFirstPeople = [] { return PeopleMgr::Instance().GetFirstPeople(); };
+}
+
+void PeopleMgr::InitMsg() {
+  Send::RegisterMsg(SendType::CreatePeople, this, &PeopleMgr::CreatePeople);
+  Send::RegisterMsg(SendType::UnlockHouse, this, &PeopleMgr::UnlockHouse);
+  Send::RegisterMsg(SendType::RemovePeople, this, &PeopleMgr::RemovePeople);
+  Send::RegisterMsg(SendType::RemoveGhost, this, &PeopleMgr::RemoveGhost);
+  Send::RegisterMsg(SendType::UseAD, this, &PeopleMgr::UseAD);
+  Send::RegisterMsg(SendType::UpgradeSuccess, this, &PeopleMgr::UpgradeSuccess);
+}
+
+void PeopleMgr::ClearMsg() {
+  Send::UnregisterMsg(SendType::CreatePeople, this, &PeopleMgr::CreatePeople);
+  Send::UnregisterMsg(SendType::UnlockHouse, this, &PeopleMgr::UnlockHouse);
+  Send::UnregisterMsg(SendType::RemovePeople, this, &PeopleMgr::RemovePeople);
+  Send::UnregisterMsg(SendType::RemoveGhost, this, &PeopleMgr::RemoveGhost);
+  Send::UnregisterMsg(SendType::UseAD, this, &PeopleMgr::UseAD);
+  Send::UnregisterMsg(SendType::UpgradeSuccess, this, &PeopleMgr::UpgradeSuccess);
+}
+
+void PeopleMgr::RefreshHeight() {
+  const int count = WorldMgr::Instance().GetUnlockHouseCount();
+  maxCount = 10 * count;
+  maxHeight = 14.0f * static_cast<float>(count) + 14.0f;
+}
+
+bool PeopleMgr::CheckMax() const { return static_cast<int>(peopleList.size()) >= maxCount; }
+
+Transform* PeopleMgr::CheckTarget() const {
+  for (PeopleProxy* p : peopleList)
+    if (p->State() == PeopleState::MoveAround && !p->isTarget) return &p->GetTransform();
+  return nullptr;
+}
+
+Transform* PeopleMgr::CheckGhost() const {
+  for (GhostProxy* g : ghostList)
+    if (g->state == GhostState::MoveAround && !g->isTarget) return &g->GetTransform();
+  return nullptr;
+}
+
+Vec3 PeopleMgr::GetPeopleAroundPos(bool isRight) const {
+  Random& r = Random::Global();
+  const float x = isRight ? r.Range(1.5f, 6.5f) : r.Range(-6.5f, -1.5f);
+  const float z = r.Range(14.0f, maxHeight);
+  return {x, 0.0f, z};
+}
+
+Vec3 PeopleMgr::GetGhostAroundPos() const {
+  Random& r = Random::Global();
+  const float x = r.Range(-4.5f, 4.5f);
+  const float z = r.Range(14.0f, maxHeight);
+  return {x, 0.0f, z};
+}
+
+Transform* PeopleMgr::GetFirstPeople() const {
+  // Only someone a tap can kill: walking out, pausing, claimed or dying people
+  // have their tap target off, and a pointer at them would point at nothing.
+  PeopleProxy* right = nullptr;
+  for (PeopleProxy* p : peopleList) {
+    if (p->State() != PeopleState::MoveAround || p->isTarget) continue;
+    if (!p->IsRight()) return &p->GetTransform();
+    if (!right) right = p;
+  }
+  return right ? &right->GetTransform() : nullptr;
+}
+
+void PeopleMgr::CreatePeople(MsgArgs args) {
+  if (args.size() < 3) {
+    Log::Error("PeopleMgr: CreatePeople needs [create point, out point, isRight]; ignored");
+    return;
+  }
+  Transform* createPoint = args[0].As<Transform>();
+  Transform* outPoint = args[1].As<Transform>();
+  if (!createPoint || !outPoint) {
+    Log::Error("PeopleMgr: CreatePeople without its create or out point; ignored");
+    return;
+  }
+  const int n = Random::Global().Range(1, 8);
+  char name[] = "people_00";
+  name[8] = static_cast<char>('0' + n);
+  GameObject* go = ObjectPool::Instance().GetGO("char", name, ObjectPool::Instance().PoolTrans(), false);
+  if (!go) return;  // the loader has logged the missing template
+  auto* people = go->GetComponent<PeopleProxy>();
+  if (!people) {
+    Log::Error(std::string("PeopleMgr: Prefab/char/") + name + " has no PeopleProxy; the person is left out");
+    ObjectPool::Instance().Recycle(go, true);
+    return;
+  }
+  Transform& t = go->GetTransform();
+  t.SetPosition(createPoint->Position());
+  t.LookAt(outPoint->Position());
+  people->SetPoint(outPoint, args[2].AsBool());
+  peopleList.push_back(people);
+}
+
+void PeopleMgr::UnlockHouse(MsgArgs) { RefreshHeight(); }
+
+void PeopleMgr::RemovePeople(MsgArgs args) {
+  PeopleProxy* people = args.empty() ? nullptr : args[0].As<PeopleProxy>();
+  if (!people) {
+    Log::Error("PeopleMgr: RemovePeople without a person; ignored");
+    return;
+  }
+  MakeGhost(*people, args.size() > 1 ? args[1].As<DeathProxy>() : nullptr);
+}
+
+GhostProxy* PeopleMgr::MakeGhost(PeopleProxy& people, DeathProxy* death) {
+  Transform* point = people.GetGhostPoint();
+  const Vec3 at = point ? point->Position() : people.GetTransform().Position();
+  if (auto it = std::find(peopleList.begin(), peopleList.end(), &people); it != peopleList.end()) peopleList.erase(it);
+  GameObject* go = ObjectPool::Instance().GetGO({}, "Ghost", ObjectPool::Instance().PoolTrans(), false);
+  GhostProxy* ghost = go ? go->GetComponent<GhostProxy>() : nullptr;
+  if (!ghost) {
+    if (go) {
+      Log::Error("PeopleMgr: Prefab/Ghost has no GhostProxy; the ghost is left out");
+      ObjectPool::Instance().Recycle(go, true);
+    }
+    // No ghost will come: a reaper waiting for one hunts on.
+    if (death) death->LostGhost();
+    return nullptr;
+  }
+  go->GetTransform().SetPosition(at);
+  ghostList.push_back(ghost);
+  ghost->StartMove(death);
+  return ghost;
+}
+
+void PeopleMgr::RemoveGhost(MsgArgs args) {
+  GhostProxy* ghost = args.empty() ? nullptr : args[0].As<GhostProxy>();
+  if (auto it = std::find(ghostList.begin(), ghostList.end(), ghost); it != ghostList.end()) ghostList.erase(it);
+}
+
+void PeopleMgr::RefreshGhostSpeeds() {
+  for (GhostProxy* g : ghostList) g->RefreshSpeed();
+}
+
+void PeopleMgr::UseAD(MsgArgs args) {
+  if (args.size() >= 2 && args[1].AsEnum<ADType>() == ADType::Speed) RefreshGhostSpeeds();
+}
+
+void PeopleMgr::UpgradeSuccess(MsgArgs args) {
+  if (!args.empty() && args[0].AsEnum<UpgradeType>() == UpgradeType::Speed) RefreshGhostSpeeds();
+}
+
+}  // namespace reaper

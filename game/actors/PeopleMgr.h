@@ -1,0 +1,69 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Vec3.h"
+#include "game/core/MsgValue.h"
+#include "game/core/Singleton.h"
+
+namespace reaper {
+
+class DeathProxy;
+class GhostProxy;
+class PeopleProxy;
+class Transform;
+
+// Spawns people at the houses' doors, lists the living people and every
+// ghost, tells the reapers which person or stray ghost is free to take and
+// draws the wander destinations of both.
+class PeopleMgr : public Singleton<PeopleMgr> {
+ public:
+  // Start-up step 19: RefreshHeight, then InitMsg. Also answers the models'
+  // "is the scene full" and the tutorial's "whom to point at".
+  void Init();
+  void Clear() { ClearMsg(); }
+  void InitMsg();
+  void ClearMsg();
+
+  // The cap follows the unlocked houses: 10 people each, and the wander
+  // area reaches 14 further along +z for each.
+  void RefreshHeight();
+  bool CheckMax() const;
+  // The first wandering person nobody has claimed; nullptr when none.
+  Transform* CheckTarget() const;
+  // The first stray ghost (wandering, unowned) nobody has claimed.
+  Transform* CheckGhost() const;
+  Vec3 GetPeopleAroundPos(bool isRight) const;
+  Vec3 GetGhostAroundPos() const;
+  // The tutorial's pointer target: a wandering, unclaimed person, left side
+  // first; nullptr when nobody can be tapped right now.
+  Transform* GetFirstPeople() const;
+
+  int MaxCount() const { return maxCount; }
+  float MaxHeight() const { return maxHeight; }
+  const std::vector<PeopleProxy*>& PeopleList() const { return peopleList; }
+  const std::vector<GhostProxy*>& GhostList() const { return ghostList; }
+
+  // Bus handlers.
+  void CreatePeople(MsgArgs args);
+  void UnlockHouse(MsgArgs args);
+  void RemovePeople(MsgArgs args);
+  void RemoveGhost(MsgArgs args);
+  void UseAD(MsgArgs args);
+  void UpgradeSuccess(MsgArgs args);
+
+  // Turns `people` into a ghost at its ghost point; with a reaper the ghost
+  // joins its file, without one it wanders. Returns the ghost, or nullptr
+  // when the ghost template is missing.
+  GhostProxy* MakeGhost(PeopleProxy& people, DeathProxy* death);
+
+ private:
+  void RefreshGhostSpeeds();
+
+  int maxCount = 0;
+  float maxHeight = 14.0f;
+  std::vector<PeopleProxy*> peopleList;
+  std::vector<GhostProxy*> ghostList;
+};
+
+}  // namespace reaper

@@ -1,0 +1,292 @@
+#include "game/play/AutoPlayer.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "engine/base/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/run/Engine.h"
+#include "engine/run/Input.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/core/CurrencyMgr.h"
+#include "game/core/EnumNames.h"
+#include "game/model/GuideMgr.h"
+#include "game/model/UpgradeMgr.h"
+#include "game/model/WorldMgr.h"
+
+namespace reaper {
+namespace {
+
+std::string Point(Vec2 p) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", static_cast<double>(p.x), static_cast<double>(p.y));
+  return buf;
+}
+
+std::string GraveObject(int index) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "grave_%02d", index + 1);
+  return buf;
+}
+
+TargetPattern View(const std::vector<std::string>& parts) {
+  TargetPattern out;
+  for (const auto& p : parts) out.push_back(p);
+  return out;
+}
+
+std::string StepName(int step) { return EnumToName(static_cast<GuideType>(step)); }
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(std::uint64_t seed, double playedBefore)
+    : random_(seed ^ 0x5eedf00dull), nextThink_(playedBefore + 1.0), nextPersonTap_(playedBefore + 20.0) {}
+
+void AutoPlayer::Tap(Vec2 at, const std::string& what, const std::string& why, double now) {
+  Input::FeedPointerDown(0, at);
+  releasePending_ = true;
+  tapAt_ = at;
+  stepAction_ = "tap " + what;
+  char when[32];
+  std::snprintf(when, sizeof when, "%.2f", now);
+  Log::Info("autoplay: at " + std::string(when) + " s tap " + what + " at " + Point(at) + " (" + why + ")");
+}
+
+std::string AutoPlayer::WhatIsAt(const Scene& scene, Vec2 at) const {
+  (void)scene;
+  if (Graphic* g = UiEventSystem::PickGraphic(at)) {
+    if (Button* b = UiEventSystem::ButtonFor(g)) return TapTargets::PathOf(b->GetGameObject());
+    return TapTargets::PathOf(g->GetGameObject());
+  }
+  if (const Camera* camera = Camera::Main()) {
+    RaycastHit hit;
+    const unsigned mask = Layers::Mask(Layers::NameToLayer("ClickTrigger"));
+    if (Physics::Raycast(camera->ScreenPointToRay(at), camera->FarClipPlane(), mask, hit))
+      return TapTargets::PathOf(hit.collider->GetGameObject());
+  }
+  return "nothing";
+}
+
+void AutoPlayer::WatchTutorial(double now) {
+  if (!GuideMgr::HasInstance()) return;
+  const GuideMgr& guide = GuideMgr::Instance();
+  const int step = static_cast<int>(guide.CurGuideType());
+  if (step_ < 0) {
+    step_ = step;
+    stepSince_ = now;
+    if (!guide.IsGuide()) tutorialOver_ = true;
+    return;
+  }
+  if (step != step_) {
+    char took[32];
+    std::snprintf(took, sizeof took, "%.1f", now - stepSince_);
+    const std::string how = stepAction_.empty() ? "a wait of " + std::string(took) + " s" : stepAction_;
+    Log::Info("autoplay: tutorial step " + StepName(step_) + " ended by " + how + " after " + took + " s; now " +
+              StepName(step));
+    step_ = step;
+    stepSince_ = now;
+    stepAction_.clear();
+    loggedWait_ = false;
+  }
+  if (!guide.IsGuide() && !tutorialOver_) {
+    tutorialOver_ = true;
+    Log::Info("autoplay: tutorial finished; playing on");
+  }
+}
+
+void AutoPlayer::PlayTutorial(const Scene& scene, double now) {
+  // The pointer is the guide window's "Root/Guide"; hidden while the step only shows something.
+  const GameObject* pointer = TapTargets::FindObject(scene, {"Root", "Guide"});
+  const RectTransform* rect = pointer ? pointer->GetComponent<RectTransform>() : nullptr;
+  const auto at = rect ? TapTargets::PivotOnScreen(*rect) : std::nullopt;
+  if (!at) {
+    if (!loggedWait_) {
+      Log::Info("autoplay: wait, nothing to tap during " + StepName(step_));
+      loggedWait_ = true;
+    }
+    return;
+  }
+  Tap(*at, WhatIsAt(scene, *at), "the guide pointer at " + StepName(step_), now);
+  nextThink_ = now + 1.0;  // the step's answer (a panel, a camera move) takes a moment
+}
+
+bool AutoPlayer::RunPlan(const Scene& scene, double now) {
+  if (!plan_) return false;
+  if (planStep_ >= plan_->steps.size()) {
+    plan_.reset();
+    return false;
+  }
+  const TargetPattern pattern = View(plan_->steps[planStep_]);
+  const int nth = planStep_ < plan_->nth.size() ? plan_->nth[planStep_] : 0;
+  std::optional<TapTarget> target;
+  int seen = 0;
+  for (auto& t : TapTargets::Buttons(scene))
+    if (TapTargets::Matches(*t.object, pattern) && seen++ == nth) {
+      target = t;
+      break;
+    }
+  if (!target)
+    for (auto& t : TapTargets::WorldTargets(scene))
+      if (TapTargets::Matches(*t.object, pattern) && seen++ == nth) {
+        target = t;
+        break;
+      }
+  if (!target) {
+    if (now - planStepSince_ > kGiveUpSeconds) {
+      std::string want;
+      for (const auto& p : plan_->steps[planStep_]) want += (want.empty() ? "" : " .. ") + p;
+      Log::Info("autoplay: gave up on " + plan_->what + ": no " + want + " on screen");
+      plan_.reset();
+      return false;
+    }
+    return true;  // the panel or window may still be opening
+  }
+  Tap(target->screen, target->name, plan_->what, now);
+  ++planStep_;
+  planStepSince_ = now;
+  if (planStep_ >= plan_->steps.size()) plan_.reset();
+  return true;
+}
+
+void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
+  // Rewards first: an open reward window, an offer flying over the HUD.
+  for (const char* collect : {"btnCollect"}) {
+    if (auto t = TapTargets::Find(scene, {collect})) {
+      Tap(t->screen, t->name, "take the reward through its advertisement", now);
+      return;
+    }
+  }
+  if (auto t = TapTargets::Find(scene, {"FlyReward", "Button"})) {
+    Tap(t->screen, t->name, "open the flying offer", now);
+    return;
+  }
+  if (!WorldMgr::HasInstance() || !WorldMgr::Instance().CurWorld() || !CurrencyMgr::HasInstance()) return;
+  const WorldInfo& world = *WorldMgr::Instance().CurWorld();
+  // Houses: finish a build that is over, skip one still running through its advertisement.
+  for (const auto& h : world.houseInfo->InfoList()) {
+    if (h->GetState() != UnlockState::WaitLock) continue;
+    const char* button = h->ReadyToUnlock() ? "btnComplete" : "btnSkip";
+    const std::string what = std::string(h->ReadyToUnlock() ? "complete" : "skip the build of") + " house " +
+                             std::to_string(h->curIndex + 1);
+    if (auto t = TapTargets::Find(scene, {"uiUnlockBuild", button})) {
+      Tap(t->screen, t->name, what, now);
+      return;
+    }
+    if (h->ReadyToUnlock()) {
+      plan_ = Plan{what, {{"AddBuild"}, {"uiUnlockBuild", button}}, {}};
+      break;
+    }
+  }
+  if (!plan_) {
+    // Prestige through its advertisement as soon as a grave allows one.
+    for (const auto& g : world.graveInfo->InfoList()) {
+      if (g->GetUnlockState() == UnlockState::Unlock && g->CheckCanPrestige()) {
+        const std::string grave = GraveObject(g->curIndex);
+        plan_ = Plan{"prestige grave " + std::to_string(g->curIndex + 1),
+                     {{grave, "btnGrave"}, {grave, "btnReset"}, {"btnCollect"}},
+                     {}};
+        break;
+      }
+    }
+  }
+  if (!plan_) {
+    // The cheapest affordable purchase.
+    const double gold = CurrencyMgr::Instance().Gold();
+    double best = std::numeric_limits<double>::infinity();
+    auto consider = [&](double price, bool can, Plan p) {
+      if (can && price <= gold && price < best) {
+        best = price;
+        plan_ = std::move(p);
+      }
+    };
+    for (const auto& g : world.graveInfo->InfoList()) {
+      const std::string grave = GraveObject(g->curIndex);
+      const std::string n = std::to_string(g->curIndex + 1);
+      if (g->GetUnlockState() == UnlockState::WaitLock)
+        consider(g->GetUnlockCost(), g->CheckCanUnlock(),
+                 Plan{"unlock grave " + n, {{grave, "Add"}, {grave, "btnUnlock"}}, {}});
+      else if (g->GetUnlockState() == UnlockState::Unlock && !g->CheckMax())
+        consider(g->GetUpgradeCost(), g->CheckCanUpgrade(),
+                 Plan{"level up grave " + n + " from " + std::to_string(g->GetLevel()),
+                      {{grave, "btnGrave"}, {grave, "btnUpgrade"}},
+                      {}});
+    }
+    for (const auto& h : world.houseInfo->InfoList())
+      if (h->GetState() == UnlockState::Lock) {
+        consider(
+            h->GetUnlockCost(), h->CheckCanUnlock(),
+            Plan{"buy house " + std::to_string(h->curIndex + 1), {{"AddBuild"}, {"uiUnlockBuild", "btnUnlock"}}, {}});
+        break;  // bought in order: only the next one is for sale
+      }
+    if (UpgradeMgr::HasInstance()) {
+      int row = 0;
+      for (const auto& u : UpgradeMgr::Instance().GetCurList()) {
+        if (!u->CheckMax())
+          consider(u->GetCost(), u->CheckCanUpgrade(),
+                   Plan{"upgrade " + EnumToName(u->refUpgrade.UpgradeType) + " to level " +
+                            std::to_string(u->GetLevel() + 1),
+                        {{"Bottom", "btnUpgrade"}, {"List", "btnUpgrade"}, {"Root", "btnClose"}},
+                        {0, row, 0}});
+        ++row;
+      }
+    }
+  }
+  if (plan_) {
+    Log::Info("autoplay: plan " + plan_->what);
+    planStep_ = 0;
+    planStepSince_ = now;
+    RunPlan(scene, now);
+    return;
+  }
+  if (now >= nextPersonTap_) {
+    nextPersonTap_ = now + random_.Range(10.0f, 30.0f);
+    auto people = TapTargets::WorldTargets(scene);
+    std::vector<TapTarget> persons;
+    for (auto& t : people)
+      if (TapTargets::Matches(*t.object, {"@PeopleProxy"}) || TapTargets::Matches(*t.object, {"@PeopleProxy", ""}))
+        persons.push_back(t);
+    if (!persons.empty()) {
+      const TapTarget& t = persons[static_cast<std::size_t>(random_.Range(0, static_cast<int>(persons.size())))];
+      Tap(t.screen, t.name, "tap a person now and then", now);
+    }
+  }
+}
+
+void AutoPlayer::PlayFreely(const Scene& scene, double now) {
+  if (RunPlan(scene, now)) return;
+  ChoosePlan(scene, now);
+}
+
+void AutoPlayer::AfterFrame(Engine& engine, double now) {
+  WatchTutorial(now);
+  if (releasePending_) {
+    // The press was seen by the frame just run; the release follows on the next.
+    Input::FeedPointerUp(0, tapAt_);
+    releasePending_ = false;
+    return;
+  }
+  if (now < nextThink_) return;
+  nextThink_ = now + kThinkSeconds;
+  const Scene& scene = engine.GetScene();
+  if (!GuideMgr::HasInstance()) return;
+  // A person watches the advertisement to its end: closing it early grants nothing.
+  if (TapTargets::FindObject(scene, {"@AdOverlay"})) {
+    if (!watchingAd_) Log::Info("autoplay: watching the advertisement");
+    watchingAd_ = true;
+    return;
+  }
+  watchingAd_ = false;
+  if (GuideMgr::Instance().IsGuide())
+    PlayTutorial(scene, now);
+  else
+    PlayFreely(scene, now);
+}
+
+}  // namespace reaper

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace reaper {
+
+// The balance report of an autoplay run, in a folder of its own:
+//   milestones.csv  seconds,milestone,gold   (tutorial finished, each grave
+//                   unlocked, each house complete, each upgrade level, each prestige)
+//   economy.csv     seconds,gold,income_per_second   (every 10 s of play)
+//   income.png      income per second over the run
+// Times are seconds of play since the run began, counted on across
+// restarts, so the files of all sessions of one run read as one.
+class BalanceReport {
+ public:
+  static constexpr double kSampleSeconds = 10.0;
+
+  BalanceReport(std::filesystem::path dir, double resumeAt) : dir_(std::move(dir)), nextSample_(resumeAt) {}
+
+  // Creates the folder and the file headers, or takes up the files of the
+  // sessions before this one. false with `error` when the folder cannot be written.
+  bool Open(std::string& error);
+  // Looks for new milestones and writes the samples that are due.
+  void AfterFrame(double playSeconds);
+  // Draws the chart from everything economy.csv holds.
+  bool Finish(std::string& error);
+
+ private:
+  void Reach(const std::string& milestone, double playSeconds, double gold);
+
+  std::filesystem::path dir_;
+  std::set<std::string> reached_;
+  double nextSample_ = 0.0;
+  double nextMilestoneCheck_ = 0.0;
+};
+
+}  // namespace reaper

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/Bitmap.h"
+#include "support/AppRun.h"
+#include "support/TempDir.h"
+
+namespace reaper {
+namespace {
+
+using test::ReadText;
+using test::RunReaperRow;
+using test::ShellQuote;
+
+// "state at 3s: hash 0123..." lines of a log, in order.
+std::vector<std::string> StateLines(const std::string& log) {
+  std::vector<std::string> out;
+  static const std::regex line("state at [0-9]+s: hash [0-9a-f]+ gold [^\n]*");
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+    out.push_back(it->str());
+  return out;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::string Dump(const test::TempDir& dir) {
+  return RunReaperRow("--dump-prefs --save-dir " + ShellQuote(dir.Path())).out;
+}
+
+const std::string kClock = " --clock-start 1800000000 --seed 5 ";
+
+TEST(PlayToolsTest, AnOffscreenRecordingReplaysHeadlessWithTheSameHashesAndStore) {
+  test::TempDir played, replayed, files;
+  const std::string rec = (files / "run.rec").string();
+  const auto run = RunReaperRow("--offscreen --autoplay --seconds 12" + kClock + "--save-dir " +
+                                    ShellQuote(played.Path()) + " --record " + ShellQuote(rec),
+                                "REAPER_ADS=instant");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  // The replay must not lean on the environment: the recording carries the settings.
+  const auto replay =
+      RunReaperRow("--replay " + ShellQuote(rec) + " --save-dir " + ShellQuote(replayed.Path()), "REAPER_ADS=absent");
+  EXPECT_EQ(replay.exitCode, 0) << replay.out;
+  EXPECT_NE(replay.out.find("replay matches the recording: 12 game seconds"), std::string::npos) << replay.out;
+  const auto recorded = StateLines(ReadText(played / "reaper-row.log"));
+  EXPECT_EQ(recorded.size(), 12u);
+  EXPECT_EQ(StateLines(ReadText(replayed / "reaper-row.log")), recorded);
+  EXPECT_EQ(Dump(replayed), Dump(played));
+}
+
+TEST(PlayToolsTest, AChangedRecordingSaysWhereItFirstDiffers) {
+  test::TempDir played, files;
+  const std::string rec = (files / "run.rec").string();
+  ASSERT_EQ(RunReaperRow("--headless --seconds 6" + kClock + "--save-dir " + ShellQuote(played.Path()) + " --record " +
+                         ShellQuote(rec))
+                .exitCode,
+            0);
+  const std::string original = ReadText(rec);
+  struct Case {
+    const char* name;
+    std::regex edit;
+    const char* with;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a hash", std::regex("\nh 4 [0-9a-f]+\n"), "\nh 4 0000000000000001\n", "first at game second 4"},
+      {"the start store", std::regex("\nclock ([0-9]+)\n"), "\nclock $1\np Gold\tstring\t12.5\n",
+       "first at game second 1"},
+      {"the end store", std::regex("\ns OfflineDate[^\n]*\n"), "\n", "the final store differs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string changed = std::regex_replace(original, c.edit, c.with, std::regex_constants::format_first_only);
+    ASSERT_NE(changed, original);
+    const auto file = files / "changed.rec";
+    std::ofstream(file, std::ios::trunc) << changed;
+    test::TempDir replayed;
+    const auto replay = RunReaperRow("--replay " + ShellQuote(file) + " --save-dir " + ShellQuote(replayed.Path()));
+    EXPECT_EQ(replay.exitCode, 3) << replay.out;
+    EXPECT_NE(replay.out.find(c.says), std::string::npos) << replay.out;
+  }
+}
+
+TEST(PlayToolsTest, BadRecordingsAndPlayOptionsAreRefused) {
+  test::TempDir dir, files;
+  const auto cut = files / "cut.rec";
+  std::ofstream(cut) << "reaper-row-recording 1\nseed 1\nf 0 0.0166666675 1\n";
+  const auto alien = files / "alien.rec";
+  std::ofstream(alien) << "{\"not\": \"a recording\"}\n";
+  std::ofstream(dir / "prefs.json") << "{}";
+  struct Case {
+    std::string args;
+    const char* says;
+  };
+  const std::string save = " --save-dir " + ShellQuote((files / "fresh").string());
+  const Case cases[] = {
+      {"--replay " + ShellQuote(cut) + save, "the run did not end"},
+      {"--replay " + ShellQuote(alien) + save, "not a reaper-row recording"},
+      {"--replay " + ShellQuote(cut), "--replay needs --save-dir"},
+      {"--replay " + ShellQuote(cut) + " --save-dir " + ShellQuote(dir.Path()), "exists: give a --save-dir"},
+      {"--replay " + ShellQuote(cut) + " --seconds 3" + save, "--replay takes its frames"},
+      {"--autoplay --seconds 3", "--autoplay needs --save-dir"},
+      {"--report " + ShellQuote(files.Path()) + save, "--report needs --autoplay"},
+      {"--restart-every 0 --autoplay" + save, "shorter than 0.1"},
+      {"--clock-start -5" + save, "is not a number"},
+  };
+  for (const Case& c : cases) {
+    const auto r = RunReaperRow(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+TEST(PlayToolsTest, AutoplayRestartsThroughTheStoreAndReportsTheWholeRun) {
+  test::TempDir first, second;
+  const auto play = [&](const test::TempDir& dir) {
+    return RunReaperRow("--headless --autoplay --seconds 90 --restart-every 0.5 --away 400" + kClock + "--save-dir " +
+                            ShellQuote(dir.Path()) + " --report " + ShellQuote((dir / "report").string()),
+                        "REAPER_ADS=instant");
+  };
+  const auto run = play(first);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::string log = ReadText(first / "reaper-row.log");
+  EXPECT_EQ(Count(log, "reaper-row 0"), 3) << log;  // three sessions started
+  EXPECT_EQ(Count(log, "autoplay: quitting for a restart"), 2);
+  EXPECT_EQ(Count(log, "[error]"), 0) << log;
+  // Ninety seconds of play and two times away of 400 s on the clock the last session saved.
+  const std::string dump = Dump(first);
+  const std::smatch at = [&] {
+    std::smatch m;
+    std::regex_search(dump, m, std::regex("OfflineDate\tstring\t([0-9]+)"));
+    return m;
+  }();
+  ASSERT_FALSE(at.empty()) << dump;
+  EXPECT_NEAR(std::stod(at[1].str()), 1800000000.0 + 90.0 + 2 * 400.0, 1.0);
+
+  // The report reads as one run across the restarts: a sample every 10 s.
+  std::istringstream economy(ReadText(first / "report" / "economy.csv"));
+  std::string row;
+  std::getline(economy, row);
+  EXPECT_EQ(row, "seconds,gold,income_per_second");
+  double expected = 0.0;
+  while (std::getline(economy, row)) {
+    EXPECT_NEAR(std::stod(row), expected, 0.05) << row;
+    const double gold = std::stod(row.substr(row.find(',') + 1));
+    EXPECT_TRUE(std::isfinite(gold) && gold >= 0.0) << row;
+    expected += 10.0;
+  }
+  EXPECT_NEAR(expected, 100.0, 0.05);
+  EXPECT_EQ(ReadText(first / "report" / "milestones.csv").rfind("seconds,milestone,gold\n", 0), 0u);
+  std::string error;
+  const auto chart = Bitmap::LoadPng(first / "report" / "income.png", error);
+  ASSERT_TRUE(chart) << error;
+  EXPECT_GT(chart->width, 0);
+
+  // Same seed, same clock: the same run, second by second.
+  ASSERT_EQ(play(second).exitCode, 0);
+  EXPECT_EQ(StateLines(ReadText(second / "reaper-row.log")), StateLines(log));
+  EXPECT_EQ(ReadText(second / "report" / "milestones.csv"), ReadText(first / "report" / "milestones.csv"));
+}
+
+}  // namespace
+}  // namespace reaper

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include "engine/audio/AudioLibrary.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/scene/Resources.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace reaper::test {
+namespace {
+
+AudioClip Tone(float level, std::size_t frames) {
+  AudioClip c;
+  c.samples.assign(frames * 2, level);
+  return c;
+}
+
+float Peak(const std::vector<float>& out) {
+  float p = 0;
+  for (float s : out) p = std::max(p, std::fabs(s));
+  return p;
+}
+
+TEST(AudioMixer, SwitchesDecideWhatIsMixed) {
+  const AudioClip effect = Tone(0.5f, 100);
+  const AudioClip music = Tone(0.25f, 64);
+  std::vector<float> out(2 * 50, 9.0f);
+  struct Case {
+    bool sound, music;
+    int voices;
+    float peak;
+  };
+  // Effect at 0.5 plus music at 0.25 (volume 1 each).
+  for (const Case c : {Case{true, true, 2, 0.75f}, Case{true, false, 1, 0.5f}, Case{false, true, 1, 0.25f},
+                       Case{false, false, 0, 0.0f}}) {
+    SCOPED_TRACE(::testing::Message() << "sound " << c.sound << ", music " << c.music);
+    AudioMixer mixer;
+    mixer.SetSoundEnabled(c.sound);
+    mixer.SetMusicEnabled(c.music);
+    mixer.PlayMusic(&music, 1.0f);
+    mixer.Play(&effect, 1.0f);
+    EXPECT_EQ(mixer.Mix(out.data(), 50), c.voices);
+    EXPECT_NEAR(Peak(out), c.peak, 1e-6f);
+  }
+}
+
+TEST(AudioMixer, EffectsEndMusicLoopsAndTheSumIsClipped) {
+  AudioMixer mixer;
+  const AudioClip effect = Tone(0.6f, 30);
+  const AudioClip music = Tone(0.3f, 20);
+  mixer.PlayMusic(&music, 1.0f);
+  mixer.Play(&effect, 1.0f);
+  mixer.Play(&effect, 1.0f);
+  std::vector<float> out(2 * 40);
+  EXPECT_EQ(mixer.Mix(out.data(), 40), 3);
+  EXPECT_FLOAT_EQ(out[0], 1.0f);          // 0.6 + 0.6 + 0.3, clipped
+  EXPECT_NEAR(out[2 * 35], 0.3f, 1e-6f);  // the effects are over, the music goes round
+  EXPECT_EQ(mixer.ActiveVoices(), 0);
+
+  // Turning sound off silences what already plays; a missing clip is silence.
+  mixer.Play(&effect, 1.0f);
+  mixer.SetSoundEnabled(false);
+  mixer.SetMusicEnabled(false);
+  mixer.Play(nullptr, 1.0f);
+  EXPECT_EQ(mixer.ActiveVoices(), 0);
+  EXPECT_EQ(mixer.Mix(out.data(), 40), 0);
+  EXPECT_EQ(Peak(out), 0.0f);
+}
+
+TEST(AudioMixer, MoreEffectsThanVoicesReplaceTheOldest) {
+  AudioMixer mixer;
+  const AudioClip quiet = Tone(0.01f, 1000);
+  const AudioClip loud = Tone(0.5f, 1000);
+  for (int i = 0; i < AudioMixer::kVoices; ++i) mixer.Play(&quiet, 1.0f);
+  mixer.Play(&loud, 1.0f);
+  EXPECT_EQ(mixer.ActiveVoices(), AudioMixer::kVoices);
+  std::vector<float> out(2);
+  mixer.Mix(out.data(), 1);
+  EXPECT_NEAR(out[0], 0.5f + 0.01f * (AudioMixer::kVoices - 1), 1e-5f);
+}
+
+std::vector<unsigned char> Wav(int channels, int rate, int bits, const std::vector<int>& values) {
+  std::vector<unsigned char> b;
+  const auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  };
+  const auto u16 = [&](std::uint16_t v) {
+    b.push_back(static_cast<unsigned char>(v));
+    b.push_back(static_cast<unsigned char>(v >> 8));
+  };
+  const std::uint32_t data = static_cast<std::uint32_t>(values.size() * static_cast<std::size_t>(bits / 8));
+  b.insert(b.end(), {'R', 'I', 'F', 'F'});
+  u32(36 + data);
+  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  u32(16);
+  u16(1);
+  u16(static_cast<std::uint16_t>(channels));
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate * channels * bits / 8));
+  u16(static_cast<std::uint16_t>(channels * bits / 8));
+  u16(static_cast<std::uint16_t>(bits));
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  u32(data);
+  for (int v : values) {
+    if (bits == 8)
+      b.push_back(static_cast<unsigned char>(v));
+    else
+      u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+  }
+  return b;
+}
+
+TEST(AudioClip, DecodesPcmWavAndRefusesTheRest) {
+  AudioClip clip;
+  std::string error;
+  // Stereo 16-bit at the mixer's rate: as stored.
+  ASSERT_TRUE(AudioClip::DecodeWav(Wav(2, 44100, 16, {16384, -16384, 8192, 0}), clip, error)) << error;
+  ASSERT_EQ(clip.Frames(), 2u);
+  EXPECT_FLOAT_EQ(clip.samples[0], 0.5f);
+  EXPECT_FLOAT_EQ(clip.samples[1], -0.5f);
+  EXPECT_FLOAT_EQ(clip.samples[2], 0.25f);
+  // Mono 8-bit at half the rate: both sides, twice as many frames, in-between values.
+  ASSERT_TRUE(AudioClip::DecodeWav(Wav(1, 22050, 8, {128, 192, 192}), clip, error)) << error;
+  ASSERT_EQ(clip.Frames(), 6u);
+  EXPECT_FLOAT_EQ(clip.samples[0], 0.0f);
+  EXPECT_FLOAT_EQ(clip.samples[1], 0.0f);
+  EXPECT_FLOAT_EQ(clip.samples[2], 0.25f);
+  EXPECT_FLOAT_EQ(clip.samples[4], 0.5f);
+
+  std::vector<unsigned char> cut = Wav(1, 44100, 16, {1, 2, 3, 4});
+  cut.resize(cut.size() - 3);
+  std::vector<unsigned char> float32 = Wav(1, 44100, 16, {1});
+  float32[20] = 3;  // format 3: floating point
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"text", {'h', 'e', 'l', 'l', 'o'}, "not a RIFF"}, Case{"cut short", cut, "cut off"},
+                        Case{"float samples", float32, "PCM"}, Case{"24-bit", Wav(1, 44100, 24, {}), "16-bit"},
+                        Case{"no data", Wav(1, 44100, 16, {}), "no sound data"}}) {
+    SCOPED_TRACE(c.what);
+    error.clear();
+    EXPECT_FALSE(AudioClip::DecodeWav(c.bytes, clip, error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_TRUE(clip.samples.empty());
+  }
+}
+
+TEST(AudioLibrary, AMissingOrDamagedSoundIsSilenceWithItsPathLogged) {
+  TempDir dir;
+  std::ofstream(dir / "broken.wav") << "RIFF....WAVEnot really";
+  Resources::SetRoot(dir.Path());
+  LogCapture log;
+  EXPECT_EQ(AudioLibrary::Get("broken"), nullptr);
+  EXPECT_EQ(AudioLibrary::Get("Sound/none"), nullptr);
+  EXPECT_EQ(AudioLibrary::Get("broken"), nullptr);
+  EXPECT_EQ(log.Count("\"broken\""), 1) << log.Dump();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"Sound/none\"")) << log.Dump();
+  // The game's own sounds all load.
+  Resources::SetRoot(REAPER_ASSETS_DIR);
+  for (const char* name : {"kill", "soul", "coin", "purchase", "door", "button", "reward", "music"}) {
+    const AudioClip* clip = AudioLibrary::Get(std::string("Sound/") + name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_GT(clip->Seconds(), 0.05f) << name;
+  }
+}
+
+}  // namespace
+}  // namespace reaper::test

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/run/Input.h"
+#include "engine/run/Screen.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "game/actors/CameraMgr.h"
+#include "game/core/Send.h"
+#include "game/model/GuideMgr.h"
+#include "game/ui/WindowMgr.h"
+#include "tests/game/actors/ActorWorld.h"
+
+namespace reaper::test {
+namespace {
+
+struct UiCloseWatch {
+  UiCloseWatch() { Send::RegisterMsg(SendType::DisableAllUI, this, &UiCloseWatch::On); }
+  ~UiCloseWatch() { Send::UnregisterMsg(SendType::DisableAllUI, this, &UiCloseWatch::On); }
+  void On(MsgArgs) { ++count; }
+  int count = 0;
+};
+
+class CameraMgrTest : public ::testing::Test {
+ protected:
+  CameraMgr& Cam() { return CameraMgr::Instance(); }
+  Vec2 Center() const { return {Screen::Width() * 0.5f, Screen::Height() * 0.5f}; }
+  // Presses at the centre, drags by `delta` pixels over `frames` frames and
+  // checks the camera's goal and place stay in bounds on every frame.
+  void Drag(Vec2 delta, int frames) {
+    const Vec2 start = Center();
+    Input::FeedPointerDown(0, start);
+    w.Game().Step();
+    for (int i = 1; i <= frames; ++i) {
+      Input::FeedPointerMove(0, start + delta * (static_cast<float>(i) / static_cast<float>(frames)));
+      w.Game().Step();
+      ExpectInBounds(Cam().TargetPos());
+      ExpectInBounds(Camera::Main()->GetTransform().Position());
+    }
+    Input::FeedPointerUp(0, start + delta);
+    w.Game().Step(2);
+  }
+  void ExpectInBounds(Vec3 p) {
+    EXPECT_GE(p.x, CameraMgr::MIN_X);
+    EXPECT_LE(p.x, CameraMgr::MAX_X);
+    EXPECT_GE(p.z, CameraMgr::MIN_Z);
+    EXPECT_LE(p.z, Cam().HeightZ());
+  }
+
+  ActorWorld w;
+};
+
+TEST_F(CameraMgrTest, ALongDragStopsAtTheBoundsWhoseFarEdgeFollowsTheHouses) {
+  EXPECT_FLOAT_EQ(Cam().HeightZ(), 14.0f) << "one house unlocked";
+  struct Case {
+    const char* what;
+    Vec2 delta;
+    int axis;  // 0: x, 2: z
+    float bound;
+  };
+  // The scene follows the finger: dragging right moves the camera to -x, up to -z.
+  for (const Case& c : {Case{"right", {4000, 0}, 0, CameraMgr::MIN_X}, Case{"left", {-4000, 0}, 0, CameraMgr::MAX_X},
+                        Case{"up", {0, 20000}, 2, CameraMgr::MIN_Z}, Case{"down", {0, -20000}, 2, 14.0f}}) {
+    SCOPED_TRACE(c.what);
+    Drag(c.delta, 60);
+    const Vec3 t = Cam().TargetPos();
+    EXPECT_FLOAT_EQ(c.axis == 0 ? t.x : t.z, c.bound);
+  }
+  Send::SendMsg(SendType::UnlockHouse, {MsgValue(1)});
+  EXPECT_FLOAT_EQ(Cam().HeightZ(), 14.0f * WorldMgr::Instance().GetUnlockHouseCount());
+}
+
+TEST_F(CameraMgrTest, ALongPinchKeepsTheFieldOfViewInsideItsRangeWithOneZoomTweenAtATime) {
+  Camera* cam = Camera::Main();
+  const Vec2 c = Center();
+  struct Case {
+    const char* what;
+    float from, to;  // finger distance, px
+    float end;
+  };
+  for (const Case& k : {Case{"narrowing", 300, 200, CameraMgr::MAX_FOV}, Case{"spreading", 200, 400, CameraMgr::MIN_FOV}}) {
+    SCOPED_TRACE(k.what);
+    Input::FeedPointerDown(0, c - Vec2{k.from / 2, 0});
+    Input::FeedPointerDown(1, c + Vec2{k.from / 2, 0});
+    w.Game().Step(2);
+    for (int i = 1; i <= 90; ++i) {
+      const float d = k.from + (k.to - k.from) * std::min(1.0f, i / 30.0f);
+      Input::FeedPointerMove(0, c - Vec2{d / 2, 0});
+      Input::FeedPointerMove(1, c + Vec2{d / 2, 0});
+      w.Game().Step();
+      EXPECT_GE(cam->FieldOfView(), CameraMgr::MIN_FOV);
+      EXPECT_LE(cam->FieldOfView(), CameraMgr::MAX_FOV);
+    }
+    EXPECT_NEAR(cam->FieldOfView(), k.end, 0.05f);
+    Input::FeedPointerUp(0, c);
+    Input::FeedPointerUp(1, c);
+    w.Game().Step(30);
+    EXPECT_FLOAT_EQ(cam->FieldOfView(), k.end) << "the last step's tween ends on the bound";
+  }
+  Cam().ChangeFOV(true);
+  const Tween first = Cam().FovTween();
+  ASSERT_TRUE(first.IsActive());
+  Cam().ChangeFOV(true);
+  EXPECT_FALSE(first.IsActive()) << "a new zoom step replaces the running one";
+  EXPECT_TRUE(Cam().FovTween().IsActive());
+}
+
+TEST_F(CameraMgrTest, OnlyAPressOnEmptyWorldPansAndClosesThePanels) {
+  const Vec3 home = Cam().TargetPos();
+  UiCloseWatch closes;
+  struct Case {
+    const char* what;
+    std::function<void()> arrange, undo;
+    bool pans;
+  };
+  GameObject* hud = nullptr;
+  GameObject* button = nullptr;
+  const Case cases[] = {
+      {"tutorial running", [] { GuideMgr::Instance().SetIsGuide(true); }, [] { GuideMgr::Instance().SetIsGuide(false); },
+       false},
+      {"window open", [] { WindowMgr::Instance().OpenWindow("RateWindow"); },
+       [&] {
+         WindowMgr::Instance().CloseWindow("RateWindow");
+         w.Game().Step(30);
+       },
+       false},
+      {"over the HUD",
+       [&] {
+         const Template t("Hud", nlohmann::json::parse(R"({ "name": "Hud", "components": [ { "type": "Canvas" } ],
+             "children": [ { "name": "Panel", "components": [
+               { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+               { "type": "Image", "color": [0, 0, 0, 0.5] } ] } ] })"));
+         hud = w.Game().GetEngine().GetScene().Instantiate(t);
+       },
+       [&] { hud->SetActive(false); }, false},
+      {"on a tap target",
+       [&] {
+         Transform& ct = Camera::Main()->GetTransform();
+         button = GameObject::Create("button");
+         button->SetLayer(Layers::NameToLayer("ClickTrigger"));
+         button->GetTransform().SetPosition(ct.Position() + ct.Forward() * 10.0f);
+         button->AddComponent<BoxCollider>()->SetSize({4, 4, 4});
+       },
+       [&] { button->SetActive(false); }, false},
+      {"empty world", [] {}, [] {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = closes.count;
+    c.arrange();
+    Drag({300, 0}, 20);
+    EXPECT_EQ(Cam().TargetPos().x != home.x, c.pans);
+    EXPECT_EQ(closes.count - before, c.pans ? 1 : 0);
+    c.undo();
+  }
+}
+
+}  // namespace
+}  // namespace reaper::test

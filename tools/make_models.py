@@ -1,0 +1,711 @@
+#!/usr/bin/env python3
+"""Builds the game's low-poly models and writes them as binary glTF 2.0.
+
+Usage: tools/make_models.py [ASSETS_DIR]   (default: the repository's assets/)
+
+Writes Models/<name>.glb. Every model is made of simple solids (boxes,
+prisms, cones, low spheres) with flat faces, coloured by material: base
+colour, an emissive colour for things that glow (lamps, eyes, ghosts) and
+blending for see-through ones. Parts that move (arms, legs, the scythe, door
+leaves, wings, gate leaves) are nodes of their own, placed at their pivot, so
+animations can turn them. Units are metres; y is up; a model stands on y 0
+and faces +z, towards the camera of the street.
+
+Only the Python standard library is used.
+"""
+
+import json
+import math
+import os
+import struct
+import sys
+
+# ---------------------------------------------------------------- materials
+
+PALETTE = {
+    # name: (r, g, b, a), emissive (r, g, b)
+    "skin": ((0.93, 0.74, 0.60, 1), None),
+    "skin_dark": ((0.55, 0.38, 0.27, 1), None),
+    "skin_pale": ((0.97, 0.85, 0.75, 1), None),
+    "eye": ((0.08, 0.07, 0.07, 1), None),
+    "robe": ((0.11, 0.10, 0.15, 1), None),
+    "robe_edge": ((0.22, 0.18, 0.30, 1), None),
+    "hood_in": ((0.02, 0.02, 0.03, 1), None),
+    "reaper_eye": ((1.0, 0.45, 0.15, 1), (1.0, 0.45, 0.1)),
+    "wood": ((0.45, 0.30, 0.18, 1), None),
+    "wood_dark": ((0.30, 0.19, 0.11, 1), None),
+    "steel": ((0.78, 0.82, 0.88, 1), (0.12, 0.14, 0.18)),
+    "ghost": ((0.72, 0.92, 1.0, 0.62), (0.30, 0.50, 0.62)),
+    "ghost_eye": ((0.10, 0.20, 0.35, 0.9), None),
+    "bat": ((0.18, 0.14, 0.22, 1), None),
+    "bat_wing": ((0.28, 0.20, 0.34, 1), None),
+    "bat_eye": ((1.0, 0.2, 0.15, 1), (1.0, 0.15, 0.1)),
+    "bone": ((0.92, 0.89, 0.80, 1), None),
+    "stone": ((0.56, 0.58, 0.62, 1), None),
+    "stone_light": ((0.70, 0.72, 0.76, 1), None),
+    "stone_dark": ((0.38, 0.40, 0.45, 1), None),
+    "moss": ((0.30, 0.42, 0.28, 1), None),
+    "earth": ((0.30, 0.22, 0.17, 1), None),
+    "grass": ((0.20, 0.32, 0.22, 1), None),
+    "grass_dark": ((0.15, 0.25, 0.18, 1), None),
+    "cobble": ((0.40, 0.40, 0.44, 1), None),
+    "path": ((0.52, 0.45, 0.36, 1), None),
+    "iron": ((0.16, 0.16, 0.19, 1), None),
+    "gold": ((1.0, 0.78, 0.22, 1), (0.35, 0.22, 0.0)),
+    "lamp_glass": ((1.0, 0.85, 0.45, 1), (1.0, 0.72, 0.30)),
+    "window": ((1.0, 0.80, 0.40, 1), (0.85, 0.58, 0.20)),
+    "rune": ((0.55, 0.95, 1.0, 1), (0.35, 0.80, 1.0)),
+    "leaf": ((0.16, 0.30, 0.22, 1), None),
+    "leaf_dark": ((0.12, 0.22, 0.18, 1), None),
+    "bark": ((0.28, 0.21, 0.17, 1), None),
+    "roof_red": ((0.60, 0.22, 0.18, 1), None),
+    "roof_blue": ((0.22, 0.30, 0.50, 1), None),
+    "roof_green": ((0.22, 0.42, 0.30, 1), None),
+    "roof_brown": ((0.42, 0.28, 0.20, 1), None),
+    "roof_purple": ((0.40, 0.25, 0.48, 1), None),
+    "wall_cream": ((0.90, 0.84, 0.70, 1), None),
+    "wall_pink": ((0.88, 0.66, 0.64, 1), None),
+    "wall_blue": ((0.62, 0.72, 0.84, 1), None),
+    "wall_brick": ((0.62, 0.36, 0.28, 1), None),
+    "wall_stone": ((0.66, 0.64, 0.60, 1), None),
+    "door": ((0.36, 0.22, 0.14, 1), None),
+    "cloth_red": ((0.78, 0.22, 0.20, 1), None),
+    "cloth_blue": ((0.22, 0.38, 0.72, 1), None),
+    "cloth_green": ((0.28, 0.58, 0.32, 1), None),
+    "cloth_yellow": ((0.92, 0.74, 0.22, 1), None),
+    "cloth_purple": ((0.52, 0.30, 0.66, 1), None),
+    "cloth_white": ((0.88, 0.88, 0.86, 1), None),
+    "cloth_grey": ((0.42, 0.42, 0.46, 1), None),
+    "cloth_brown": ((0.50, 0.34, 0.22, 1), None),
+    "denim": ((0.24, 0.30, 0.46, 1), None),
+    "shoe": ((0.16, 0.12, 0.10, 1), None),
+    "hair_black": ((0.10, 0.08, 0.08, 1), None),
+    "hair_brown": ((0.38, 0.22, 0.12, 1), None),
+    "hair_blond": ((0.92, 0.78, 0.42, 1), None),
+    "hair_red": ((0.72, 0.30, 0.14, 1), None),
+    "hair_grey": ((0.74, 0.74, 0.76, 1), None),
+    "submit": ((0.30, 0.32, 0.40, 1), None),
+}
+
+
+# ---------------------------------------------------------------- geometry
+
+def add(a, b):
+    return (a[0] + b[0], a[1] + b[1], a[2] + b[2])
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def scale(a, s):
+    return (a[0] * s, a[1] * s, a[2] * s)
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def normalize(a):
+    n = math.sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2])
+    return (a[0] / n, a[1] / n, a[2] / n) if n > 1e-12 else (0.0, 1.0, 0.0)
+
+
+def rot_y(p, deg):
+    r = math.radians(deg)
+    c, s = math.cos(r), math.sin(r)
+    return (p[0] * c + p[2] * s, p[1], -p[0] * s + p[2] * c)
+
+
+def rot_x(p, deg):
+    r = math.radians(deg)
+    c, s = math.cos(r), math.sin(r)
+    return (p[0], p[1] * c - p[2] * s, p[1] * s + p[2] * c)
+
+
+def rot_z(p, deg):
+    r = math.radians(deg)
+    c, s = math.cos(r), math.sin(r)
+    return (p[0] * c - p[1] * s, p[0] * s + p[1] * c, p[2])
+
+
+class Mesh:
+    """Triangles grouped by material, counter-clockwise seen from outside."""
+
+    def __init__(self):
+        self.tris = {}  # material -> list of (a, b, c)
+
+    def tri(self, mat, a, b, c):
+        self.tris.setdefault(mat, []).append((a, b, c))
+
+    def quad(self, mat, a, b, c, d):
+        self.tri(mat, a, b, c)
+        self.tri(mat, a, c, d)
+
+    def extend(self, other, transform=None):
+        for mat, tris in other.tris.items():
+            for t in tris:
+                self.tri(mat, *[transform(p) if transform else p for p in t])
+
+    def transformed(self, fn):
+        m = Mesh()
+        m.extend(self, fn)
+        return m
+
+
+def place(mesh, offset=(0, 0, 0), rx=0.0, ry=0.0, rz=0.0, s=(1, 1, 1)):
+    """The mesh scaled, turned (z, then x, then y) and moved."""
+    def fn(p):
+        q = (p[0] * s[0], p[1] * s[1], p[2] * s[2])
+        if rz:
+            q = rot_z(q, rz)
+        if rx:
+            q = rot_x(q, rx)
+        if ry:
+            q = rot_y(q, ry)
+        return add(q, offset)
+    return mesh.transformed(fn)
+
+
+def box(mat, size, center=(0, 0, 0), top_scale=1.0):
+    """A box; top_scale < 1 narrows its top face (a tapered block)."""
+    m = Mesh()
+    hx, hy, hz = size[0] / 2, size[1] / 2, size[2] / 2
+    tx, tz = hx * top_scale, hz * top_scale
+    b = [(-hx, -hy, -hz), (hx, -hy, -hz), (hx, -hy, hz), (-hx, -hy, hz)]
+    t = [(-tx, hy, -tz), (tx, hy, -tz), (tx, hy, tz), (-tx, hy, tz)]
+    b = [add(p, center) for p in b]
+    t = [add(p, center) for p in t]
+    m.quad(mat, t[0], t[3], t[2], t[1])  # top
+    m.quad(mat, b[0], b[1], b[2], b[3])  # bottom
+    for i in range(4):
+        j = (i + 1) % 4
+        m.quad(mat, b[i], t[i], t[j], b[j])
+    return fix_winding(m, center)
+
+
+def prism(mat, r_bottom, r_top, height, sides=8, center=(0, 0, 0), phase=0.0, caps=True):
+    """A frustum around y from center.y to center.y + height (r_top 0: a cone)."""
+    m = Mesh()
+    cx, cy, cz = center
+    ring = []
+    for i in range(sides):
+        a = 2 * math.pi * (i + phase) / sides
+        ring.append((math.cos(a), math.sin(a)))
+    for i in range(sides):
+        j = (i + 1) % sides
+        b0 = (cx + ring[i][0] * r_bottom, cy, cz + ring[i][1] * r_bottom)
+        b1 = (cx + ring[j][0] * r_bottom, cy, cz + ring[j][1] * r_bottom)
+        t0 = (cx + ring[i][0] * r_top, cy + height, cz + ring[i][1] * r_top)
+        t1 = (cx + ring[j][0] * r_top, cy + height, cz + ring[j][1] * r_top)
+        if r_top > 1e-6:
+            m.quad(mat, b0, t0, t1, b1)
+            if caps:
+                m.tri(mat, (cx, cy + height, cz), t1, t0)
+        else:
+            m.tri(mat, b0, t0, b1)
+        if caps:
+            m.tri(mat, (cx, cy, cz), b0, b1)
+    return fix_winding(m, (cx, cy + height / 2, cz))
+
+
+def sphere(mat, radius, center=(0, 0, 0), sides=8, rings=5, s=(1, 1, 1)):
+    m = Mesh()
+
+    def pt(ri, si):
+        th = math.pi * ri / rings
+        ph = 2 * math.pi * si / sides
+        return (center[0] + math.sin(th) * math.cos(ph) * radius * s[0], center[1] + math.cos(th) * radius * s[1],
+                center[2] + math.sin(th) * math.sin(ph) * radius * s[2])
+    for ri in range(rings):
+        for si in range(sides):
+            a, b, c, d = pt(ri, si), pt(ri, si + 1), pt(ri + 1, si + 1), pt(ri + 1, si)
+            if ri == 0:
+                m.tri(mat, a, c, d)
+            elif ri == rings - 1:
+                m.tri(mat, a, b, d)
+            else:
+                m.quad(mat, a, b, c, d)
+    return fix_winding(m, center)
+
+
+def fix_winding(m, center):
+    """Turns every triangle of a convex solid to face away from `center`."""
+    out = Mesh()
+    for mat, tris in m.tris.items():
+        for a, b, c in tris:
+            n = cross(sub(b, a), sub(c, a))
+            mid = scale(add(add(a, b), c), 1 / 3)
+            if n[0] * (mid[0] - center[0]) + n[1] * (mid[1] - center[1]) + n[2] * (mid[2] - center[2]) < 0:
+                b, c = c, b
+            out.tri(mat, a, b, c)
+    return out
+
+
+def slab(mat, points, thickness, z=0.0):
+    """A flat piece: a convex outline in the xy plane, extruded along z."""
+    m = Mesh()
+    h = thickness / 2
+    front = [(x, y, z + h) for x, y in points]
+    back = [(x, y, z - h) for x, y in points]
+    cx = sum(p[0] for p in points) / len(points)
+    cy = sum(p[1] for p in points) / len(points)
+    for i in range(1, len(points) - 1):
+        m.tri(mat, front[0], front[i], front[i + 1])
+        m.tri(mat, back[0], back[i + 1], back[i])
+    for i in range(len(points)):
+        j = (i + 1) % len(points)
+        m.quad(mat, front[i], back[i], back[j], front[j])
+    return fix_winding(m, (cx, cy, z))
+
+
+def merge(*meshes):
+    m = Mesh()
+    for x in meshes:
+        m.extend(x)
+    return m
+
+
+# ---------------------------------------------------------------- nodes
+
+class Node:
+    def __init__(self, name, mesh=None, t=(0, 0, 0), children=None):
+        self.name = name
+        self.mesh = mesh
+        self.t = t
+        self.children = children or []
+
+
+def write_glb(path, root):
+    nodes, meshes, materials, mat_index = [], [], [], {}
+    blob = bytearray()
+    views, accessors = [], []
+
+    def material(name):
+        if name not in mat_index:
+            color, emissive = PALETTE[name]
+            m = {"name": name, "pbrMetallicRoughness": {"baseColorFactor": list(color), "metallicFactor": 0.0,
+                                                         "roughnessFactor": 1.0}}
+            if emissive:
+                m["emissiveFactor"] = list(emissive)
+            if color[3] < 1:
+                m["alphaMode"] = "BLEND"
+            mat_index[name] = len(materials)
+            materials.append(m)
+        return mat_index[name]
+
+    def accessor(values, kind):
+        data = struct.pack("<%df" % (len(values) * 3), *[c for v in values for c in v])
+        while len(blob) % 4:
+            blob.append(0)
+        views.append({"buffer": 0, "byteOffset": len(blob), "byteLength": len(data), "target": 34962})
+        blob.extend(data)
+        acc = {"bufferView": len(views) - 1, "componentType": 5126, "count": len(values), "type": "VEC3"}
+        if kind == "POSITION":
+            acc["min"] = [min(v[i] for v in values) for i in range(3)]
+            acc["max"] = [max(v[i] for v in values) for i in range(3)]
+        accessors.append(acc)
+        return len(accessors) - 1
+
+    def visit(node):
+        index = len(nodes)
+        entry = {"name": node.name}
+        nodes.append(entry)
+        if any(node.t):
+            entry["translation"] = [round(c, 5) for c in node.t]
+        if node.mesh and node.mesh.tris:
+            prims = []
+            for mat in sorted(node.mesh.tris):
+                pos, nrm = [], []
+                for a, b, c in node.mesh.tris[mat]:
+                    n = normalize(cross(sub(b, a), sub(c, a)))
+                    pos += [a, b, c]
+                    nrm += [n, n, n]
+                prims.append({"attributes": {"POSITION": accessor(pos, "POSITION"), "NORMAL": accessor(nrm, "NORMAL")},
+                              "material": material(mat)})
+            meshes.append({"name": node.name, "primitives": prims})
+            entry["mesh"] = len(meshes) - 1
+        kids = [visit(c) for c in node.children]
+        if kids:
+            entry["children"] = kids
+        return index
+
+    # The model's own node is the object that draws it: its parts are the roots.
+    tops = [visit(c) for c in root.children]
+    doc = {"asset": {"version": "2.0", "generator": "tools/make_models.py"}, "scene": 0,
+           "scenes": [{"nodes": tops}], "nodes": nodes, "meshes": meshes, "materials": materials,
+           "buffers": [{"byteLength": len(blob)}], "bufferViews": views, "accessors": accessors}
+    text = json.dumps(doc, separators=(",", ":")).encode()
+    while len(text) % 4:
+        text += b" "
+    while len(blob) % 4:
+        blob.append(0)
+    total = 12 + 8 + len(text) + 8 + len(blob)
+    out = struct.pack("<4sII", b"glTF", 2, total)
+    out += struct.pack("<I4s", len(text), b"JSON") + text
+    out += struct.pack("<I4s", len(blob), b"BIN\x00") + bytes(blob)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+# ---------------------------------------------------------------- people
+
+PEOPLE = [
+    # clothes top, bottom, skirt?, skin, hair colour, hair style, extra
+    ("cloth_red", "denim", False, "skin", "hair_brown", "short", None),
+    ("cloth_yellow", "cloth_yellow", True, "skin_pale", "hair_blond", "long", None),
+    ("cloth_green", "cloth_brown", False, "skin_dark", "hair_black", "spiky", None),
+    ("cloth_blue", "cloth_grey", False, "skin", "hair_grey", "bald", "beard"),
+    ("cloth_purple", "cloth_purple", True, "skin_dark", "hair_black", "bun", None),
+    ("cloth_white", "denim", False, "skin_pale", "hair_red", "ponytail", None),
+    ("cloth_brown", "cloth_grey", False, "skin", "hair_brown", "hat", "cane"),
+]
+
+
+def hair(style, mat):
+    m = Mesh()
+    if style == "short":
+        m = merge(sphere(mat, 0.21, (0, 0.05, -0.02), s=(1, 0.7, 1)))
+    elif style == "long":
+        m = merge(sphere(mat, 0.22, (0, 0.05, -0.02), s=(1, 0.75, 1)), box(mat, (0.40, 0.42, 0.16), (0, -0.14, -0.12)))
+    elif style == "spiky":
+        for i in range(6):
+            a = i * 60
+            m.extend(place(prism(mat, 0.07, 0.0, 0.18, 4), (0, 0.12, 0), rx=35, ry=a))
+        m.extend(sphere(mat, 0.2, (0, 0.06, -0.01), s=(1, 0.6, 1)))
+    elif style == "bald":
+        m = merge(box(mat, (0.06, 0.1, 0.2), (-0.2, 0.0, -0.02)), box(mat, (0.06, 0.1, 0.2), (0.2, 0.0, -0.02)))
+    elif style == "bun":
+        m = merge(sphere(mat, 0.21, (0, 0.05, -0.02), s=(1, 0.72, 1)), sphere(mat, 0.11, (0, 0.22, -0.12)))
+    elif style == "ponytail":
+        m = merge(sphere(mat, 0.21, (0, 0.05, -0.02), s=(1, 0.72, 1)),
+                  place(prism(mat, 0.07, 0.03, 0.32, 6), (0, 0.08, -0.2), rx=160))
+    elif style == "hat":
+        m = merge(prism("iron", 0.3, 0.3, 0.04, 10, (0, 0.1, 0)), prism("iron", 0.18, 0.17, 0.22, 10, (0, 0.12, 0)),
+                  prism("cloth_red", 0.182, 0.182, 0.05, 10, (0, 0.13, 0)))
+    return m
+
+
+def person(index, spec):
+    top, bottom, skirt, skin, hair_mat, style, extra = spec
+    torso = merge(box(top, (0.42, 0.5, 0.26), (0, 0.98, 0), top_scale=0.88))
+    if skirt:
+        torso.extend(prism(bottom, 0.30, 0.2, 0.34, 8, (0, 0.56, 0)))
+    else:
+        torso.extend(box(bottom, (0.40, 0.14, 0.25), (0, 0.68, 0)))
+    head_mesh = merge(sphere(skin, 0.2, (0, 0.0, 0), sides=8, rings=6, s=(1, 1.05, 1)),
+                      box("eye", (0.05, 0.07, 0.03), (-0.07, 0.02, 0.185)),
+                      box("eye", (0.05, 0.07, 0.03), (0.07, 0.02, 0.185)), hair(style, hair_mat))
+    if extra == "beard":
+        head_mesh.extend(box(hair_mat, (0.3, 0.16, 0.12), (0, -0.13, 0.12), top_scale=1.2))
+    neck = box(skin, (0.12, 0.1, 0.12), (0, 1.27, 0))
+    torso.extend(neck)
+
+    def arm(side):
+        m = merge(box(top, (0.12, 0.42, 0.13), (0, -0.2, 0)), box(skin, (0.1, 0.1, 0.1), (0, -0.46, 0)))
+        if extra == "cane" and side > 0:
+            m.extend(box("wood_dark", (0.04, 0.8, 0.04), (0, -0.78, 0.06)))
+        return Node("ArmR" if side > 0 else "ArmL", m, (0.28 * side, 1.2, 0))
+
+    def leg(side):
+        mat = skin if skirt else bottom
+        m = merge(box(mat, (0.14, 0.5, 0.15), (0, -0.27, 0)), box("shoe", (0.15, 0.08, 0.22), (0, -0.52, 0.03)))
+        return Node("LegR" if side > 0 else "LegL", m, (0.11 * side, 0.58, 0))
+
+    body = Node("Body", torso, (0, 0, 0), [Node("Head", head_mesh, (0, 1.5, 0)), arm(-1), arm(1), leg(-1), leg(1)])
+    return Node("people_%02d" % index, None, (0, 0, 0), [body])
+
+
+# ---------------------------------------------------------------- reaper, ghost, bat, skull
+
+def reaper():
+    robe = merge(prism("robe", 0.48, 0.26, 1.25, 9, (0, 0.0, 0)), prism("robe_edge", 0.5, 0.49, 0.08, 9, (0, 0.0, 0)),
+                 box("robe", (0.5, 0.25, 0.34), (0, 1.25, 0), top_scale=0.7))
+    hood = merge(sphere("robe", 0.3, (0, 0, 0), sides=9, rings=6, s=(1, 1.12, 1)),
+                 prism("robe", 0.18, 0.0, 0.26, 6, (0, 0.2, -0.14)),
+                 sphere("hood_in", 0.2, (0, -0.03, 0.16), sides=8, rings=5, s=(1, 1.1, 0.6)),
+                 box("reaper_eye", (0.06, 0.04, 0.03), (-0.07, 0.0, 0.28)),
+                 box("reaper_eye", (0.06, 0.04, 0.03), (0.07, 0.0, 0.28)))
+
+    def sleeve(side):
+        m = merge(box("robe", (0.16, 0.5, 0.18), (0, -0.22, 0), top_scale=0.8),
+                  box("bone", (0.09, 0.1, 0.09), (0, -0.5, 0)))
+        return Node("ArmR" if side > 0 else "ArmL", m, (0.32 * side, 1.3, 0))
+
+    right = sleeve(1)
+    staff = box("wood_dark", (0.06, 2.0, 0.06), (0, 0.1, 0))
+    blade = slab("steel", [(0.0, 0.0), (0.0, 0.14), (-0.35, 0.12), (-0.65, 0.0), (-0.8, -0.18), (-0.5, -0.05)], 0.03)
+    scythe = Node("Scythe", merge(staff, place(blade, (0, 1.05, 0), ry=90)), (0, -0.5, 0.1))
+    right.children.append(scythe)
+    body = Node("Body", robe, (0, 0, 0), [Node("Head", hood, (0, 1.6, 0)), sleeve(-1), right])
+    return Node("Death", None, (0, 0, 0), [body])
+
+
+def ghost():
+    """A pale, round soul with a tail that trails off, two eyes and an open mouth."""
+    arms = merge(place(prism("ghost", 0.07, 0.02, 0.28, 6), (-0.3, 0.0, 0.05), rz=70),
+                 place(prism("ghost", 0.07, 0.02, 0.28, 6), (0.3, 0.0, 0.05), rz=-70))
+    body = merge(sphere("ghost", 0.34, (0, 0.0, 0), sides=10, rings=6),
+                 place(prism("ghost", 0.34, 0.04, 0.6, 10), (0, 0.0, 0), rx=180),
+                 box("ghost_eye", (0.07, 0.12, 0.03), (-0.1, 0.04, 0.33)),
+                 box("ghost_eye", (0.07, 0.12, 0.03), (0.1, 0.04, 0.33)),
+                 box("ghost_eye", (0.1, 0.05, 0.03), (0, -0.1, 0.33)), arms)
+    return Node("Ghost", None, (0, 0, 0), [Node("Body", body, (0, 0.95, 0))])
+
+
+def bat():
+    body = merge(sphere("bat", 0.16, (0, 0, 0), s=(1, 1.1, 1)), sphere("bat", 0.12, (0, 0.18, 0.02)),
+                 prism("bat", 0.05, 0.0, 0.12, 4, (-0.07, 0.25, 0.02)), prism("bat", 0.05, 0.0, 0.12, 4, (0.07, 0.25, 0.02)),
+                 box("bat_eye", (0.04, 0.04, 0.02), (-0.045, 0.2, 0.13)), box("bat_eye", (0.04, 0.04, 0.02), (0.045, 0.2, 0.13)))
+
+    def wing(side):
+        pts = [(0, 0.08), (0.28, 0.12), (0.55, 0.05), (0.5, -0.1), (0.32, -0.02), (0.16, -0.1), (0, -0.08)]
+        pts = [(x * side, y) for x, y in pts]
+        if side < 0:
+            pts = list(reversed(pts))
+        return Node("WingR" if side > 0 else "WingL", slab("bat_wing", pts, 0.03), (0.1 * side, 0.02, 0))
+    return Node("Bat", None, (0, 0, 0), [Node("Body", body, (0, 0, 0), [wing(-1), wing(1)])])
+
+
+def skull():
+    m = merge(sphere("bone", 0.2, (0, 0.22, 0), sides=9, rings=6), box("bone", (0.2, 0.1, 0.16), (0, 0.07, 0.05)),
+              box("eye", (0.07, 0.07, 0.04), (-0.07, 0.22, 0.18)), box("eye", (0.07, 0.07, 0.04), (0.07, 0.22, 0.18)),
+              box("eye", (0.03, 0.04, 0.04), (0, 0.14, 0.19)))
+    return Node("Skull", None, (0, 0, 0), [Node("Body", m)])
+
+
+# ---------------------------------------------------------------- graves
+
+def cross_mesh(mat, height, center=(0, 0, 0), width=0.5, bar=0.1):
+    return merge(box(mat, (bar, height, bar), add(center, (0, height / 2, 0))),
+                 box(mat, (width, bar, bar), add(center, (0, height * 0.7, 0))))
+
+
+def grave_step(step):
+    """The look of a grave at each of its five steps, plain to grand."""
+    mound = box("earth", (1.0, 0.16, 1.5), (0, 0.08, 0.1), top_scale=0.85)
+    if step == 1:  # a plain slab and a little wooden cross
+        m = merge(mound, box("stone_dark", (0.9, 0.08, 1.3), (0, 0.17, 0.1)),
+                  cross_mesh("wood", 0.7, (0, 0.1, -0.6), 0.4, 0.07))
+    elif step == 2:  # a rounded headstone
+        m = merge(mound, box("stone", (0.95, 0.1, 1.4), (0, 0.18, 0.1)),
+                  box("stone", (0.7, 0.8, 0.16), (0, 0.58, -0.62)),
+                  place(prism("stone", 0.35, 0.35, 0.16, 12), (0, 0.98, -0.54), rx=90),
+                  box("moss", (0.3, 0.06, 0.2), (0.15, 0.21, -0.62)))
+    elif step == 3:  # a stone with a cross on a plinth
+        m = merge(mound, box("stone_light", (1.0, 0.12, 1.45), (0, 0.2, 0.1)),
+                  box("stone", (0.8, 0.2, 0.3), (0, 0.3, -0.62)),
+                  cross_mesh("stone_light", 1.3, (0, 0.4, -0.62), 0.7, 0.16))
+    elif step == 4:  # an angel-less monument: obelisk, railing
+        m = merge(mound, box("stone_light", (1.05, 0.14, 1.5), (0, 0.2, 0.1)),
+                  box("stone", (0.6, 0.3, 0.6), (0, 0.42, -0.55)),
+                  box("stone_light", (0.4, 1.3, 0.4), (0, 1.2, -0.55), top_scale=0.6),
+                  prism("stone_light", 0.18, 0.0, 0.3, 4, (0, 1.85, -0.55), phase=0.5),
+                  box("gold", (0.2, 0.2, 0.02), (0, 1.0, -0.34)))
+        for x in (-0.55, 0.55):
+            for z in (-0.6, 0.8):
+                m.extend(box("iron", (0.05, 0.5, 0.05), (x, 0.35, z)))
+        m.extend(box("iron", (0.04, 0.04, 1.4), (-0.55, 0.55, 0.1)))
+        m.extend(box("iron", (0.04, 0.04, 1.4), (0.55, 0.55, 0.1)))
+    else:  # a small mausoleum
+        m = merge(box("stone_dark", (1.3, 0.2, 1.6), (0, 0.1, 0)),
+                  box("stone_light", (1.1, 1.1, 1.2), (0, 0.75, -0.1)),
+                  prism("stone_light", 0.09, 0.09, 1.1, 8, (-0.45, 0.2, 0.55)),
+                  prism("stone_light", 0.09, 0.09, 1.1, 8, (0.45, 0.2, 0.55)),
+                  box("stone", (1.3, 0.14, 1.55), (0, 1.37, 0.05)),
+                  place(prism("stone", 0.95, 0.0, 0.5, 4, phase=0.5), (0, 1.44, 0.05), s=(0.98, 1, 1.15)),
+                  box("hood_in", (0.5, 0.8, 0.05), (0, 0.6, 0.51)),
+                  cross_mesh("gold", 0.45, (0, 1.85, 0.05), 0.28, 0.06),
+                  box("window", (0.14, 0.14, 0.03), (0, 1.05, 0.51)))
+    return Node("grave_step%d" % step, None, (0, 0, 0), [Node("Stone", m)])
+
+
+def grave_locked():
+    """An empty plot waiting to be bought: a low outline of stones and a sign."""
+    m = Mesh()
+    for x, z in ((-0.5, -0.7), (0.5, -0.7), (-0.5, 0.8), (0.5, 0.8)):
+        m.extend(box("stone_dark", (0.16, 0.14, 0.16), (x, 0.07, z)))
+    m.extend(box("earth", (0.9, 0.04, 1.4), (0, 0.02, 0.05)))
+    m.extend(box("wood", (0.06, 0.5, 0.06), (0, 0.25, -0.6)))
+    m.extend(box("wood", (0.44, 0.26, 0.04), (0, 0.55, -0.58)))
+    return Node("grave_locked", None, (0, 0, 0), [Node("Stone", m)])
+
+
+# ---------------------------------------------------------------- houses
+
+HOUSES = [
+    ("wall_cream", "roof_red", 3.0, 2.2, "gable"),
+    ("wall_blue", "roof_blue", 3.2, 2.6, "tall"),
+    ("wall_brick", "roof_brown", 3.6, 2.0, "wide"),
+    ("wall_pink", "roof_green", 3.0, 2.4, "tower"),
+    ("wall_stone", "roof_purple", 3.8, 2.8, "manor"),
+]
+
+
+def gable_roof(mat, w, d, h, y):
+    m = Mesh()
+    hw, hd = w / 2 + 0.15, d / 2 + 0.15
+    a, b = (-hw, y, -hd), (hw, y, -hd)
+    c, e = (hw, y, hd), (-hw, y, hd)
+    ra, rb = (-hw, y + h, 0), (hw, y + h, 0)
+    m.quad(mat, e, c, rb, ra)
+    m.quad(mat, b, a, ra, rb)
+    m.tri(mat, a, e, ra)
+    m.tri(mat, c, b, rb)
+    m.quad(mat, a, b, c, e)
+    return fix_winding(m, (0, y + h * 0.3, 0))
+
+
+def house(index, spec):
+    wall, roof, w, hgt, kind = spec
+    d = 2.4
+    m = merge(box(wall, (w, hgt, d), (0, hgt / 2, 0)), box("stone_dark", (w + 0.1, 0.25, d + 0.1), (0, 0.12, 0)))
+    if kind == "tower":
+        m.extend(prism(wall, 0.7, 0.7, hgt + 1.2, 8, (w / 2 - 0.3, 0, 0.4)))
+        m.extend(prism(roof, 0.9, 0.0, 1.1, 8, (w / 2 - 0.3, hgt + 1.2, 0.4)))
+    if kind == "tall":
+        m.extend(box(wall, (w * 0.7, 1.0, d * 0.8), (0, hgt + 0.5, 0)))
+        m.extend(gable_roof(roof, w * 0.7, d * 0.8, 1.0, hgt + 1.0))
+    else:
+        m.extend(gable_roof(roof, w, d, 1.1 if kind != "wide" else 0.8, hgt))
+    if kind == "manor":
+        m.extend(box(wall, (1.2, hgt * 0.8, 0.6), (0, hgt * 0.4, d / 2 + 0.3)))
+        m.extend(gable_roof(roof, 1.2, 0.6, 0.5, hgt * 0.8).transformed(lambda p: (p[0], p[1], p[2] + d / 2 + 0.3)))
+    chimney_x = -w / 2 + 0.5
+    m.extend(box("wall_brick", (0.35, 1.0, 0.35), (chimney_x, hgt + 0.7, -0.4)))
+    front = d / 2 + (0.6 if kind == "manor" else 0.0)
+    # Warm lit windows either side of the door.
+    for x in (-w / 2 + 0.55, w / 2 - 0.55):
+        m.extend(box("window", (0.5, 0.55, 0.05), (x, hgt * 0.55, d / 2 + 0.01)))
+        m.extend(box("wood_dark", (0.6, 0.06, 0.07), (x, hgt * 0.55 - 0.3, d / 2 + 0.02)))
+        m.extend(box("wood_dark", (0.06, 0.55, 0.07), (x, hgt * 0.55, d / 2 + 0.03)))
+    if kind in ("tall", "manor"):
+        m.extend(box("window", (0.45, 0.45, 0.05), (0, hgt + 0.45 if kind == "tall" else hgt * 0.6, front + 0.01)))
+    m.extend(box("wood_dark", (0.95, 1.45, 0.08), (0, 0.72 + 0.12, front + 0.0)))
+    m.extend(box("stone", (1.1, 0.12, 0.5), (0, 0.06, front + 0.25)))
+    # The door leaf turns about its hinge on the left edge.
+    leaf = merge(box("door", (0.8, 1.35, 0.06), (0.4, 0.675, 0)), box("gold", (0.07, 0.07, 0.05), (0.68, 0.65, 0.05)))
+    door = Node("Door", leaf, (-0.4, 0.22, front + 0.06))
+    return Node("house_%02d" % index, None, (0, 0, 0), [Node("House", m), door])
+
+
+# ---------------------------------------------------------------- props
+
+def ground():
+    m = Mesh()
+    # A big dark lawn in tiles of two shades, gently uneven.
+    size, n = 60.0, 12
+    step = size / n
+    for i in range(n):
+        for j in range(n):
+            x0, z0 = -size / 2 + i * step, -size / 2 + j * step
+            mat = "grass" if (i * 7 + j * 3) % 5 else "grass_dark"
+            m.quad(mat, (x0, 0, z0), (x0, 0, z0 + step), (x0 + step, 0, z0 + step), (x0 + step, 0, z0))
+    return Node("Ground", None, (0, 0, 0), [Node("Lawn", m)])
+
+
+def street():
+    m = merge(box("cobble", (40.0, 0.06, 4.0), (0, 0.03, 0)), box("stone_dark", (40.0, 0.12, 0.3), (0, 0.06, 2.1)),
+              box("stone_dark", (40.0, 0.12, 0.3), (0, 0.06, -2.1)))
+    for i in range(-19, 20, 2):
+        m.extend(box("stone_dark", (0.9, 0.065, 0.9), (i * 1.0, 0.033, (i % 3 - 1) * 1.1)))
+    return Node("Street", None, (0, 0, 0), [Node("Road", m)])
+
+
+def path_tile():
+    m = Mesh()
+    for i, (x, z, s) in enumerate(((-0.3, -0.6, 0.5), (0.25, -0.1, 0.55), (-0.2, 0.45, 0.5), (0.3, 0.8, 0.4))):
+        m.extend(place(prism("path", s / 2, s / 2, 0.05, 7), (x, 0.0, z), ry=i * 23))
+    return Node("Path", None, (0, 0, 0), [Node("Stones", m)])
+
+
+def fence():
+    m = Mesh()
+    for x in (-1.0, 0.0, 1.0):
+        m.extend(box("iron", (0.07, 1.1, 0.07), (x, 0.55, 0)))
+        m.extend(prism("iron", 0.06, 0.0, 0.15, 4, (x, 1.1, 0)))
+    for x in (-0.5, 0.5):
+        m.extend(box("iron", (0.04, 0.95, 0.04), (x, 0.47, 0)))
+        m.extend(prism("iron", 0.045, 0.0, 0.12, 4, (x, 0.95, 0)))
+    m.extend(box("iron", (2.1, 0.06, 0.05), (0, 0.85, 0)))
+    m.extend(box("iron", (2.1, 0.06, 0.05), (0, 0.25, 0)))
+    return Node("Fence", None, (0, 0, 0), [Node("Bars", m)])
+
+
+def gate():
+    posts = merge(box("stone", (0.4, 1.8, 0.4), (-1.3, 0.9, 0)), box("stone", (0.4, 1.8, 0.4), (1.3, 0.9, 0)),
+                  prism("stone_light", 0.3, 0.0, 0.3, 4, (-1.3, 1.8, 0), phase=0.5),
+                  prism("stone_light", 0.3, 0.0, 0.3, 4, (1.3, 1.8, 0), phase=0.5),
+                  box("iron", (2.3, 0.08, 0.06), (0, 2.0, 0)),
+                  sphere("bone", 0.14, (0, 2.2, 0)))
+
+    def leaf(side):
+        m = Mesh()
+        for k in range(5):
+            x = side * (0.1 + k * 0.22)
+            m.extend(box("iron", (0.04, 1.4, 0.04), (x, 0.75, 0)))
+            m.extend(prism("iron", 0.05, 0.0, 0.12, 4, (x, 1.45, 0)))
+        m.extend(box("iron", (1.1, 0.05, 0.05), (side * 0.55, 1.2, 0)))
+        m.extend(box("iron", (1.1, 0.05, 0.05), (side * 0.55, 0.3, 0)))
+        return Node("GateR" if side < 0 else "GateL", m, (-1.1 * side, 0, 0))
+    return Node("Gate", None, (0, 0, 0), [Node("Posts", posts), leaf(1), leaf(-1)])
+
+
+def tree(kind):
+    if kind == "pine":
+        m = merge(prism("bark", 0.14, 0.1, 0.8, 6))
+        for i, (r, y) in enumerate(((1.0, 0.6), (0.8, 1.3), (0.55, 1.95))):
+            m.extend(prism("leaf" if i % 2 == 0 else "leaf_dark", r, 0.0, 1.1, 7, (0, y, 0), phase=i * 0.3))
+        return Node("tree_pine", None, (0, 0, 0), [Node("Tree", m)])
+    # A bare, crooked tree: trunk and a few branches.
+    m = merge(prism("bark", 0.2, 0.12, 1.6, 6))
+    for ang, tilt, y, length in ((0, 40, 1.2, 1.0), (130, 45, 1.45, 0.8), (240, 35, 1.0, 0.9), (60, 20, 1.55, 0.7)):
+        m.extend(place(prism("bark", 0.08, 0.02, length, 5), (0, y, 0), rz=tilt, ry=ang))
+    return Node("tree_dead", None, (0, 0, 0), [Node("Tree", m)])
+
+
+def lamp():
+    m = merge(prism("iron", 0.16, 0.16, 0.15, 6), prism("iron", 0.06, 0.05, 2.3, 6, (0, 0.15, 0)),
+              box("iron", (0.5, 0.05, 0.05), (0.2, 2.35, 0)),
+              box("lamp_glass", (0.22, 0.3, 0.22), (0.4, 2.1, 0)),
+              prism("iron", 0.2, 0.0, 0.14, 4, (0.4, 2.25, 0), phase=0.5))
+    return Node("Lamp", None, (0, 0, 0), [Node("Post", m)])
+
+
+def submit_point():
+    m = merge(prism("submit", 0.9, 0.8, 0.18, 10), prism("stone_dark", 0.6, 0.55, 0.1, 10, (0, 0.18, 0)),
+              prism("rune", 0.42, 0.42, 0.02, 10, (0, 0.28, 0)))
+    for i in range(4):
+        a = i * 90 + 45
+        p = rot_y((0.75, 0, 0), a)
+        m.extend(box("stone", (0.18, 0.7, 0.18), (p[0], 0.35, p[2]), top_scale=0.7))
+        m.extend(box("rune", (0.08, 0.08, 0.08), (p[0], 0.75, p[2])))
+    return Node("SubmitPoint", None, (0, 0, 0), [Node("Altar", m)])
+
+
+def coin():
+    m = merge(place(prism("gold", 0.2, 0.2, 0.05, 10), (0, 0, 0.025), rx=90))
+    return Node("Coin", None, (0, 0, 0), [Node("Face", m)])
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets")
+    out = os.path.join(root, "Models")
+    models = {"Death": reaper(), "Ghost": ghost(), "Bat": bat(), "Skull": skull(), "Ground": ground(),
+              "Street": street(), "Path": path_tile(), "Fence": fence(), "Gate": gate(),
+              "tree_pine": tree("pine"), "tree_dead": tree("dead"), "Lamp": lamp(),
+              "SubmitPoint": submit_point(), "Coin": coin(), "grave_locked": grave_locked()}
+    for i, spec in enumerate(PEOPLE, 1):
+        models["people_%02d" % i] = person(i, spec)
+    for step in range(1, 6):
+        models["grave_step%d" % step] = grave_step(step)
+    for i, spec in enumerate(HOUSES, 1):
+        models["house_%02d" % i] = house(i, spec)
+    for name, node in sorted(models.items()):
+        write_glb(os.path.join(out, name + ".glb"), node)
+    print("wrote %d models to %s" % (len(models), out))
+
+
+if __name__ == "__main__":
+    main()
