@@ -8,7 +8,7 @@ set(REAPER_SANITIZE OFF CACHE BOOL "" FORCE)
 
 set(REAPER_WEB_INCLUDE "${CMAKE_BINARY_DIR}/host-include")
 file(MAKE_DIRECTORY "${REAPER_WEB_INCLUDE}")
-foreach(entry nlohmann stb recastnavigation)
+foreach(entry nlohmann stb recastnavigation tiny_gltf.h)
   if(NOT EXISTS "/usr/include/${entry}")
     message(FATAL_ERROR "/usr/include/${entry} is missing: run scripts/web, which installs it")
   endif()

@@ -10,9 +10,7 @@ struct NavCorridor::State {
   dtPathCorridor corridor;
 };
 
-NavCorridor::NavCorridor(int maxPolygons) : state_(std::make_unique<State>()) {
-  state_->corridor.init(maxPolygons);
-}
+NavCorridor::NavCorridor(int maxPolygons) : state_(std::make_unique<State>()) { state_->corridor.init(maxPolygons); }
 
 NavCorridor::~NavCorridor() = default;
 

@@ -236,7 +236,8 @@ int NavMesh::FindCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3
   if (!reachesEnd) {
     truncated = dtStatusDetail(status, DT_BUFFER_TOO_SMALL) || dtStatusDetail(status, DT_OUT_OF_NODES);
     float closest[3];
-    if (dtStatusSucceed(lib_->query->closestPointOnPoly(polys[count - 1], e, closest, nullptr))) end = FromArray(closest);
+    if (dtStatusSucceed(lib_->query->closestPointOnPoly(polys[count - 1], e, closest, nullptr)))
+      end = FromArray(closest);
   }
   return count;
 }

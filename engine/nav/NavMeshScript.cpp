@@ -306,8 +306,8 @@ NavMeshBuildResult NavMesh::BuildWithLibrary(const NavBuildInput& in) {
                           s.agentHeight,
                           s.agentRadius,
                           s.agentMaxClimb};
-  const int ints[] = {in.width,     in.height,    in.walkableHeight, in.walkableClimb, in.walkableRadius,
-                      in.minRegion, in.mergeRegion, static_cast<int>(s.maxEdgeLength / in.cs)};
+  const int ints[] = {in.width,          in.height,    in.walkableHeight, in.walkableClimb,
+                      in.walkableRadius, in.minRegion, in.mergeRegion,    static_cast<int>(s.maxEdgeLength / in.cs)};
   std::vector<float> carves;
   for (const NavCarve& c : in.carves) {
     if (c.cylinder) {

@@ -29,6 +29,7 @@ constexpr double kLongestStep = 0.1;
 // mounted and read back by the page before the game starts; this runs after
 // every save, and the page counts the finished writes (window.reaperSaves) so
 // whoever waits for a save can see it landed.
+// clang-format off
 void SyncSaveFolder() {
   EM_ASM({
     if (typeof FS === 'undefined' || !Module.reaperSaveMounted) return;
@@ -41,19 +42,21 @@ void SyncSaveFolder() {
     var sync = function() {
       Module.reaperSyncing = true;
       Module.reaperSyncAgain = false;
-      FS.syncfs(false, function(err) {
-        Module.reaperSyncing = false;
-        if (err) console.error('reaper-row: the save could not be written to IndexedDB: ' + err);
-        if (Module.reaperSyncAgain) {
-          sync();
-        } else if (!err) {
-          window.reaperSaves = (window.reaperSaves || 0) + 1;
-        }
-      });
+      FS.syncfs(
+          false, function(err) {
+            Module.reaperSyncing = false;
+            if (err) console.error('reaper-row: the save could not be written to IndexedDB: ' + err);
+            if (Module.reaperSyncAgain) {
+              sync();
+            } else if (!err) {
+              window.reaperSaves = (window.reaperSaves || 0) + 1;
+            }
+          });
     };
     sync();
   });
 }
+// clang-format on
 
 // The game in a browser tab: a WebGL 2 context on the page's canvas, frames on
 // the browser's animation frames, touches, mouse and wheel from html5.h. A tab

@@ -48,7 +48,9 @@ Font& Font::Default() {
     } else {
       // Faces that cover Chinese, when the system has one; without them those
       // letters show as boxes.
+      // The assets' own comes first: the browser build packs one cut down to the letters the game has.
       const std::filesystem::path cjk[] = {
+          Resources::Root() / "Font" / "WenQuanYiMicroHei.ttf",
           "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
           "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"};
       for (const auto& p : cjk) {

@@ -8,6 +8,11 @@
 //
 // Every wait is for an event of the page (a frame drawn, a save landed) with a
 // generous limit; a limit that runs out fails with what the page last said.
+//
+// With --native-probe, the navigation probe's browser build (nav-probe.html in
+// the site) must print what the native one prints: the same mesh, paths, hits
+// and walk from the library's WebAssembly build as from Debian's.
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -113,6 +118,35 @@ async function hideAndWaitForSave(page) {
     before);
 }
 
+// Lines of the two probes, numbers compared within `tolerance`, words exactly.
+function probeDifferences(native, web, tolerance) {
+  const out = [];
+  if (native.length !== web.length) out.push('native printed ' + native.length + ' lines, the browser ' + web.length);
+  for (let i = 0; i < Math.min(native.length, web.length); ++i) {
+    const a = native[i].split(' '), b = web[i].split(' ');
+    const same = a.length === b.length && a.every((word, k) => {
+      const x = Number(word), y = Number(b[k]);
+      return Number.isFinite(x) && Number.isFinite(y) ? Math.abs(x - y) <= tolerance : word === b[k];
+    });
+    if (!same) out.push('native "' + native[i] + '" / browser "' + web[i] + '"');
+  }
+  return out;
+}
+
+async function checkNavigation(browserPage) {
+  const native = execFileSync(opts['native-probe'], { encoding: 'utf8' }).trim().split('\n');
+  await browserPage.goto(url + 'nav-probe.html', { waitUntil: 'load', timeout: kWait });
+  if (!await waitFor(browserPage, 'the browser navigation probe runs to its end',
+    () => window.probeDone === true || window.probeError !== undefined)) return;
+  const error = await browserPage.evaluate(() => window.probeError);
+  check('the browser navigation probe runs without an error', error === undefined, error);
+  const web = await browserPage.evaluate(() => window.probeLines);
+  writeFileSync(join(opts.out, 'nav-probe-native.txt'), native.join('\n') + '\n');
+  writeFileSync(join(opts.out, 'nav-probe-web.txt'), web.join('\n') + '\n');
+  const differences = probeDifferences(native, web, 0.01);
+  check('navigation in the browser gives what it gives natively', differences.length === 0, differences.join('; '));
+}
+
 // Colours of the screenshot at fractions of its size, decoded by the browser.
 async function pixelsAt(page, png, points) {
   return await page.evaluate(async (b64, pts) => {
@@ -156,8 +190,11 @@ try {
   const grid = [];
   for (let y = 0.1; y < 1; y += 0.2) for (let x = 0.1; x < 1; x += 0.2) grid.push([x, y]);
   const colours = await pixelsAt(page, png, grid);
-  const distinct = new Set(colours.map((c) => c.map((v) => v >> 4).join(',')));
-  check('the screenshot shows a picture, not one flat colour', distinct.size >= 3, JSON.stringify(colours));
+  // The page around the canvas is black, and a canvas WebGL never drew on shows black too.
+  const lit = colours.filter((c) => c[0] + c[1] + c[2] > 30);
+  check('the picture of the game fills the canvas', lit.length === colours.length, JSON.stringify(colours));
+
+  if (opts['native-probe']) await checkNavigation(await browser.newPage());
 } catch (e) {
   check('the browser test runs to its end', false, (e && e.stack) || String(e));
 } finally {
