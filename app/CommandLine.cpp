@@ -74,6 +74,9 @@ std::string UsageText() {
          "  --seconds N         run N seconds of game time at a fixed 1/60 s step, then quit\n"
          "  --size WxH          surface size in pixels (default 750x1334)\n"
          "  --screenshot FILE   with --seconds: write the last frame as a PNG\n"
+         "  --dump-scene FILE   with --seconds: write the scene tree at the end as JSON\n"
+         "  --preset NAME       start a save folder that holds no store yet from a\n"
+         "                      prepared store (loop, late); refused if one is there\n"
          "  --save-dir DIR      save folder (default $XDG_DATA_HOME/reaper-row or\n"
          "                      ~/.local/share/reaper-row); the log then goes there too\n"
          "  --seed N            seed of the random draws (default: from the clock)\n"
@@ -133,6 +136,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
       if (isOption(v)) return fail("--screenshot needs a file name, not the option \"" + v + "\"");
       line.screenshot = v;
+    } else if (a == "--dump-scene") {
+      if (!value(v) || v.empty()) return fail("--dump-scene needs a file name");
+      if (isOption(v)) return fail("--dump-scene needs a file name, not the option \"" + v + "\"");
+      line.dumpScene = v;
+    } else if (a == "--preset") {
+      if (!value(v) || v.empty()) return fail("--preset needs the name of a prepared store");
+      if (isOption(v)) return fail("--preset needs a name, not the option \"" + v + "\"");
+      line.preset = v;
     } else if (a == "--seed") {
       if (!value(v)) return fail("--seed needs a number");
       if (!ParseUnsigned(v, line.seed)) return fail("--seed: \"" + v + "\" is not a whole number (0 or more)");
@@ -174,6 +185,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (line.screenshot && !line.seconds) return fail("--screenshot needs --seconds N to know which frame to write");
+  if (line.dumpScene && !line.seconds) return fail("--dump-scene needs --seconds N to know when the run ends");
+  // A replay starts from the store it recorded; a prepared one would replace it.
+  if (line.preset && line.replay) return fail("--preset cannot be used with --replay, which brings its own store");
   // Found out only after the whole run otherwise.
   if (line.screenshot && line.backend == BackendKind::Headless)
     return fail("--screenshot needs --offscreen or --window: --headless renders nothing");

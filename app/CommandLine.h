@@ -16,6 +16,8 @@ struct CommandLine {
   std::optional<std::filesystem::path> saveDir;
   std::optional<std::filesystem::path> assetsDir;
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> dumpScene;  // the scene tree as JSON at the end of the run
+  std::optional<std::string> preset;               // a prepared store to start a new save folder with
   std::uint64_t seed = 0;
   bool seedGiven = false;
   int width = 750;

@@ -111,7 +111,7 @@ void RunDriver::AfterBoot(Engine& engine) {
   height_ = Screen::Height();
   if (recorder_) {
     const char* ads = std::getenv("REAPER_ADS");
-    recorder_->WriteHeader(Seed(line_.seed), width_, height_, ads ? ads : "", clock_.NowMicros(),
+    recorder_->WriteHeader(seed_, width_, height_, ads ? ads : "", clock_.NowMicros(),
                            StoreLines(PrefStore::Current()));
   }
   if (line_.restartEveryMinutes) sessionFrames_ = std::llround(*line_.restartEveryMinutes * 60.0 / Engine::kFixedStep);
@@ -251,10 +251,12 @@ void RunDriver::RestartIfDue(const char* argv0) {
   const double clockAt = static_cast<double>(clock_.NowMicros()) / 1e6 + line_.awaySeconds;
   std::vector<std::string> args;
   args.push_back("reaper-row");
-  // The same command line, but the clock and the play time go on from here.
+  // The same command line, but the clock and the play time go on from here;
+  // a prepared store started the first session only (the folder holds the
+  // game's own store now, which --preset would refuse).
   const std::vector<std::string>& given = line_.args;
   for (std::size_t i = 0; i < given.size(); ++i) {
-    if (given[i] == "--clock-start" || given[i] == "--resume-at") {
+    if (given[i] == "--clock-start" || given[i] == "--resume-at" || given[i] == "--preset") {
       ++i;
       continue;
     }

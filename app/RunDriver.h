@@ -36,7 +36,11 @@ class RunDriver {
   // recording notes the store it starts from.
   bool AfterStoreOpen(std::string& error);
 
-  std::uint64_t Seed(std::uint64_t chosen) const { return recording_ ? recording_->seed : chosen; }
+  // The seed of the run: the recording's when replaying, else `chosen`.
+  std::uint64_t Seed(std::uint64_t chosen) {
+    seed_ = recording_ ? recording_->seed : chosen;
+    return seed_;
+  }
   int Width() const { return recording_ ? recording_->width : line_.width; }
   int Height() const { return recording_ ? recording_->height : line_.height; }
   bool ForcesHeadless() const { return recording_.has_value(); }
@@ -81,6 +85,7 @@ class RunDriver {
   bool restartDue_ = false;
   long long framesRun_ = 0;
   long long frameLimit_ = -1;
+  std::uint64_t seed_ = 0;
 };
 
 }  // namespace reaper

@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/RunDriver.h"
 #include "app/SavePaths.h"
+#include "app/SceneDump.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/WallClock.h"
@@ -24,6 +25,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/store/PrefStore.h"
 #include "game/GameBoot.h"
+#include "game/SavePresets.h"
 #include "game/services/SDKBundle.h"
 
 namespace {
@@ -86,6 +88,27 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (cl.preset) {
+    if (!SavePresets::Has(*cl.preset)) {
+      std::fprintf(stderr, "reaper-row: --preset: unknown prepared store \"%s\" (known: %s)\n", cl.preset->c_str(),
+                   SavePresets::NameList().c_str());
+      return 2;
+    }
+    // A prepared store only ever starts a new save folder: whatever is
+    // there (the store, its backup or an unfinished write) is someone's progress.
+    for (const char* suffix : {"", ".bak", ".tmp"}) {
+      std::filesystem::path existing = paths.Prefs();
+      existing += suffix;
+      if (std::filesystem::exists(existing, ec)) {
+        std::fprintf(stderr,
+                     "reaper-row: --preset %s: %s already holds a store (%s); choose an empty --save-dir, "
+                     "nothing was changed\n",
+                     cl.preset->c_str(), paths.saveDir.c_str(), existing.filename().c_str());
+        return 2;
+      }
+    }
+  }
+
   RunDriver driver(cl);
   if (std::string why; !driver.Prepare(paths, why)) {
     std::fprintf(stderr, "reaper-row: %s\n", why.c_str());
@@ -114,6 +137,16 @@ int main(int argc, char** argv) {
   Log::Info("random seed " + std::to_string(seed));
 
   Resources::SetRoot(FindAssets(cl.assetsDir, argv[0]));
+
+  if (cl.preset) {
+    std::string error;
+    if (!SavePresets::Write(*cl.preset, error)) {
+      std::fprintf(stderr, "reaper-row: --preset: %s\n", error.c_str());
+      Log::Error("--preset: " + error);
+      Log::CloseFile();
+      return 1;
+    }
+  }
 
   BackendOptions options;
   options.kind = cl.backend ? *cl.backend : DefaultBackendKind();
@@ -190,6 +223,13 @@ int main(int argc, char** argv) {
       if (paceToRealTime) {
         nextFrame += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(nextFrame);
+      }
+    }
+    if (cl.dumpScene) {
+      std::string error;
+      if (!WriteSceneDump(engine.GetScene(), *cl.dumpScene, error)) {
+        std::fprintf(stderr, "reaper-row: --dump-scene: %s\n", error.c_str());
+        exitCode = 1;
       }
     }
     engine.Quit();

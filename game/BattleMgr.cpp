@@ -3,6 +3,7 @@
 #include "game/core/Send.h"
 #include "game/model/GuideMgr.h"
 #include "game/model/OfflineMgr.h"
+#include "game/ui/GuideWindow.h"
 
 namespace reaper {
 
@@ -10,8 +11,7 @@ void BattleMgr::StartBattle() {
   state = BattleState::Game;
   // The time away is accounted now, at start-up.
   OfflineMgr::Instance().OnPause(false);
-  // The tutorial pointer window is not built yet; when it is, it opens here
-  // while GuideMgr::Instance().IsGuide().
+  GuideWindow::OpenIfGuiding();
   Send::SendMsg(SendType::StartBattle, Send::Empty());
 }
 

@@ -17,6 +17,9 @@
 #include "game/model/WorldMgr.h"
 #include "game/services/SoundMgr.h"
 #include "game/ui/RateWindow.h"
+#include "game/ui/TipMgr.h"
+#include "game/ui/WindowComponents.h"
+#include "game/view/WorldViewMgr.h"
 
 namespace reaper::GameSteps {
 
@@ -33,18 +36,19 @@ void InitLogic() {
   // 4 GradeMgr.Init (template module, not built)
   CurrencyMgr::Instance().Init();  // 5
   // 6-9 ScoreMgr, ShopMgr, TaskMgr, SignMgr (template modules, not built)
-  SoundMgr::Instance().Init();    // 10: the music and sound switches in place of SettingsMgr
-  BoostMgr::Instance().Init();    // 11
-  OfflineMgr::Instance().Init();  // 12
-  UpgradeMgr::Instance().Init();  // 13
-  GuideMgr::Instance().Init();    // 14
-  ADMgr::Instance().Init();       // 15
-  RateWindow::Install();          // 16: the window RateMgr opens
-  RateMgr::Instance().InitMsg();  // 16
-  // 17 TipMgr.Init
-  WorldMgr::Instance().Init();   // 18
-  PeopleMgr::Instance().Init();  // 19: RefreshHeight, InitMsg
-  // 20 WorldViewMgr.Init
+  SoundMgr::Instance().Init();                            // 10: the music and sound switches in place of SettingsMgr
+  BoostMgr::Instance().Init();                            // 11
+  OfflineMgr::Instance().Init();                          // 12
+  UpgradeMgr::Instance().Init();                          // 13
+  GuideMgr::Instance().Init();                            // 14
+  ADMgr::Instance().Init();                               // 15
+  RateWindow::Install();                                  // 16: the window RateMgr opens
+  RateMgr::Instance().InitMsg();                          // 16
+  InstallWindowHooks();                                   // the windows the models open and close
+  TipMgr::Instance().Init();                              // 17
+  WorldMgr::Instance().Init();                            // 18
+  PeopleMgr::Instance().Init();                           // 19: RefreshHeight, InitMsg
+  WorldViewMgr::Instance().Init();                        // 20
   DeathMgr::Instance().Init();                            // 21
   CameraMgr::Instance().Init();                           // 22
   GameStateMgr::Instance().SwitchState(GameState::Main);  // 23
@@ -56,7 +60,7 @@ void FrameTick() {
   CameraMgr::Instance().Update();
   WorldMgr::Instance().Update();
   ADMgr::Instance().Update();
-  // TipMgr.Update
+  TipMgr::Instance().Update();
 }
 
 void OnPause(bool paused) { OfflineMgr::Instance().OnPause(paused); }

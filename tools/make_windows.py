@@ -146,7 +146,183 @@ def reset_floor():
     ])
 
 
-WINDOWS = [orv_msg_tip, ad_evil, reset_floor]
+def timer(name, sprite):
+    return node(name, [rect((0, 0), (100, 100)), image(sprite=sprite, raycast=False)], [
+        node("txtTime", [rect((0, -40), (120, 36)), image("#000000A0", raycast=False)], [
+            node("label", [stretch()] + text("05:00", 26, lang=False))]),
+    ], active=False)
+
+
+def main_window():
+    """The HUD: gold at the top, boost timers and gifts down the left, the
+    upgrade button at the bottom right, the flying offer wandering about."""
+    # Texts of the HUD: the gold counter's text is "Root/bgCoin/txtCoin".
+    gold = node("bgCoin", [rect((0, -64), (360, 88), (0.5, 1)), image("#1B1E27D8", "panel", "Common", sliced=True)], [
+        node("imgCoin", [rect((-130, 0), (76, 76)), image(sprite="coin", raycast=False)]),
+        node("txtCoin", [rect((35, 0), (250, 76))] + text("0", 52, GOLD, fit=28, lang=False)),
+    ])
+    count_panel = node("CountPanel", [
+        rect((0, 0), (100, 0), (0, 1), pivot=(0, 1)),
+        {"type": "GridLayoutGroup", "cellSize": [100, 100], "spacing": [0, 20], "constraint": "FixedColumnCount",
+         "constraintCount": 1}], [
+        timer("bgTimeSpeed", "boostSpeed"), timer("bgTimeDouble", "boostDouble"), timer("bgTimeEvil", "boostBat")])
+    tip_template = {"name": "tip", "include": "ui/Prefab/TipButton", "active": False}
+    tips = node("Tip", [
+        rect((0, 0), (110, 0), (0, 0), pivot=(0, 0)),
+        {"type": "GridLayoutGroup", "cellSize": [110, 110], "spacing": [0, 16], "constraint": "FixedColumnCount",
+         "constraintCount": 1}], [tip_template])
+    left = node("Left", [rect((24, 0), (120, -460), (0, 0), (0, 1), pivot=(0, 0.5))], [count_panel, tips])
+    # The left column spans from 180 below the top to 280 above the bottom.
+    left["components"][0]["anchoredPosition"] = [24, 50]
+    fly = node("FlyReward", [rect((0, 0), (120, 120))], [
+        node("Button", [rect((0, 0), (120, 120)), image("#FFFFFF00"), {"type": "Button"}], [
+            node("fly", [stretch()], [
+                node("Bonus_1", [rect((0, 0), (112, 112)), image(sprite="flyBoost", raycast=False)]),
+                node("Bonus_2", [rect((0, 0), (112, 112)), image(sprite="flySpeed", raycast=False)]),
+                node("Bonus_3", [rect((0, 0), (112, 112)), image(sprite="flyChest", raycast=False)]),
+            ]),
+        ]),
+    ], active=False)
+    upgrade = node("btnUpgrade", [rect((-110, 90), (170, 150), (1, 0)), image(BLUE, "button", "Common", sliced=True),
+                                  {"type": "Button"}], [
+        node("icon", [rect((0, 18), (90, 90)), image(sprite="Upgrade_Hire", raycast=False)]),
+        node("Text", [rect((0, -50), (160, 40))] + text("Upgrade", 30, fit=18)),
+        node("imgTip", [rect((68, 58), (48, 48)), image(sprite="tip!03", raycast=False)], active=False),
+    ])
+    bottom = node("Bottom", [rect((0, 0), (0, 260), (0, 0), (1, 0), pivot=(0.5, 0))], [upgrade])
+    marker = node("Fly", [rect((0, 0), (10, 10))])
+    return window("MainWindow", [gold, left, bottom, fly, marker], window_type=0, anim=0, mask=False)
+
+
+def tip_button():
+    return node("tip", [rect((0, 0), (110, 110))], [
+        node("BtnInformation", [rect((0, 0), (110, 110)), image("#FFFFFF00"), {"type": "Button"}], [
+            node("Image", [rect((0, 0), (110, 110)), image(sprite="chest_16", raycast=False)]),
+        ]),
+    ])
+
+
+def upgrade_item():
+    """One row of the upgrade list (the first child of Root/List)."""
+    return node("item", [rect((0, 0), (640, 160)), image("#1B1E27FF", "panel", "Common", sliced=True)], [
+        node("icon", [rect((-240, 0), (120, 120)), image(sprite="Upgrade_Hire", raycast=False)]),
+        label("Title", "Hire", (-60, 42), (220, 50), 38, GOLD, align="MiddleLeft", lang=False),
+        label("Lv", "Lv:1", (95, 42), (100, 44), 30, TEXT_DIM, align="MiddleRight", lang=False),
+        label("txtRefer", "Reapers on duty: 1", (-20, -28), (300, 70), 28, TEXT, align="MiddleLeft", fit=16,
+              lang=False),
+        node("btnUpgrade", [rect((220, 0), (170, 110)), image(GREEN, "button", "Common", sliced=True),
+                            {"type": "Button"}], [
+            node("coin", [rect((-52, 0), (46, 46)), image(sprite="coin", raycast=False)]),
+            node("txtCoin", [rect((22, 0), (110, 60))] + text("Free", 34, fit=18, lang=False)),
+            node("disable", [stretch(), image("#30303099", "button", "Common", sliced=True, raycast=False)],
+                 active=False),
+            node("max", [stretch(), image("#707070FF", "button", "Common", sliced=True, raycast=False)], [
+                node("Text", [stretch()] + text("MAX", 38))], active=False),
+        ]),
+    ])
+
+
+def upgrade_window():
+    return window("UpgradeWindow", [
+        card("BG", (700, 760), [
+            label("Title", "Upgrades", (0, 320), (520, 70), 50, GOLD),
+        ]),
+        close_button(pos=(310, 340)),
+        node("List", [
+            rect((0, -40), (640, 560)),
+            {"type": "GridLayoutGroup", "cellSize": [640, 160], "spacing": [0, 24], "constraint": "FixedColumnCount",
+             "constraintCount": 1}], [
+            {"name": "item", "include": "ui/Prefab/UpgradeItem"},
+        ]),
+    ], close_on_empty=True)
+
+
+def guide_window():
+    # The pointer lets every tap through: no graphic of it is a tap target.
+    return {
+        "name": "GuideWindow", "layer": "UI",
+        "components": [
+            stretch(), {"type": "CanvasGroup", "blocksRaycasts": False, "interactable": False},
+            {"type": "WindowInfo", "windowType": 3, "openAnimType": 0, "closeAnimType": 0, "animTime": 0.2,
+             "closeOnEmpty": False, "mask": False, "group": 0},
+            {"type": "GuideWindow"}],
+        "children": [node("Root", [stretch()], [
+            # The fingertip (near the top left of the hand) is the pivot: it sits on the target.
+            node("Guide", [rect((375, 667), (110, 110), (0, 0), pivot=(0.36, 0.92)),
+                           image(sprite="guideHand", raycast=False)], active=False),
+        ])],
+    }
+
+
+def offline_window():
+    return window("OfflineWindow", [
+        card("BG", (620, 700), [
+            label("Title", "Welcome back!", (0, 290), (520, 70), 46, GOLD),
+            close_button(pos=(270, 310)),
+            label("txtDesc", "Your reapers kept working while you were away.", (0, 180), (540, 90), 30, fit=18),
+            node("coin", [rect((-150, 40), (100, 100)), image(sprite="coin", raycast=False)]),
+            label("txtCoin", "0", (50, 40), (300, 100), 64, GOLD, align="MiddleLeft", fit=30, lang=False),
+            button("btnCollect", (0, -210), (400, 120), None, GREEN, children=[
+                node("adIcon", [rect((-140, 0), (64, 64)), image(sprite="adIcon", raycast=False)]),
+                node("Text", [rect((30, 0), (280, 90))] + text("Collect x2", 40, fit=24))]),
+        ]),
+    ])
+
+
+def fly_reward_window():
+    return window("FlyRewardWindow", [
+        card("BG", (620, 720), [
+            label("Title", "Free Cash", (0, 300), (520, 70), 48, GOLD),
+            close_button(pos=(270, 320)),
+            node("bgList", [rect((0, 100), (540, 260)), image("#1B1E27FF", "panel", "Common", sliced=True)], [
+                node("icon", [rect((-160, 0), (180, 180)), image(sprite="flyChest", raycast=False)]),
+                label("txtDesc", "Get extra cash for free", (90, 0), (320, 200), 34, fit=18),
+            ]),
+            label("txtCoin", "0", (0, -80), (520, 80), 56, GOLD, lang=False),
+            label("txtTime", "5 MIN", (0, -80), (520, 80), 48, TEXT, active=False),
+            button("btnCollect", (0, -240), (380, 110), None, GREEN, children=[
+                node("adIcon", [rect((-130, 0), (64, 64)), image(sprite="adIcon", raycast=False)]),
+                node("Text", [rect((30, 0), (260, 90))] + text("Collect", 40))]),
+        ]),
+    ])
+
+
+def tip_gift_window():
+    return window("TipGiftWindow", [
+        card("BG", (620, 760), [
+            label("title", "RANDOM GIFT", (0, 320), (520, 70), 48, GOLD),
+            close_button(pos=(270, 340)),
+            node("icon", [rect((0, 170), (200, 200)), image(sprite="chest_16", raycast=False)]),
+            label("txtDesc", "", (0, 30), (540, 80), 30, fit=18),
+            label("txtCount", "0", (0, -50), (520, 70), 52, GOLD, lang=False),
+            node("btnAD", [rect((0, -180), (400, 120)), image(GREEN, "button", "Common", sliced=True),
+                           {"type": "Button"}], [
+                node("adIcon", [rect((-150, 0), (64, 64)), image(sprite="adIcon", raycast=False)]),
+                node("txtCount", [rect((10, 14), (220, 60))] + text("0", 40, fit=22, lang=False)),
+                node("layout", [rect((10, -30), (220, 40))], [
+                    node("txtMul", [stretch()] + text("x10", 30, GOLD, lang=False))]),
+            ]),
+            button("btnOK", (0, -310), (260, 80), "No, thanks", "#6B7280FF", font=30),
+        ]),
+    ])
+
+
+def gold_item_window():
+    return window("GoldItemWindow", [
+        node("bg", [rect((0, 0), (620, 700)), image(CARD, "panel", "Common", sliced=True)]),
+        node("title", [rect((0, 290), (520, 70))], [
+            node("txtTitle", [stretch()] + text("MONEY BAG", 48, GOLD))]),
+        node("iconGold", [rect((0, 130), (200, 200)), image(sprite="Upgrade_Treasure", raycast=False)]),
+        label("txtTip", "Amazing! We got a money bag!", (0, -20), (540, 70), 32, fit=18, lang=False),
+        label("txtCount", "0", (0, -110), (520, 80), 56, GOLD, lang=False),
+        button("btnOK", (0, -240), (340, 110), "Collect", GREEN, font=40),
+    ])
+
+
+PREFABS = [tip_button, upgrade_item]
+
+WINDOWS = [main_window, upgrade_window, guide_window, orv_msg_tip, ad_evil, reset_floor, offline_window,
+           fly_reward_window, tip_gift_window, gold_item_window]
 
 
 def main():
@@ -154,6 +330,14 @@ def main():
     for make in WINDOWS:
         layout = make()
         path = os.path.join(root, "ui", "Win_" + layout["name"] + ".json")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(layout, f, indent=1, ensure_ascii=False)
+            f.write("\n")
+        print(path)
+    for make in PREFABS:
+        layout = make()
+        name = "".join(w.capitalize() for w in make.__name__.split("_"))
+        path = os.path.join(root, "ui", "Prefab", name + ".json")
         with open(path, "w", encoding="utf-8") as f:
             json.dump(layout, f, indent=1, ensure_ascii=False)
             f.write("\n")

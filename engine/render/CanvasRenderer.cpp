@@ -203,7 +203,7 @@ void CanvasRenderer::DrawText(const Text& text, const Frame& f, float alpha, Qua
   Color color = text.GetColor();
   color.a *= alpha;
   if (color.a <= 0.0f) return;
-  Font& font = Font::Default();
+  Font& font = text.GetFace() == Text::Face::Display ? Font::Display() : Font::Default();
   TextLayoutOptions options;
   Alignment(text.Alignment(), options.alignH, options.alignV);
   options.lineSpacing = text.LineSpacing();
@@ -213,7 +213,7 @@ void CanvasRenderer::DrawText(const Text& text, const Frame& f, float alpha, Qua
         BestFitSize(font, text.GetText(), options, f.width, f.height, text.MinSize(), text.MaxSize(), fitScratch_));
   layout_.Build(font, text.GetText(), options, 0.0f, 0.0f, f.width, f.height);
   // The atlas may have grown while laying out: fetch the texture afterwards.
-  batch.SetTexture(textures.FontTexture());
+  batch.SetTexture(textures.FontTexture(font));
   for (const LaidGlyph& g : layout_.Glyphs())
     batch.AddQuad(f.At(g.x0, g.y0), f.At(g.x1, g.y0), f.At(g.x1, g.y1), f.At(g.x0, g.y1), g.u0, g.v1, g.u1, g.v0,
                   color);

@@ -22,7 +22,8 @@ class TextureSource {
  public:
   virtual ~TextureSource() = default;
   virtual GLuint Texture(const SpriteAsset& sprite) = 0;
-  virtual GLuint FontTexture() = 0;
+  // The atlas of `font`, uploaded again whenever it has grown.
+  virtual GLuint FontTexture(const Font& font) = 0;
 };
 
 // Turns one root canvas's graphics (images and texts, back to front, group

@@ -31,34 +31,68 @@ Font::Font() {
 
 Font::~Font() = default;
 
+namespace {
+
+// Adds the first of `files` that loads; false when none does.
+bool AddFirst(Font& font, std::initializer_list<std::filesystem::path> files, std::string& lastError) {
+  for (const auto& p : files) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p, ec)) continue;
+    if (font.AddFace(p, lastError)) return true;
+  }
+  return false;
+}
+
+bool AddDejaVu(Font& font, std::string& lastError) {
+  return AddFirst(font,
+                  {Resources::Root() / "Font" / "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+                  lastError);
+}
+
+// Faces that cover Chinese, when the system has one; without them those
+// letters show as boxes. The assets' own comes first: the browser build packs
+// one cut down to the letters the game has.
+void AddCjk(Font& font) {
+  std::string ignored;
+  AddFirst(
+      font,
+      {Resources::Root() / "Font" / "WenQuanYiMicroHei.ttf", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+       "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+       "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
+      ignored);
+}
+
+}  // namespace
+
 Font& Font::Default() {
   static Font* font = [] {
     auto* f = new Font();  // lives for the process: texts may be drawn until the very end
-    const std::filesystem::path primary[] = {Resources::Root() / "Font" / "DejaVuSans.ttf",
-                                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     std::string lastError;
-    for (const auto& p : primary) {
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(p, ec)) continue;
-      if (f->AddFace(p, lastError)) break;
-    }
-    if (!f->HasFace()) {
+    if (!AddDejaVu(*f, lastError)) {
       Log::Error("no font could be loaded (looked for Font/DejaVuSans.ttf in the assets and for fonts-dejavu-core" +
                  (lastError.empty() ? std::string() : ": " + lastError) + "); every letter is drawn as a box");
     } else {
-      // Faces that cover Chinese, when the system has one; without them those
-      // letters show as boxes.
-      // The assets' own comes first: the browser build packs one cut down to the letters the game has.
-      const std::filesystem::path cjk[] = {
-          Resources::Root() / "Font" / "WenQuanYiMicroHei.ttf",
-          "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-          "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"};
-      for (const auto& p : cjk) {
-        std::error_code ec;
-        std::string ignored;
-        if (std::filesystem::is_regular_file(p, ec) && f->AddFace(p, ignored)) break;
-      }
+      AddCjk(*f);
     }
+    return f;
+  }();
+  return *font;
+}
+
+Font& Font::Display() {
+  static Font* font = [] {
+    auto* f = new Font();  // lives for the process, like the default font
+    std::string error;
+    if (!AddFirst(*f,
+                  {Resources::Root() / "Font" / "LeagueSpartan-Bold.otf",
+                   "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf"},
+                  error)) {
+      Log::Warning("the display font (Font/LeagueSpartan-Bold.otf or fonts-league-spartan) cannot be loaded" +
+                   (error.empty() ? std::string() : " (" + error + ")") + "; titles and numbers use DejaVu Sans");
+    }
+    std::string ignored;
+    AddDejaVu(*f, ignored);
+    AddCjk(*f);
     return f;
   }();
   return *font;

@@ -42,6 +42,11 @@ class Font {
   // system's fonts-dejavu-core), plus a CJK face when the system has one. If
   // no face loads, one error is logged and every glyph is a box.
   static Font& Default();
+  // The bold display face for titles and numbers: League Spartan (the assets'
+  // Font/ folder, else the system's fonts-league-spartan), with DejaVu and the
+  // CJK face behind it for what it lacks. Without it, logs once and draws
+  // with the faces behind it.
+  static Font& Display();
 
   // Adds a face from a .ttf/.ttc file; the first face added is the primary,
   // later ones fill in code points the earlier ones lack.

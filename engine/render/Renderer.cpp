@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -104,8 +105,9 @@ Mat4 ModelMatrix(const Transform& t) { return Mat4::TRS(t.Position(), t.Rotation
 // Gives the canvas drawing the renderer's textures without exposing them.
 class RendererTextures final : public TextureSource {
  public:
-  explicit RendererTextures(std::unordered_map<std::uint64_t, GLuint>& textures, GLuint& font, std::uint32_t& version)
-      : textures_(textures), font_(font), version_(version) {}
+  explicit RendererTextures(std::unordered_map<std::uint64_t, GLuint>& textures, std::array<GLuint, 2>& fonts,
+                            std::array<std::uint32_t, 2>& versions)
+      : textures_(textures), fonts_(fonts), versions_(versions) {}
   GLuint Texture(const SpriteAsset& sprite) override {
     auto it = textures_.find(sprite.serial);
     if (it != textures_.end()) return it->second;
@@ -115,20 +117,22 @@ class RendererTextures final : public TextureSource {
     textures_.emplace(sprite.serial, id);
     return id;
   }
-  GLuint FontTexture() override {
-    Font& font = Font::Default();
-    if (!font_) glGenTextures(1, &font_);
-    if (version_ != font.AtlasVersion()) {
-      UploadRgba(font_, font.Atlas());
-      version_ = font.AtlasVersion();
+  // Slot 0 for the body font, 1 for the display font.
+  GLuint FontTexture(const Font& font) override {
+    const std::size_t slot = &font == &Font::Display() ? 1 : 0;
+    GLuint& id = fonts_[slot];
+    if (!id) glGenTextures(1, &id);
+    if (versions_[slot] != font.AtlasVersion()) {
+      UploadRgba(id, font.Atlas());
+      versions_[slot] = font.AtlasVersion();
     }
-    return font_;
+    return id;
   }
 
  private:
   std::unordered_map<std::uint64_t, GLuint>& textures_;
-  GLuint& font_;
-  std::uint32_t& version_;
+  std::array<GLuint, 2>& fonts_;
+  std::array<std::uint32_t, 2>& versions_;
 };
 
 }  // namespace
@@ -186,7 +190,8 @@ Renderer::~Renderer() {
   }
   for (auto& [serial, id] : textures_) glDeleteTextures(1, &id);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+  for (GLuint id : fontTextures_)
+    if (id) glDeleteTextures(1, &id);
 }
 
 void Renderer::Attach(Engine& engine) {
@@ -338,7 +343,7 @@ void Renderer::DrawMesh(const MeshRenderer& renderer, const Mat4& viewProjection
 }
 
 void Renderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera) {
-  RendererTextures textures(textures_, fontTexture_, fontVersion_);
+  RendererTextures textures(textures_, fontTextures_, fontVersions_);
   const SpriteAsset& asset = sprite.Sprite() ? *sprite.Sprite() : SpriteLibrary::White();
   batch_.SetTexture(textures.Texture(asset));
   const Transform& t = sprite.GetTransform();
@@ -366,7 +371,7 @@ void Renderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera) {
 }
 
 void Renderer::DrawParticles(const ParticleSystem& system, const Camera& camera) {
-  RendererTextures textures(textures_, fontTexture_, fontVersion_);
+  RendererTextures textures(textures_, fontTextures_, fontVersions_);
   const auto* look = system.GetGameObject().GetComponent<ParticleRenderer>();
   const SpriteAsset& asset = look && look->Sprite() ? *look->Sprite() : ParticleRenderer::DefaultSprite();
   batch_.SetTexture(textures.Texture(asset));
@@ -435,7 +440,7 @@ void Renderer::SetFog(Color color, float nearDistance, float farDistance) {
 }
 
 void Renderer::DrawTrail(const TrailRenderer& trail, const Camera& camera) {
-  RendererTextures textures(textures_, fontTexture_, fontVersion_);
+  RendererTextures textures(textures_, fontTextures_, fontVersions_);
   batch_.SetTexture(textures.Texture(SpriteLibrary::White()));
   const Vec3 eye = camera.GetTransform().Position();
   const std::size_t n = trail.PointCount();
@@ -491,7 +496,7 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
 
   Canvas::UpdateAllLayouts();
   Gather(scene, camera);
-  RendererTextures textures(textures_, fontTexture_, fontVersion_);
+  RendererTextures textures(textures_, fontTextures_, fontVersions_);
 
   if (camera) {
     viewProjection_ = camera->ViewProjectionMatrix();
@@ -532,9 +537,13 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
     for (const TransparentItem& item : transparent_) {
       switch (item.kind) {
         case ItemKind::Mesh:
+          // Closed shapes show only their near side, so a ghost is one veil
+          // deep and the ground behind it shows through.
           batch_.Flush();
           meshShader_.Use();
+          glEnable(GL_CULL_FACE);
           DrawMesh(*static_cast<const MeshRenderer*>(item.object), viewProjection_);
+          glDisable(GL_CULL_FACE);
           break;
         case ItemKind::Sprite:
           DrawSprite(*static_cast<const SpriteRenderer*>(item.object), *camera);

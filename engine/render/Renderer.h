@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -117,7 +118,6 @@ class Renderer final : public FrameSystem {
   void MakeShadowTexture();
   void DrawShadows();
   GLuint TextureFor(const SpriteAsset& sprite);
-  GLuint FontTexture();
 
   Engine* engine_ = nullptr;
   RenderTarget target_;
@@ -130,8 +130,8 @@ class Renderer final : public FrameSystem {
 
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
   std::unordered_map<std::uint64_t, GLuint> textures_;  // by SpriteAsset::serial
-  GLuint fontTexture_ = 0;
-  std::uint32_t fontVersion_ = 0;
+  std::array<GLuint, 2> fontTextures_{};                // body and display fonts' atlases
+  std::array<std::uint32_t, 2> fontVersions_{};
 
   Vec3 lightDirection_ = Vec3{0.35f, -1.0f, 0.55f}.Normalized();
   Color lightColor_{0.85f, 0.82f, 0.75f, 1.0f};

@@ -52,6 +52,14 @@ void Text::Read(const nlohmann::json& p) {
   if (minSize_ < 1) minSize_ = 1;
   if (maxSize_ < minSize_) maxSize_ = minSize_;
   UiJson::ReadFloat(p, "lineSpacing", lineSpacing_);
+  if (UiJson::ReadString(p, "font", s)) {
+    if (s == "display")
+      face_ = Face::Display;
+    else if (s == "body")
+      face_ = Face::Body;
+    else
+      Log::Error("Text on " + GetGameObject().Name() + ": unknown font \"" + s + "\"; the body font is used");
+  }
 }
 
 }  // namespace reaper

@@ -25,9 +25,16 @@ enum class TextAnchor {
 //
 // Template keys: those of Graphic, "text", "fontSize" (canvas units, > 0),
 // "alignment" (a TextAnchor name), "bestFit" with "minSize" / "maxSize"
-// (shrink to fit between them), "lineSpacing".
+// (shrink to fit between them), "lineSpacing", "font" ("body", the default,
+// or "display").
 class Text final : public Graphic {
   REAPER_COMPONENT(Text)
+
+  // Which typeface draws it: the plain one for reading, or the bold display
+  // face for titles, prices and counts.
+  enum class Face { Body, Display };
+  Face GetFace() const { return face_; }
+  void SetFace(Face f) { face_ = f; }
 
   const std::string& GetText() const { return text_; }
   void SetText(std::string text);
@@ -56,6 +63,7 @@ class Text final : public Graphic {
   int minSize_ = 10;
   int maxSize_ = 40;
   float lineSpacing_ = 1.0f;
+  Face face_ = Face::Body;
 };
 
 }  // namespace reaper

@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/actors/ActorHooks.h"
 #include "game/actors/DeathProxy.h"
+#include "game/actors/GainProxy.h"
 #include "game/actors/PeopleMgr.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/ObjectPool.h"
@@ -211,7 +212,7 @@ void GhostProxy::Pay() {
   Transform& t = GetTransform();
   if (GameObject* pop = ObjectPool::Instance().Get("Particle", "FxEarn", false)) {
     pop->GetTransform().SetPosition(t.Position() + Vec3{0.0f, 3.0f, 0.0f});
-    // GAINPROXY: pop->GetComponent<GainProxy>()->SetText(gain) once the pop-up lands
+    if (auto* text = pop->GetComponent<GainProxy>()) text->SetText(gain);
   }
   if (nav) nav->SetEnabled(false);
   if (Transform* fx = targetGrave ? targetGrave->GetFXPoint() : nullptr)

@@ -143,6 +143,7 @@ bool AutoPlayer::RunPlan(const Scene& scene, double now) {
       std::string want;
       for (const auto& p : plan_->steps[planStep_]) want += (want.empty() ? "" : " .. ") + p;
       Log::Info("autoplay: gave up on " + plan_->what + ": no " + want + " on screen");
+      resting_[plan_->what] = now + kRestSeconds;
       plan_.reset();
       return false;
     }
@@ -153,6 +154,11 @@ bool AutoPlayer::RunPlan(const Scene& scene, double now) {
   planStepSince_ = now;
   if (planStep_ >= plan_->steps.size()) plan_.reset();
   return true;
+}
+
+bool AutoPlayer::Resting(const std::string& what, double now) const {
+  const auto rest = resting_.find(what);
+  return rest != resting_.end() && now < rest->second;
 }
 
 void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
@@ -179,7 +185,7 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
       Tap(t->screen, t->name, what, now);
       return;
     }
-    if (h->ReadyToUnlock()) {
+    if (h->ReadyToUnlock() && !Resting(what, now)) {
       plan_ = Plan{what, {{"AddBuild"}, {"uiUnlockBuild", button}}, {}};
       break;
     }
@@ -187,11 +193,10 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
   if (!plan_) {
     // Prestige through its advertisement as soon as a grave allows one.
     for (const auto& g : world.graveInfo->InfoList()) {
-      if (g->GetUnlockState() == UnlockState::Unlock && g->CheckCanPrestige()) {
+      const std::string what = "prestige grave " + std::to_string(g->curIndex + 1);
+      if (g->GetUnlockState() == UnlockState::Unlock && g->CheckCanPrestige() && !Resting(what, now)) {
         const std::string grave = GraveObject(g->curIndex);
-        plan_ = Plan{"prestige grave " + std::to_string(g->curIndex + 1),
-                     {{grave, "btnGrave"}, {grave, "btnReset"}, {"btnCollect"}},
-                     {}};
+        plan_ = Plan{what, {{grave, "btnGrave"}, {grave, "btnReset"}, {"btnCollect"}}, {}};
         break;
       }
     }
@@ -201,7 +206,7 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
     const double gold = CurrencyMgr::Instance().Gold();
     double best = std::numeric_limits<double>::infinity();
     auto consider = [&](double price, bool can, Plan p) {
-      if (can && price <= gold && price < best) {
+      if (can && price <= gold && price < best && !Resting(p.what, now)) {
         best = price;
         plan_ = std::move(p);
       }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ class AutoPlayer {
   static constexpr double kThinkSeconds = 0.75;
   // A plan whose next target does not show up within this time is dropped.
   static constexpr double kGiveUpSeconds = 3.0;
+  // A plan given up is not tried again for this long.
+  static constexpr double kRestSeconds = 30.0;
 
   AutoPlayer(std::uint64_t seed, double playedBefore);
 
@@ -48,6 +51,7 @@ class AutoPlayer {
   void PlayFreely(const Scene& scene, double now);
   void ChoosePlan(const Scene& scene, double now);
   bool RunPlan(const Scene& scene, double now);
+  bool Resting(const std::string& what, double now) const;
   void Tap(Vec2 at, const std::string& what, const std::string& why, double now);
   std::string WhatIsAt(const Scene& scene, Vec2 at) const;
 
@@ -66,6 +70,7 @@ class AutoPlayer {
   double planStepSince_ = 0.0;
   double nextPersonTap_ = 0.0;
   bool watchingAd_ = false;
+  std::map<std::string, double> resting_;  // plans given up, until when
 };
 
 }  // namespace reaper

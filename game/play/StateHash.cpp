@@ -21,7 +21,11 @@ namespace {
 bool IsCharacter(const GameObject& object) {
   for (const auto& c : object.Components()) {
     const std::string_view name = c->TypeName();
-    if (name.size() > 5 && name.substr(name.size() - 5) == "Proxy" && name != "ClickTriggerProxy") return true;
+    // Tap targets, translated labels and the HUD's flying coins are no
+    // characters; the labels sit where the UI layout (run only when drawing)
+    // puts them, so a headless replay would not match an offscreen run.
+    if (name == "ClickTriggerProxy" || name == "LangProxy" || name == "FxCoinProxy") continue;
+    if (name.size() > 5 && name.substr(name.size() - 5) == "Proxy") return true;
   }
   return false;
 }

@@ -109,14 +109,26 @@ std::vector<TapTarget> WorldTargets(const Scene& scene) {
   for (Collider* collider : Physics::Colliders()) {
     const GameObject& object = collider->GetGameObject();
     if (!(Layers::Mask(object.Layer()) & mask)) continue;
-    const Vec3 s = camera->WorldToScreenPoint(collider->ComputeWorldShape().center);
-    const Vec2 p{s.x, s.y};
-    if (s.z <= 0.0f || !OnScreen(p)) continue;
-    if (UiEventSystem::PickGraphic(p)) continue;  // a UI hit does not reach the scene
-    RaycastHit hit;
-    if (!Physics::Raycast(camera->ScreenPointToRay(p), camera->FarClipPlane(), mask, hit) || hit.collider != collider)
-      continue;
-    out.push_back({TapTarget::Kind::World, p, &object, PathOf(object)});
+    // The centre first; when a label or the like covers it, points half-way
+    // to the shape's sides, as a person taps beside a price tag.
+    const WorldShape shape = collider->ComputeWorldShape();
+    const bool box = shape.kind == WorldShape::Kind::Box;
+    const float r = shape.radius * 0.5f;
+    const Vec3 ax = box ? shape.rotation * Vec3{shape.halfExtents.x * 0.5f, 0, 0} : Vec3{r, 0, 0};
+    const Vec3 ay = box ? shape.rotation * Vec3{0, shape.halfExtents.y * 0.5f, 0} : Vec3{0, r, 0};
+    const Vec3 az = box ? shape.rotation * Vec3{0, 0, shape.halfExtents.z * 0.5f} : Vec3{0, 0, r};
+    const Vec3 offsets[] = {{0, 0, 0}, ax, ax * -1.0f, ay, ay * -1.0f, az, az * -1.0f};
+    for (const Vec3& offset : offsets) {
+      const Vec3 s = camera->WorldToScreenPoint(shape.center + offset);
+      const Vec2 p{s.x, s.y};
+      if (s.z <= 0.0f || !OnScreen(p)) continue;
+      if (UiEventSystem::PickGraphic(p)) continue;  // a UI hit does not reach the scene
+      RaycastHit hit;
+      if (!Physics::Raycast(camera->ScreenPointToRay(p), camera->FarClipPlane(), mask, hit) || hit.collider != collider)
+        continue;
+      out.push_back({TapTarget::Kind::World, p, &object, PathOf(object)});
+      break;
+    }
   }
   return out;
 }

@@ -119,7 +119,8 @@ TEST_F(GameStateMgrTest, TheBattleStateStartsTheBattle) {
   test::BusRecorder recorder;
   OpenExtras();
   GameStateMgr::Instance().SwitchState(GameState::Battle);
-  EXPECT_EQ(Open(), std::vector<std::string>{"GroupFiveWindow"});
+  // The fresh store runs the tutorial, whose pointer window opens with the battle.
+  EXPECT_EQ(Open(), (std::vector<std::string>{"GroupFiveWindow", "GuideWindow"}));
   EXPECT_EQ(BattleMgr::Instance().state, BattleState::Game);
   EXPECT_EQ(recorder.Count(SendType::StartBattle), 1);
 }

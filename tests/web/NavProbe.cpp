@@ -60,7 +60,8 @@ int main() {
   Line(corners);
   NavMeshPath outside;
   mesh.CalculatePath(from, {40.0f, 0.0f, 3.0f}, outside);
-  Line(std::string("path-outside ") + StatusName(outside.status) + Text(outside.corners.empty() ? Vec3{} : outside.corners.back()));
+  Line(std::string("path-outside ") + StatusName(outside.status) +
+       Text(outside.corners.empty() ? Vec3{} : outside.corners.back()));
 
   NavMeshHit hit;
   const bool blocked = mesh.Raycast(from, to, hit);

@@ -54,7 +54,9 @@ void ExpectVersionOneContents(const PrefStore& s) {
   t("string.controls", "tab\tline\nreturn\rback\\slash\"quote\x01");
   t("string.nul", std::string("a\0b", 3));
   t("\xE9\x87\x91\xE5\xB8\x81", "\xE2\x82\xAC 100 \xF0\x9F\x91\xBB");
-  t("caf\xC3\xA9", "cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e");
+  t("caf\xC3\xA9",
+    "cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+    "e");
 }
 
 TEST(PrefStoreFormat, AFileOfVersionOneLoadsExactly) {

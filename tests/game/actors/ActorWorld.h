@@ -9,7 +9,9 @@
 #include "game/actors/ActorHooks.h"
 #include "game/core/LocalSave.h"
 #include "game/model/GraveItemInfo.h"
+#include "game/model/HouseInfo.h"
 #include "game/model/UnlockState.h"
+#include "game/model/WorldInfo.h"
 #include "game/model/WorldMgr.h"
 #include "support/TempDir.h"
 #include "support/game/GameHarness.h"
@@ -75,6 +77,9 @@ class ActorWorld {
       spots[i].wait = Point("WaitPoint", {x, 0, 2});
       spots[i].into = Point("IntoPoint", {x, 0, 3});
     }
+    // People come only from this test's releases, not from the world's own
+    // house, which lets one out every 1.5 s once it is complete.
+    for (const auto& house : WorldMgr::Instance().CurWorld()->houseInfo->InfoList()) house->createAction.Clear();
     ActorHooks::getSubmitPoint = [this] { return submitPoint; };
     ActorHooks::getWaitGrave = [this](int i) -> IGraveSpot* { return i >= 0 && i < 2 ? &spots[i] : nullptr; };
   }

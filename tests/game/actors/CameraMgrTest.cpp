@@ -82,7 +82,8 @@ TEST_F(CameraMgrTest, ALongPinchKeepsTheFieldOfViewInsideItsRangeWithOneZoomTwee
     float from, to;  // finger distance, px
     float end;
   };
-  for (const Case& k : {Case{"narrowing", 300, 200, CameraMgr::MAX_FOV}, Case{"spreading", 200, 400, CameraMgr::MIN_FOV}}) {
+  for (const Case& k :
+       {Case{"narrowing", 300, 200, CameraMgr::MAX_FOV}, Case{"spreading", 200, 400, CameraMgr::MIN_FOV}}) {
     SCOPED_TRACE(k.what);
     Input::FeedPointerDown(0, c - Vec2{k.from / 2, 0});
     Input::FeedPointerDown(1, c + Vec2{k.from / 2, 0});
@@ -120,8 +121,8 @@ TEST_F(CameraMgrTest, OnlyAPressOnEmptyWorldPansAndClosesThePanels) {
   GameObject* hud = nullptr;
   GameObject* button = nullptr;
   const Case cases[] = {
-      {"tutorial running", [] { GuideMgr::Instance().SetIsGuide(true); }, [] { GuideMgr::Instance().SetIsGuide(false); },
-       false},
+      {"tutorial running", [] { GuideMgr::Instance().SetIsGuide(true); },
+       [] { GuideMgr::Instance().SetIsGuide(false); }, false},
       {"window open", [] { WindowMgr::Instance().OpenWindow("RateWindow"); },
        [&] {
          WindowMgr::Instance().CloseWindow("RateWindow");

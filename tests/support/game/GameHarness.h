@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "engine/base/Random.h"
 #include "engine/base/WallClock.h"
@@ -9,7 +12,10 @@
 #include "engine/scene/Resources.h"
 #include "engine/store/PrefStore.h"
 #include "game/GameBoot.h"
+#include "game/SavePresets.h"
+#include "game/actors/ActorHooks.h"
 #include "game/core/Singleton.h"
+#include "game/ui/UiHooks.h"
 
 namespace reaper::test {
 
@@ -22,6 +28,21 @@ class GameHarness {
                        std::int64_t startMicros = 1'800'000'000'000'000)
       : saveDir_(std::move(saveDir)), clock_(startMicros), seed_(seed) {
     WallClock::Inject(&clock_);
+    Boot();
+  }
+  // Boots on a prepared store ("loop", "late": game/SavePresets.h) written
+  // into the test's save folder first, which must hold no store yet.
+  GameHarness(std::filesystem::path saveDir, std::string_view preset, std::uint64_t seed = 1,
+              std::int64_t startMicros = 1'800'000'000'000'000)
+      : saveDir_(std::move(saveDir)), clock_(startMicros), seed_(seed) {
+    WallClock::Inject(&clock_);
+    Resources::SetRoot(REAPER_ASSETS_DIR);
+    (void)PrefStore::Current().Open(saveDir_ / "prefs.json");
+    std::string error;
+    if (!SavePresets::Write(preset, error)) throw std::runtime_error("GameHarness: " + error);
+    // The preset was written by the models themselves; the game then starts
+    // from nothing but the file, as a player opening it would.
+    SingletonRegistry::DestroyAllForTests();
     Boot();
   }
   ~GameHarness() {
@@ -65,6 +86,8 @@ class GameHarness {
     if (quit) engine_->Quit();
     engine_.reset();
     SingletonRegistry::DestroyAllForTests();
+    ActorHooks::Reset();
+    UiHooks::Reset();
     PrefStore::Current().OpenInMemory();
   }
 

@@ -1,0 +1,126 @@
+#include "game/SavePresets.h"
+
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/store/PrefStore.h"
+#include "game/core/CurrencyMgr.h"
+#include "game/core/RefDataMgr.h"
+#include "game/core/RefUpgrade.h"
+#include "game/core/RefWorld.h"
+#include "game/model/GraveInfo.h"
+#include "game/model/GraveItemInfo.h"
+#include "game/model/GuideMgr.h"
+#include "game/model/HouseInfo.h"
+#include "game/model/HouseItemInfo.h"
+#include "game/model/UpgradeInfo.h"
+
+namespace reaper::SavePresets {
+
+namespace {
+
+struct GraveSetting {
+  int level;
+  int prestige;  // at most the slot index + 1
+};
+
+// A late player has worked the first graves hardest: from the top level
+// with prestige down to a grave just bought.
+constexpr GraveSetting kLateGraves[GraveInfo::MAX_GRAVE] = {
+    {25, 1}, {22, 2}, {19, 1}, {16, 3}, {13, 0}, {10, 2}, {8, 0}, {5, 1}, {3, 0}, {1, 0},
+};
+
+void FinishTutorial() {
+  GuideMgr& guide = GuideMgr::Instance();
+  guide.SetCurGuideType(GuideType::FinishGuide);
+  guide.SetIsGuide(false);
+}
+
+void CompleteHouse(int world, int index) {
+  HouseItemInfo house(world, index);
+  house.SetUnlockLeft(0.0f);
+  house.SetState(UnlockState::Unlock);
+}
+
+void SetUpgrade(int world, UpgradeType type, bool top, int level) {
+  for (const RefUpgrade& record : RefUpgrade::cacheMap) {
+    if (record.UpgradeType != type) continue;
+    UpgradeInfo info(world, record);
+    info.SetLevel(top ? record.MaxLv : level);
+  }
+}
+
+void WriteLoop(int world) {
+  FinishTutorial();
+  CompleteHouse(world, 0);
+  {
+    GraveItemInfo first(world, 0);
+    first.SetUnlockState(UnlockState::Unlock);
+    GraveItemInfo next(world, 1);
+    next.SetUnlockState(UnlockState::WaitLock);
+  }
+  SetUpgrade(world, UpgradeType::Hire, false, 1);
+  CurrencyMgr::Instance().SetGold(0.0);
+}
+
+void WriteLate(int world) {
+  FinishTutorial();
+  for (int i = 0; i < HouseInfo::MAX_HOUSE; ++i) CompleteHouse(world, i);
+  for (int i = 0; i < GraveInfo::MAX_GRAVE; ++i) {
+    GraveItemInfo slot(world, i);
+    slot.SetUnlockState(UnlockState::Unlock);
+    slot.SetLevel(kLateGraves[i].level);
+    slot.SetPrestigeLv(kLateGraves[i].prestige);
+  }
+  for (UpgradeType type : {UpgradeType::Hire, UpgradeType::Speed, UpgradeType::Capacity})
+    SetUpgrade(world, type, true, 0);
+  CurrencyMgr::Instance().SetGold(0.0);
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& Names() {
+  static const std::vector<std::string_view> names = {"loop", "late"};
+  return names;
+}
+
+bool Has(std::string_view name) {
+  for (std::string_view n : Names())
+    if (n == name) return true;
+  return false;
+}
+
+std::string NameList() {
+  std::string out;
+  for (std::string_view n : Names()) {
+    if (!out.empty()) out += ", ";
+    out += n;
+  }
+  return out;
+}
+
+bool Write(std::string_view name, std::string& error) {
+  if (!Has(name)) {
+    error = "unknown preset \"" + std::string(name) + "\" (known: " + NameList() + ")";
+    return false;
+  }
+  RefDataMgr::Instance().InitBasic();
+  if (RefWorld::cacheMap.Empty() || RefUpgrade::cacheMap.Empty()) {
+    error = "the world or upgrade table is missing, so preset \"" + std::string(name) + "\" cannot be written";
+    return false;
+  }
+  // The first world of the table is the one a new player starts in.
+  const int world = RefWorld::cacheMap.begin()->Index;
+  if (name == "loop")
+    WriteLoop(world);
+  else
+    WriteLate(world);
+  if (!PrefStore::Current().Flush()) {
+    error = "the prepared store could not be written to " + PrefStore::Current().File().string();
+    return false;
+  }
+  Log::Info("prepared store \"" + std::string(name) + "\" written");
+  return true;
+}
+
+}  // namespace reaper::SavePresets

@@ -1,0 +1,14 @@
+#include "game/actors/AutoRecycleFX.h"
+
+#include "engine/scene/GameObject.h"
+#include "game/core/ObjectPool.h"
+
+namespace reaper {
+
+void AutoRecycleFX::Awake() { defaultAngle = GetTransform().Rotation(); }
+
+void AutoRecycleFX::LateUpdate() { GetTransform().SetRotation(defaultAngle); }
+
+void AutoRecycleFX::OnParticleSystemStopped() { ObjectPool::Instance().Recycle(&GetGameObject(), true); }
+
+}  // namespace reaper

@@ -1,0 +1,63 @@
+#include "game/actors/GainProxy.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiJson.h"
+#include "game/core/ToolMgr.h"
+#include "game/model/ADMgr.h"
+
+namespace reaper {
+
+namespace {
+// The text stays fully visible for this share of the rise, then fades out.
+constexpr float kFadeStart = 0.6f;
+}  // namespace
+
+void GainProxy::Read(const nlohmann::json& properties) {
+  Component::Read(properties);
+  UiJson::ReadFloat(properties, "rise", rise_);
+  UiJson::ReadFloat(properties, "seconds", seconds_);
+  if (!(seconds_ > 0.0f)) seconds_ = 1.0f;
+}
+
+void GainProxy::Awake() {
+  txtGain = GetGameObject().GetComponentInChildren<Text>(true);
+  if (!txtGain) Log::Warning("GainProxy: " + GetGameObject().Name() + " has no text to show the gain on");
+  // The first child carries the text and its animator; it rises inside the
+  // pop-up, so wherever the ghost places the pop-up the rise starts there.
+  Transform& self = GetTransform();
+  riser_ = self.ChildCount() > 0 ? self.GetChild(0) : &self;
+}
+
+void GainProxy::OnEnable() {
+  if (!riser_ || riser_ == &GetTransform()) return;
+  Tweens::Kill(riser_);
+  riser_->SetLocalPosition(Vec3::Zero());
+  Tweens::LocalMove(*riser_, {0.0f, rise_, 0.0f}, seconds_).SetEase(Ease::OutQuad);
+  if (txtGain) {
+    Tweens::Kill(static_cast<const Graphic*>(txtGain));
+    txtGain->SetAlpha(1.0f);
+    txtGain->DoFade(0.0f, seconds_ * (1.0f - kFadeStart)).SetDelay(seconds_ * kFadeStart);
+  }
+}
+
+void GainProxy::OnDisable() {
+  if (riser_ && riser_ != &GetTransform()) Tweens::Kill(riser_);
+  if (txtGain) Tweens::Kill(static_cast<const Graphic*>(txtGain));
+}
+
+std::string GainProxy::GainText(double money, bool doubled) {
+  std::string s = "+" + ToolMgr::ACNum(money, false, 3);
+  if (doubled) s += "X2";
+  return s;
+}
+
+void GainProxy::SetText(double money) {
+  if (txtGain) txtGain->SetText(GainText(money, ADMgr::Instance().doubleGainInUse()));
+}
+
+}  // namespace reaper

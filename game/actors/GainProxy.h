@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace reaper {
+
+class Text;
+
+// The "+gain" text that rises over a grave each time a ghost goes in. The
+// rise is a tween of the child that carries the text; the child's animator
+// only counts the pop-up's life and ends it with "MoneyTextFinish", which
+// puts the whole pop-up back into the pool.
+//
+// Template keys: "rise" (world units, default 1.5), "seconds" (default 1).
+class GainProxy : public Component {
+  REAPER_COMPONENT(GainProxy)
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Read(const nlohmann::json& properties) override;
+
+  // "+" and the short form of the gain, "X2" while double income runs (the
+  // ghost passes the undoubled gain; the payment itself is doubled elsewhere).
+  void SetText(double money);
+  static std::string GainText(double money, bool doubled);
+
+  Text* txtGain = nullptr;
+
+ private:
+  Transform* riser_ = nullptr;  // the text's object, or this one without a child
+  float rise_ = 1.5f;
+  float seconds_ = 1.0f;
+};
+
+}  // namespace reaper

@@ -1,0 +1,26 @@
+#include "game/actors/RotateProxy.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/run/Time.h"
+#include "engine/scene/GameObject.h"
+
+namespace reaper {
+
+void RotateProxy::Read(const nlohmann::json& properties) {
+  Component::Read(properties);
+  auto it = properties.find("speed");
+  if (it != properties.end() && it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() &&
+      (*it)[2].is_number())
+    speed = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+void RotateProxy::Update() {
+  // Added as a turn about the local axes rather than to the Euler angles,
+  // which would wrap and lock at a pitch of 90 degrees.
+  const Vec3 step = speed * Time::DeltaTime();
+  Transform& t = GetTransform();
+  t.SetLocalRotation(t.LocalRotation() * Quat::Euler(step));
+}
+
+}  // namespace reaper

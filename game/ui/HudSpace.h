@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/base/Vec2.h"
+#include "engine/base/Vec3.h"
+
+namespace reaper {
+
+class Transform;
+
+// The HUD's own length unit for motions given in "world" units (the coins'
+// speed and scatter radius, the flying offer's path points): one HUD unit is
+// kCanvasUnits canvas units, with HUD (0, 0) at the centre of the screen
+// canvas. A 750-wide canvas is thus 6 HUD units across and about 10.7 high
+// at 9:16; the offer's lowest swing (y -4.95) stays on screen.
+namespace HudSpace {
+
+inline constexpr float kCanvasUnits = 125.0f;
+
+// The world position (on the screen canvas that `onCanvas` is drawn on) of
+// the HUD point `hud`; its depth is dropped. Without a canvas the canvas is
+// taken to sit at the world origin.
+Vec3 ToWorld(Vec3 hud, const Transform* onCanvas);
+// The HUD point of a world position on that canvas (depth 0).
+Vec3 FromWorld(Vec3 world, const Transform* onCanvas);
+// A world length on the canvas in HUD units, and back.
+inline float ToHud(float canvasLength) { return canvasLength / kCanvasUnits; }
+inline float ToCanvas(float hudLength) { return hudLength * kCanvasUnits; }
+
+// The anchored position, on a canvas of reference width 750 laid over a
+// screen of `screenPixels`, of the viewport point (0..1 from the bottom left).
+Vec2 ViewportToCanvas(Vec2 viewport, Vec2 screenPixels);
+
+}  // namespace HudSpace
+}  // namespace reaper

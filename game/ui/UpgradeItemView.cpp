@@ -1,0 +1,71 @@
+#include "game/ui/UpgradeItemView.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/EnumNames.h"
+#include "game/core/ToolMgr.h"
+#include "game/core/Util.h"
+#include "game/core/UtilText.h"
+#include "game/model/UpgradeInfo.h"
+#include "game/ui/NumberText.h"
+
+namespace reaper {
+namespace {
+
+GameObject* ObjectAt(GameObject* root, std::string_view path) {
+  Transform* t = root ? root->GetTransform().Find(path) : nullptr;
+  return t ? &t->GetGameObject() : nullptr;
+}
+
+}  // namespace
+
+UpgradeItemView::UpgradeItemView(GameObject* row, UpgradeInfo* upgrade) : itemGO(row), info(upgrade) {
+  txtTitle = Util::GetChildControl<Text>(row, "Title");
+  txtLevel = Util::GetChildControl<Text>(row, "Lv");
+  txtDesc = Util::GetChildControl<Text>(row, "txtRefer");
+  imgIcon = Util::GetChildControl<Image>(row, "icon");
+  btnUpgrade = Util::GetChildControl<Button>(row, "btnUpgrade");
+  txtCost = Util::GetChildControl<Text>(row, "btnUpgrade/txtCoin");
+  disableGO = ObjectAt(row, "btnUpgrade/disable");
+  maxGO = ObjectAt(row, "btnUpgrade/max");
+  if (!btnUpgrade) Log::Error("UpgradeItemView: the row template has no btnUpgrade; the upgrade cannot be bought");
+  if (btnUpgrade) btnUpgrade->AddListener(this, &UpgradeItemView::TryUpgrade);
+  InitView();
+}
+
+UpgradeItemView::~UpgradeItemView() = default;
+
+void UpgradeItemView::InitView() {
+  if (!info) return;
+  if (txtTitle) txtTitle->SetText(EnumToName(info->refUpgrade.UpgradeType));
+  Util::SetSprite(imgIcon, info->refUpgrade.Icon, "UI");
+  Refresh();
+}
+
+void UpgradeItemView::Refresh() {
+  if (!info) return;
+  const int level = info->GetLevel();
+  const bool max = level >= info->refUpgrade.MaxLv;
+  if (txtLevel) txtLevel->SetText("Lv:" + std::to_string(level));
+  if (txtDesc) txtDesc->SetText(Util::FormatComposite(info->refUpgrade.Desc, {NumberText::Default(info->GetValue())}));
+  if (txtCost) {
+    txtCost->GetGameObject().SetActive(!max);
+    const double price = info->GetCost();
+    txtCost->SetText(price == 0.0 ? "Free" : ToolMgr::ACNum(price, false, 3));
+  }
+  if (disableGO) disableGO->SetActive(!info->CheckCanUpgrade());
+  if (maxGO) maxGO->SetActive(max);
+}
+
+void UpgradeItemView::TryUpgrade() {
+  if (info && info->CheckCanUpgrade()) info->Upgrade(false);
+}
+
+Vec3 UpgradeItemView::GetBtnPos() const { return btnUpgrade ? btnUpgrade->GetTransform().Position() : Vec3::Zero(); }
+
+}  // namespace reaper

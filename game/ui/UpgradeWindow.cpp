@@ -1,0 +1,77 @@
+#include "game/ui/UpgradeWindow.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "game/core/LocalAssetMgr.h"
+#include "game/core/Send.h"
+#include "game/core/Util.h"
+#include "game/model/ModelHooks.h"
+#include "game/model/UpgradeMgr.h"
+#include "game/ui/UpgradeItemView.h"
+#include "game/ui/WindowMgr.h"
+
+namespace reaper {
+
+UpgradeWindow::UpgradeWindow() = default;
+UpgradeWindow::~UpgradeWindow() = default;
+
+void UpgradeWindow::Install() {
+  ModelHooks::closeUpgradeWindow = [] { WindowMgr::Instance().CloseWindow<UpgradeWindow>(); };
+}
+
+void UpgradeWindow::InitCtrl() {
+  btnClose = Util::GetChildControl<Button>(&GetGameObject(), "Root/btnClose");
+  viewRoot = GetTransform().Find("Root/List");
+  if (viewRoot && viewRoot->ChildCount() > 0) templateGO = &viewRoot->GetChild(0)->GetGameObject();
+  if (!templateGO) Log::Error("UpgradeWindow: Root/List has no row template; no upgrades are listed");
+}
+
+void UpgradeWindow::OnPreOpen() { InitView(); }
+
+void UpgradeWindow::InitView() {
+  if (!viewList.empty()) {
+    RefreshAll();
+    return;
+  }
+  if (!templateGO) return;
+  auto source = LocalAssetMgr::Instance().Load_UITemplate(kRowTemplate);
+  Scene* scene = Scene::Active();
+  if (!source || !scene) return;
+  for (const auto& info : UpgradeMgr::Instance().GetCurList()) {
+    GameObject* row = scene->Instantiate(*source, viewRoot);
+    if (!row) break;
+    row->SetActive(true);
+    viewList.push_back(std::make_unique<UpgradeItemView>(row, info.get()));
+  }
+  templateGO->SetActive(false);
+}
+
+void UpgradeWindow::RefreshAll() {
+  for (auto& row : viewList) row->Refresh();
+}
+
+void UpgradeWindow::InitMsg() {
+  if (btnClose) btnClose->AddListener(this, &UpgradeWindow::OnCloseClick);
+  Send::RegisterMsg(SendType::GoldChange, this, &UpgradeWindow::GoldChange);
+  Send::RegisterMsg(SendType::UpgradeSuccess, this, &UpgradeWindow::UpgradeSuccess);
+}
+
+void UpgradeWindow::ClearMsg() {
+  if (btnClose) btnClose->RemoveListener(this, &UpgradeWindow::OnCloseClick);
+  Send::UnregisterMsg(SendType::GoldChange, this, &UpgradeWindow::GoldChange);
+  Send::UnregisterMsg(SendType::UpgradeSuccess, this, &UpgradeWindow::UpgradeSuccess);
+}
+
+void UpgradeWindow::GoldChange(MsgArgs) { RefreshAll(); }
+void UpgradeWindow::UpgradeSuccess(MsgArgs) { RefreshAll(); }
+
+void UpgradeWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<UpgradeWindow>(); }
+
+std::optional<Vec3> UpgradeWindow::GetFirstUpgradeBtn() const {
+  if (viewList.empty()) return std::nullopt;
+  return viewList.front()->GetBtnPos();
+}
+
+}  // namespace reaper

@@ -1,0 +1,119 @@
+#include "game/view/WorldView.h"
+
+#include "engine/base/Log.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/scene/Scene.h"
+#include "game/actors/BatProxy.h"
+#include "game/model/GuideMgr.h"
+#include "game/model/WorldInfo.h"
+#include "game/view/GraveView.h"
+#include "game/view/HouseView.h"
+#include "game/view/ViewUtil.h"
+
+namespace reaper {
+
+namespace {
+constexpr std::string_view kOwner = "WorldView";
+
+// The world's ground is flat and large (about 50 x 120 units): cells of a
+// quarter unit keep the build quick while paths still hug corners to within
+// a hand's width. Characters are at most half a unit wide.
+NavMeshBuildSettings WorldNavSettings() {
+  NavMeshBuildSettings s;
+  s.cellSize = 0.25f;
+  s.cellHeight = 0.05f;
+  s.agentRadius = 0.3f;
+  s.maxEdgeLength = 24.0f;
+  return s;
+}
+}  // namespace
+
+WorldView::WorldView()
+    : graveView(std::make_unique<GraveView>()),
+      houseView(std::make_unique<HouseView>()),
+      navMesh_(std::make_unique<NavMesh>()) {}
+
+WorldView::~WorldView() = default;
+
+void WorldView::SetData(GameObject* world, WorldInfo* model) {
+  itemGO = world;
+  info = model;
+  submitPoint = ViewUtil::Child(itemGO, "SubmitPoint", kOwner);
+  bat = ViewUtil::Control<BatProxy>(itemGO, "Bat", kOwner);
+  graveView->SetData(ViewUtil::Child(itemGO, "Grave", kOwner), info ? info->graveInfo.get() : nullptr);
+  houseView->SetData(ViewUtil::Child(itemGO, "Build", kOwner), info ? info->houseInfo.get() : nullptr);
+  if (bat) {
+    Transform& t = bat->GetTransform();
+    defaultBatPos = t.Position();
+    defaultBatEuler = t.EulerAngles();
+    bat->GetGameObject().SetActive(!GuideMgr::Instance().IsGuide());
+  }
+  // Houses only stand beside the walkable street, so the ground never changes
+  // once the world is placed: one bake serves the whole run.
+  BakeNavMesh();
+}
+
+void WorldView::BakeNavMesh() {
+  if (!itemGO) return;
+  const NavMeshBuildResult result = navMesh_->Build(itemGO->GetScene(), WorldNavSettings());
+  if (result.Ok())
+    Log::Info("WorldView: navigation mesh baked, " + std::to_string(result.polygonCount) + " polygons");
+  else
+    Log::Error("WorldView: the world's ground could not be baked (" + result.message +
+               "); characters will stand still");
+}
+
+void WorldView::DisableAllUI() {
+  graveView->DisableAllGraveUI();
+  houseView->DisableHouseUI();
+}
+
+void WorldView::RefreshDoubleGO() { graveView->RefreshDoubleGO(); }
+
+void WorldView::UnlockHouse(int index) { houseView->UnlockHouse(index); }
+
+GameObject* WorldView::GetGraveByIndex(int index) const { return graveView->GetGraveByIndex(index); }
+
+GraveItemView* WorldView::GetWaitGrave(int index) const { return graveView->GetWaitGrave(index); }
+
+void WorldView::RefreshUI() {
+  graveView->RefreshUI();
+  houseView->RefreshUI();
+}
+
+GameObject* WorldView::GetGuidePoint() const {
+  switch (GuideMgr::Instance().CurGuideType()) {
+    case GuideType::StartGuide:
+      return houseView->GetHouseFloorUI();
+    case GuideType::ClickHouseUnlock:
+      return houseView->GetBtnUnlock();
+    case GuideType::ClickHouseBuild:
+      return houseView->GetBtnBuild();
+    case GuideType::LookAtGrave:
+    case GuideType::LookAtGhost:
+      return graveView->GetFirstGrave();
+    case GuideType::ClickGrave:
+      return graveView->GetFirstBtn();
+    case GuideType::ClickUnlockGrave:
+      return graveView->GetFirstUnlockBtn();
+    default:
+      return nullptr;
+  }
+}
+
+void WorldView::EnableBat() {
+  if (bat) bat->GetGameObject().SetActive(true);
+}
+
+void WorldView::BatCheck(bool enable) {
+  if (bat) {
+    if (enable) {
+      if (submitPoint) bat->StartMove(submitPoint->GetTransform().Position());
+    } else {
+      bat->StopWork(defaultBatPos, defaultBatEuler);
+    }
+  }
+  graveView->EnableBat();
+}
+
+}  // namespace reaper

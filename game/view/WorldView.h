@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/base/Vec3.h"
+#include "engine/scene/GameObject.h"
+
+namespace reaper {
+
+class BatProxy;
+class GraveItemView;
+class GraveView;
+class HouseView;
+class NavMesh;
+class WorldInfo;
+
+// The scene view of the current world: splits the pooled world object into
+// the grave row, the house row, the submit point and the bat, bakes the
+// walkable ground into the navigation mesh, and answers where things are.
+class WorldView {
+ public:
+  WorldView();
+  WorldView(const WorldView&) = delete;
+  WorldView& operator=(const WorldView&) = delete;
+  ~WorldView();
+
+  void SetData(GameObject* world, WorldInfo* model);
+  void Clear() {}
+  void DisableAllUI();
+  void RefreshDoubleGO();
+  void UnlockHouse(int index);
+  GameObject* GetGraveByIndex(int index) const;
+  GraveItemView* GetWaitGrave(int index) const;
+  void RefreshUI();
+  // The world object the current tutorial step points at; nullptr for the
+  // steps that point at a screen button or at nothing.
+  GameObject* GetGuidePoint() const;
+  GameObject* GetSubmitPoint() const { return submitPoint; }
+  void EnableBat();
+  // The bat boost started (the bat goes to work) or ended (it flies home).
+  void BatCheck(bool enable);
+  // The mesh every agent of this world walks; nullptr until a world is bound.
+  NavMesh* GetNavMesh() const { return navMesh_.get(); }
+
+  GameObject* itemGO = nullptr;
+  WorldInfo* info = nullptr;
+  GameObject* submitPoint = nullptr;
+  BatProxy* bat = nullptr;
+  Vec3 defaultBatPos;
+  Vec3 defaultBatEuler;
+  std::unique_ptr<GraveView> graveView;
+  std::unique_ptr<HouseView> houseView;
+
+ private:
+  void BakeNavMesh();
+  std::unique_ptr<NavMesh> navMesh_;
+};
+
+}  // namespace reaper

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "OffscreenFixture.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelRenderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "support/LogCapture.h"
+
+namespace reaper::test {
+namespace {
+
+// A lit ground seen from straight above under the moonlight, with the
+// things that make the night: blob shadows, a see-through ghost, a model
+// that is not there.
+class Look : public OffscreenFixture {
+ protected:
+  void SetUp() override {
+    OffscreenFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    scene = engine->GetScene().Instantiate(Template("Night", nlohmann::json::parse(R"({ "name": "Night", "children": [
+      { "name": "Cam", "position": [0, 20, 0], "rotation": [90, 0, 0], "components": [
+        { "type": "Camera", "main": true, "fieldOfView": 40, "clearColor": [0.05, 0.06, 0.1, 1] },
+        { "type": "SceneLight", "direction": [0, -1, 0], "color": [0.5, 0.5, 0.5], "ambient": [0.3, 0.3, 0.3] } ] },
+      { "name": "Ground", "components": [ { "type": "MeshRenderer", "mesh": "Plane", "color": [0.6, 0.6, 0.6] } ] },
+      { "name": "Shadow", "position": [0, 1, 3], "components": [ { "type": "BlobShadow", "radius": 1, "strength": 0.6 } ] },
+      { "name": "Ghost", "position": [0, 0, -3], "components": [ { "type": "ModelRenderer", "model": "Models/Ghost" } ] }
+    ] })")));
+    ASSERT_NE(scene, nullptr);
+  }
+  Rgb AtWorld(Vec3 p) const {
+    const Vec3 s = Camera::Main()->WorldToScreenPoint(p);
+    return At(s.x, s.y);
+  }
+  static int Brightness(Rgb c) { return c.r + c.g + c.b; }
+
+  GameObject* scene = nullptr;
+};
+
+TEST_F(Look, ABlobShadowDarkensTheLitGroundUnderItsObjectOnly) {
+  Frames(1);
+  const Rgb lit = AtWorld({2.5f, 0, 3});
+  const Rgb under = AtWorld({0, 0, 3});
+  EXPECT_COLOR(lit, 122, 122, 122, 3);  // 0.6 x (0.3 ambient + 0.5 moonlight straight down)
+  EXPECT_LT(Brightness(under), Brightness(lit) * 6 / 10) << under << " vs " << lit;
+  // Soft: half-way out it is darker than the ground but lighter than the centre.
+  const Rgb rim = AtWorld({0.75f, 0, 3});
+  EXPECT_GT(Brightness(rim), Brightness(under));
+  EXPECT_LT(Brightness(rim), Brightness(lit));
+}
+
+TEST_F(Look, TheGhostShowsTheGroundThroughIt) {
+  const Vec3 ghost{0, 0.95f, -3};
+  Frames(1);
+  const Rgb onGrey = AtWorld(ghost);
+  const Rgb ground = AtWorld({2.5f, 0, -3});
+  EXPECT_NE(Brightness(onGrey), Brightness(ground));  // the ghost is drawn there
+  // Turn the ground red: what is seen through the ghost turns with it.
+  scene->GetTransform().Find("Ground")->GetGameObject().GetComponent<MeshRenderer>()->SetColor({0.9f, 0.0f, 0.0f, 1});
+  Frames(1);
+  const Rgb onRed = AtWorld(ghost);
+  EXPECT_GT(onRed.r - onRed.g, onGrey.r - onGrey.g + 30) << onRed << " vs " << onGrey;
+  EXPECT_GT(onRed.b, 60) << onRed;  // still the ghost's own pale blue over the red
+}
+
+TEST_F(Look, AModelThatIsNotThereDrawsThePlaceholderAndSaysWhich) {
+  LogCapture log;
+  GameObject* lost = engine->GetScene().Instantiate(Template("Lost", nlohmann::json::parse(R"({ "name": "Lost",
+      "position": [0, 0.5, 0], "components": [ { "type": "ModelRenderer", "model": "Models/no_such_house" } ] })")));
+  ASSERT_NE(lost, nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Models/no_such_house")) << log.Dump();
+  EXPECT_EQ(lost->GetComponent<ModelRenderer>()->Model(), nullptr);
+  Frames(1);
+  EXPECT_COLOR(AtWorld({0, 1, 0}), 255, 0, 255, 60);
+}
+
+}  // namespace
+}  // namespace reaper::test

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/nav/NavMesh.h"
+#include "game/actors/ActorHooks.h"
+#include "game/ui/UiHooks.h"
+#include "game/view/GraveView.h"
+#include "game/view/HouseView.h"
+#include "game/view/WorldView.h"
+#include "game/view/WorldViewMgr.h"
+#include "support/TempDir.h"
+#include "tests/game/view/ViewTestSupport.h"
+
+namespace reaper {
+namespace {
+
+bool OnMesh(Vec3 p) {
+  NavMeshHit hit;
+  return NavMesh::Current() && NavMesh::Current()->SamplePosition(p, 0.3f, hit);
+}
+
+GameObject* Child(GameObject* go, const char* path) {
+  Transform* t = go ? go->GetTransform().Find(path) : nullptr;
+  return t ? &t->GetGameObject() : nullptr;
+}
+
+// A new game shows the world with its parts: ten grave points, only the first
+// grave (for sale), the build panel at house 0 and the submit point, and the
+// actors' hooks answer from it.
+TEST(WorldViewTest, NewGameBuildsTheWorldAndAnswersTheActors) {
+  test::TempDir dir;
+  test::GameHarness game(dir.Path());
+  Scene& scene = game.GetEngine().GetScene();
+
+  GameObject* world = test::FindOne(scene, "World1(Clone)");
+  ASSERT_NE(world, nullptr);
+  GameObject* points = Child(world, "Grave/PointRoot");
+  ASSERT_NE(points, nullptr);
+  EXPECT_EQ(points->GetTransform().ChildCount(), 10);
+  EXPECT_EQ(test::FindAll(scene, "grave_01(Clone)").size(), 1u);
+  EXPECT_TRUE(test::FindAll(scene, "grave_02(Clone)").empty()) << "a locked grave has no object";
+  GameObject* buildUI = Child(world, "Build/BuildUI");
+  ASSERT_NE(buildUI, nullptr);
+  EXPECT_TRUE(buildUI->ActiveInHierarchy());
+  EXPECT_FLOAT_EQ(buildUI->GetTransform().LocalPosition().z, 0.0f) << "house 0's panel";
+
+  GameObject* submit = Child(world, "SubmitPoint");
+  ASSERT_TRUE(ActorHooks::getSubmitPoint);
+  EXPECT_EQ(ActorHooks::getSubmitPoint(), &submit->GetTransform());
+  ASSERT_TRUE(ActorHooks::getWaitGrave);
+  IGraveSpot* first = ActorHooks::getWaitGrave(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetPoint(), &test::FindOne(scene, "grave_01(Clone)")->GetTransform());
+  for (int index : {-1, 1, 9, 10}) EXPECT_EQ(ActorHooks::getWaitGrave(index), nullptr) << index;
+  // The tutorial starts pointing at the build panel.
+  ASSERT_TRUE(UiHooks::getGuidePoint);
+  EXPECT_EQ(UiHooks::getGuidePoint(), &buildUI->GetTransform());
+  EXPECT_EQ(ActorHooks::getGuidePoint(), &buildUI->GetTransform());
+  // Hidden while the tutorial runs.
+  EXPECT_FALSE(Child(world, "Bat")->ActiveSelf());
+}
+
+// The walkable ground covers every place an agent goes: the street and both
+// its sides for all five houses, the way to the submit point, and twelve
+// places of every grave's queue.
+TEST(WorldViewTest, LateWorldPlacesGravesAndHousePairsOnWalkableGround) {
+  test::TempDir dir;
+  test::GameHarness game(dir.Path(), "late");
+  Scene& scene = game.GetEngine().GetScene();
+  GameObject* world = test::FindOne(scene, "World1(Clone)");
+  ASSERT_NE(world, nullptr);
+  ASSERT_NE(NavMesh::Current(), nullptr);
+  Transform& points = world->GetTransform().Find("Grave/PointRoot")->GetGameObject().GetTransform();
+
+  for (int i = 0; i < 10; ++i) {
+    const std::string name = GraveView::GraveName(i) + "(Clone)";
+    GameObject* grave = test::FindOne(scene, name);
+    ASSERT_NE(grave, nullptr) << name;
+    EXPECT_EQ(grave->GetTransform().Parent(), world->GetTransform().Find("Grave/GraveRoot")) << name;
+    EXPECT_EQ(grave->GetTransform().Position(), points.GetChild(i)->Position()) << name;
+    IGraveSpot* spot = ActorHooks::getWaitGrave(i);
+    ASSERT_NE(spot, nullptr) << i;
+    const Vec3 head = spot->GetWaitPoint()->Position();
+    for (int place = 0; place < 12; ++place)
+      EXPECT_TRUE(OnMesh(head - Vec3{0, 0, 1.25f * place})) << name << " queue place " << place;
+    EXPECT_TRUE(OnMesh(spot->GetIntoPoint()->Position())) << name;
+  }
+  EXPECT_TRUE(OnMesh(ActorHooks::getSubmitPoint()->Position()));
+
+  Transform* buildRoot = world->GetTransform().Find("Build/BuildRoot");
+  ASSERT_NE(buildRoot, nullptr);
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = HouseView::BuildName(i) + "(Clone)";
+    auto pair = test::FindAll(scene, name);
+    ASSERT_EQ(pair.size(), 2u) << name;
+    for (GameObject* building : pair) {
+      EXPECT_EQ(building->GetTransform().Parent(), buildRoot) << name;
+      Transform* out = building->GetTransform().Find("OutPoint");
+      ASSERT_NE(out, nullptr) << name;
+      EXPECT_TRUE(OnMesh(out->Position())) << name << " lets people out off the walkable ground";
+      EXPECT_LE(std::abs(out->Position().x), 6.5f) << name << " lets people out beyond the street's sides";
+    }
+    // Left building on the -x side, right one on the +x side, both at house i's place.
+    EXPECT_LT(pair[0]->GetTransform().Position().x, 0.0f) << name;
+    EXPECT_GT(pair[1]->GetTransform().Position().x, 0.0f) << name;
+    EXPECT_FLOAT_EQ(pair[0]->GetTransform().Position().z, pair[1]->GetTransform().Position().z) << name;
+  }
+  for (float z = 14.0f; z <= 84.0f; z += 5.0f)
+    for (float x : {-6.5f, -4.5f, -1.5f, 0.0f, 1.5f, 4.5f, 6.5f})
+      EXPECT_TRUE(OnMesh({x, 0, z})) << "street at x " << x << " z " << z;
+  EXPECT_FALSE(test::FindOne(scene, "BuildUI")->ActiveSelf()) << "every house is built: no build panel";
+  EXPECT_TRUE(world->GetTransform().Find("Bat")->GetGameObject().ActiveSelf()) << "the tutorial is over";
+}
+
+}  // namespace
+}  // namespace reaper
