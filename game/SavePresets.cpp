@@ -24,10 +24,11 @@ struct GraveSetting {
   int prestige;  // at most the slot index + 1
 };
 
-// A late player has worked the first graves hardest: from the top level
-// with prestige down to a grave just bought.
+// A late player has worked the first graves hardest: two at the top level
+// (the first with no prestige left, the second with one more reset to go)
+// down to a grave just bought.
 constexpr GraveSetting kLateGraves[GraveInfo::MAX_GRAVE] = {
-    {25, 1}, {22, 2}, {19, 1}, {16, 3}, {13, 0}, {10, 2}, {8, 0}, {5, 1}, {3, 0}, {1, 0},
+    {25, 1}, {25, 1}, {22, 2}, {16, 3}, {15, 0}, {12, 2}, {10, 0}, {8, 1}, {4, 0}, {1, 0},
 };
 
 void FinishTutorial() {

@@ -12,7 +12,7 @@ units, the world object at the origin, +z away from the camera's start):
   z = 5.5         the submit point, in front of the graves
   z = 8.5         the reapers' line (the actors place them)
   z >= 14         the street (x in [-1.5, 1.5]) with people beside it; house i
-                  stands at z = 17 + 14 * i, its two buildings at x = -9.5
+                  stands at z = 14 + 14 * i, its two buildings at x = -9.5
                   (facing +x) and x = 9.5 (facing -x)
 
 The walkable ground is one flat box covering x in [-18, 30], z in [-22, 92];
@@ -33,7 +33,7 @@ GRAVE_X0 = -1.25
 GRAVE_DX = 2.5
 GRAVE_Z = 2.0
 SUBMIT = [3.75, 0, 5.5]
-BUILD_ROW_Z = 17.0
+BUILD_ROW_Z = 14.0
 HOUSE_SPACING = 14.0
 HOUSE_X = 9.5
 GROUND_MIN = (-18.0, -22.0)

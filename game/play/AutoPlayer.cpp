@@ -17,6 +17,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/EnumNames.h"
+#include "game/model/ADMgr.h"
 #include "game/model/GuideMgr.h"
 #include "game/model/UpgradeMgr.h"
 #include "game/model/WorldMgr.h"
@@ -117,32 +118,40 @@ void AutoPlayer::PlayTutorial(const Scene& scene, double now) {
   nextThink_ = now + 1.0;  // the step's answer (a panel, a camera move) takes a moment
 }
 
-bool AutoPlayer::RunPlan(const Scene& scene, double now) {
-  if (!plan_) return false;
-  if (planStep_ >= plan_->steps.size()) {
-    plan_.reset();
-    return false;
-  }
-  const TargetPattern pattern = View(plan_->steps[planStep_]);
-  const int nth = planStep_ < plan_->nth.size() ? plan_->nth[planStep_] : 0;
-  std::optional<TapTarget> target;
+namespace {
+
+// The `nth` target on screen that matches, buttons first.
+std::optional<TapTarget> FindNth(const Scene& scene, const TargetPattern& pattern, int nth) {
   int seen = 0;
   for (auto& t : TapTargets::Buttons(scene))
-    if (TapTargets::Matches(*t.object, pattern) && seen++ == nth) {
-      target = t;
+    if (TapTargets::Matches(*t.object, pattern) && seen++ == nth) return t;
+  for (auto& t : TapTargets::WorldTargets(scene))
+    if (TapTargets::Matches(*t.object, pattern) && seen++ == nth) return t;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool AutoPlayer::RunPlan(const Scene& scene, double now) {
+  if (!plan_) return false;
+  auto nthOf = [&](std::size_t step) { return step < plan_->nth.size() ? plan_->nth[step] : 0; };
+  std::optional<TapTarget> target;
+  // A panel or window already open from before: its button is tapped without
+  // tapping what opens it (which would close it again).
+  for (std::size_t ahead = plan_->steps.size(); ahead-- > planStep_ + 1;) {
+    target = FindNth(scene, View(plan_->steps[ahead]), nthOf(ahead));
+    if (target) {
+      planStep_ = ahead;
       break;
     }
-  if (!target)
-    for (auto& t : TapTargets::WorldTargets(scene))
-      if (TapTargets::Matches(*t.object, pattern) && seen++ == nth) {
-        target = t;
-        break;
-      }
+  }
+  if (!target) target = FindNth(scene, View(plan_->steps[planStep_]), nthOf(planStep_));
   if (!target) {
     if (now - planStepSince_ > kGiveUpSeconds) {
       std::string want;
       for (const auto& p : plan_->steps[planStep_]) want += (want.empty() ? "" : " .. ") + p;
       Log::Info("autoplay: gave up on " + plan_->what + ": no " + want + " on screen");
+
       resting_[plan_->what] = now + kRestSeconds;
       plan_.reset();
       return false;
@@ -169,9 +178,26 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
       return;
     }
   }
+  // Asked for a rating, the player obliges; any other window in the way is closed.
+  if (auto t = TapTargets::Find(scene, {"Win_RateWindow", "btnYes"})) {
+    Tap(t->screen, t->name, "rate the game", now);
+    return;
+  }
+  if (auto t = TapTargets::Find(scene, {"Root", "btnClose"})) {
+    Tap(t->screen, t->name, "close the window in the way", now);
+    return;
+  }
   if (auto t = TapTargets::Find(scene, {"FlyReward", "Button"})) {
     Tap(t->screen, t->name, "open the flying offer", now);
     return;
+  }
+  // The bat's offer: a boost for an advertisement, while none is running.
+  if (now >= nextBatTap_ && ADMgr::HasInstance() && !ADMgr::Instance().batInUse()) {
+    if (auto t = TapTargets::Find(scene, {"Bat", "Trigger"})) {
+      nextBatTap_ = now + 60.0;
+      Tap(t->screen, t->name, "take the bat's offer", now);
+      return;
+    }
   }
   if (!WorldMgr::HasInstance() || !WorldMgr::Instance().CurWorld() || !CurrencyMgr::HasInstance()) return;
   const WorldInfo& world = *WorldMgr::Instance().CurWorld();

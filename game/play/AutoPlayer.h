@@ -70,6 +70,7 @@ class AutoPlayer {
   double planStepSince_ = 0.0;
   double nextPersonTap_ = 0.0;
   bool watchingAd_ = false;
+  double nextBatTap_ = 0.0;
   std::map<std::string, double> resting_;  // plans given up, until when
 };
 

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/EnumNames.h"
+#include "game/core/Send.h"
 #include "game/model/GuideMgr.h"
 #include "game/model/UpgradeMgr.h"
 #include "game/model/WorldMgr.h"
@@ -41,7 +42,7 @@ bool BalanceReport::Open(std::string& error) {
   // A run that starts from the beginning writes new files; a restart goes on with them.
   if (nextSample_ <= 0.0) {
     std::ofstream(milestones, std::ios::trunc) << "seconds,milestone,gold\n";
-    std::ofstream(economy, std::ios::trunc) << "seconds,gold,income_per_second\n";
+    std::ofstream(economy, std::ios::trunc) << "seconds,gold,income_per_second,earned_per_second\n";
   } else {
     // Go on after the last sample the sessions before wrote.
     std::ifstream samples(economy);
@@ -78,9 +79,26 @@ void BalanceReport::Reach(const std::string& milestone, double playSeconds, doub
   Log::Info("report: " + milestone + " at " + Seconds(playSeconds) + " s");
 }
 
+BalanceReport::~BalanceReport() {
+  if (listening_ && Send::HasInstance()) Send::UnregisterMsg(SendType::GoldChange, this, &BalanceReport::OnGoldChange);
+}
+
+void BalanceReport::OnGoldChange(MsgArgs) {
+  const double gold = CurrencyMgr::Instance().Gold();
+  if (gold > lastGold_) earned_ += gold - lastGold_;
+  lastGold_ = gold;
+}
+
 void BalanceReport::AfterFrame(double playSeconds) {
   if (!CurrencyMgr::HasInstance() || !WorldMgr::HasInstance() || !WorldMgr::Instance().CurWorld()) return;
   const double gold = CurrencyMgr::Instance().Gold();
+  if (!listening_) {
+    // From the first frame the managers exist: what the store held is no earning.
+    listening_ = true;
+    lastGold_ = gold;
+    lastSampleAt_ = playSeconds;
+    Send::RegisterMsg(SendType::GoldChange, this, &BalanceReport::OnGoldChange);
+  }
   if (playSeconds >= nextMilestoneCheck_) {
     nextMilestoneCheck_ = playSeconds + 0.5;
     if (GuideMgr::HasInstance() && !GuideMgr::Instance().IsGuide()) Reach("tutorial finished", playSeconds, gold);
@@ -107,8 +125,12 @@ void BalanceReport::AfterFrame(double playSeconds) {
   }
   if (playSeconds + 1e-9 >= nextSample_) {
     nextSample_ += kSampleSeconds;
+    const double span = playSeconds - lastSampleAt_;
     std::ofstream(dir_ / "economy.csv", std::ios::app)
-        << Seconds(playSeconds) << ',' << Number(gold) << ',' << Number(WorldMgr::Instance().SecondIncome) << '\n';
+        << Seconds(playSeconds) << ',' << Number(gold) << ',' << Number(WorldMgr::Instance().SecondIncome) << ','
+        << Number(span > 0.0 ? earned_ / span : 0.0) << '\n';
+    earned_ = 0.0;
+    lastSampleAt_ = playSeconds;
   }
 }
 
@@ -119,7 +141,7 @@ bool BalanceReport::Finish(std::string& error) {
   std::vector<LineChart::Point> points;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
-    double t = 0, gold = 0, income = 0;
+    double t = 0, gold = 0, income = 0;  // the earned column after it is left for the CSV
     char c1 = 0, c2 = 0;
     if (fields >> t >> c1 >> gold >> c2 >> income) points.push_back({t / 60.0, income});
   }

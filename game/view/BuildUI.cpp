@@ -1,6 +1,5 @@
 #include "game/view/BuildUI.h"
 
-#include "engine/base/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -10,6 +9,7 @@
 #include "game/model/GuideMgr.h"
 #include "game/model/HouseItemInfo.h"
 #include "game/services/AdManager.h"
+#include "game/ui/OrvMsgTipWindow.h"
 #include "game/view/ViewUtil.h"
 
 namespace reaper {
@@ -25,9 +25,6 @@ bool Guiding(GuideType step) {
   const GuideMgr& guide = GuideMgr::Instance();
   return guide.IsGuide() && guide.CurGuideType() == step;
 }
-
-// Until the message window is in the game the log says why nothing happened.
-void ShowNoAdTip() { Log::Info("BuildUI: no rewarded advertisement is ready to skip the build"); }
 }  // namespace
 
 BuildUI::~BuildUI() { UnbindHouse(); }
@@ -144,7 +141,7 @@ void BuildUI::TryUnlock() {
 void BuildUI::OnADClick() {
   if (!info) return;
   if (!AdManager::IsRewardADReady()) {
-    ShowNoAdTip();
+    OrvMsgTipWindow::ShowNoAdTip();
     return;
   }
   AdManager::ShowRewardAD(std::string(kSkipPlacement), [this] { SuccessAD(); });

@@ -1,6 +1,5 @@
 #include "game/view/GraveUI.h"
 
-#include "engine/base/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -12,6 +11,7 @@
 #include "game/model/ADMgr.h"
 #include "game/model/GraveItemInfo.h"
 #include "game/model/GuideMgr.h"
+#include "game/ui/ResetFloorWindow.h"
 #include "game/view/ViewUtil.h"
 
 namespace reaper {
@@ -21,13 +21,6 @@ constexpr std::string_view kOwner = "GraveUI";
 constexpr float kPopUp = 0.1f;   // seconds to 1.2, then as long back to 1.0
 constexpr float kShrink = 0.2f;  // seconds to close
 constexpr float kPopScale = 1.2f;
-
-// The prestige window comes with the windows; until it is in the game the
-// reset button says so in the log instead of doing nothing silently.
-void OpenPrestigeWindow(GraveItemInfo* slot) {
-  Log::Warning("GraveUI: the prestige window is not in this build; slot " + std::to_string(slot->curIndex) +
-               " keeps its level");
-}
 
 bool Guiding(GuideType step) {
   const GuideMgr& guide = GuideMgr::Instance();
@@ -214,7 +207,7 @@ void GraveUI::OnUpgradeClick() {
 
 void GraveUI::OnResetClick() {
   if (!info || info->GetPrestigeLv() >= info->maxPrestige) return;
-  OpenPrestigeWindow(info);
+  if (ResetFloorWindow* window = ResetFloorWindow::Instance()) window->SetData(info);
 }
 
 void GraveUI::Clear() {

@@ -42,17 +42,22 @@ const std::string kClock = " --clock-start 1800000000 --seed 5 ";
 TEST(PlayToolsTest, AnOffscreenRecordingReplaysHeadlessWithTheSameHashesAndStore) {
   test::TempDir played, replayed, files;
   const std::string rec = (files / "run.rec").string();
-  const auto run = RunReaperRow("--offscreen --autoplay --seconds 12" + kClock + "--save-dir " +
-                                    ShellQuote(played.Path()) + " --record " + ShellQuote(rec),
+  // A small surface keeps the software renderer quick; the prepared store
+  // gives the autoplay something to tap at once.
+  const auto run = RunReaperRow("--offscreen --size 300x534 --autoplay --preset loop --seconds 8" + kClock +
+                                    "--save-dir " + ShellQuote(played.Path()) + " --record " + ShellQuote(rec),
                                 "REAPER_ADS=instant");
   ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::string recording = ReadText(rec);
+  EXPECT_GE(Count(recording, " down 0 "), 2) << "the autoplay's taps are recorded";
+  EXPECT_EQ(Count(recording, " down 0 "), Count(recording, " up 0 "));
   // The replay must not lean on the environment: the recording carries the settings.
   const auto replay =
       RunReaperRow("--replay " + ShellQuote(rec) + " --save-dir " + ShellQuote(replayed.Path()), "REAPER_ADS=absent");
   EXPECT_EQ(replay.exitCode, 0) << replay.out;
-  EXPECT_NE(replay.out.find("replay matches the recording: 12 game seconds"), std::string::npos) << replay.out;
+  EXPECT_NE(replay.out.find("replay matches the recording: 8 game seconds"), std::string::npos) << replay.out;
   const auto recorded = StateLines(ReadText(played / "reaper-row.log"));
-  EXPECT_EQ(recorded.size(), 12u);
+  EXPECT_EQ(recorded.size(), 8u);
   EXPECT_EQ(StateLines(ReadText(replayed / "reaper-row.log")), recorded);
   EXPECT_EQ(Dump(replayed), Dump(played));
 }
@@ -123,8 +128,9 @@ TEST(PlayToolsTest, BadRecordingsAndPlayOptionsAreRefused) {
 TEST(PlayToolsTest, AutoplayRestartsThroughTheStoreAndReportsTheWholeRun) {
   test::TempDir first, second;
   const auto play = [&](const test::TempDir& dir) {
-    return RunReaperRow("--headless --autoplay --seconds 90 --restart-every 0.5 --away 400" + kClock + "--save-dir " +
-                            ShellQuote(dir.Path()) + " --report " + ShellQuote((dir / "report").string()),
+    return RunReaperRow("--headless --autoplay --preset loop --seconds 90 --restart-every 0.5 --away 400" + kClock +
+                            "--save-dir " + ShellQuote(dir.Path()) + " --report " +
+                            ShellQuote((dir / "report").string()),
                         "REAPER_ADS=instant");
   };
   const auto run = play(first);
@@ -133,6 +139,7 @@ TEST(PlayToolsTest, AutoplayRestartsThroughTheStoreAndReportsTheWholeRun) {
   EXPECT_EQ(Count(log, "reaper-row 0"), 3) << log;  // three sessions started
   EXPECT_EQ(Count(log, "autoplay: quitting for a restart"), 2);
   EXPECT_EQ(Count(log, "[error]"), 0) << log;
+  EXPECT_GE(Count(log, "autoplay: at "), 3) << "the autoplay played";
   // Ninety seconds of play and two times away of 400 s on the clock the last session saved.
   const std::string dump = Dump(first);
   const std::smatch at = [&] {
@@ -147,7 +154,7 @@ TEST(PlayToolsTest, AutoplayRestartsThroughTheStoreAndReportsTheWholeRun) {
   std::istringstream economy(ReadText(first / "report" / "economy.csv"));
   std::string row;
   std::getline(economy, row);
-  EXPECT_EQ(row, "seconds,gold,income_per_second");
+  EXPECT_EQ(row, "seconds,gold,income_per_second,earned_per_second");
   double expected = 0.0;
   while (std::getline(economy, row)) {
     EXPECT_NEAR(std::stod(row), expected, 0.05) << row;
