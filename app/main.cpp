@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/PageQueries.h"
 #include "app/RunDriver.h"
 #include "app/SavePaths.h"
 #include "app/SceneDump.h"
@@ -182,6 +183,7 @@ int main(int argc, char** argv) {
         return true;
       });
       if (hosted) {
+        AnswerPageQueries(engine);
         // The host (a browser page) calls the frames from now on and outlives
         // this function: the engine and the backend stay as long as it runs.
         (void)engineOwner.release();

@@ -69,6 +69,12 @@ std::unique_ptr<Backend> CreateOffscreenBackend(const BackendOptions& options, s
 // A WebGL 2 context on the page's canvas (the browser build only); nullptr
 // with `error` when the browser has no WebGL 2 or this is a native build.
 std::unique_ptr<Backend> CreateWebBackend(const BackendOptions& options, std::string& error);
+// What the page may ask the running game, as one line of words, and its
+// answer ("" when there is none): in the browser build the page (and the
+// browser test through it) asks through Module.reaperQuery(question).
+// Natively nothing asks; the handler is kept and never called.
+using PageQueryHandler = std::function<std::string(const std::string& question)>;
+void SetPageQueryHandler(PageQueryHandler handler);
 // Whether a display seems reachable (DISPLAY or WAYLAND_DISPLAY set).
 bool DisplayAvailable();
 // What to run on when nothing was asked for: the page's canvas in the browser

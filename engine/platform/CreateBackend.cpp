@@ -41,6 +41,9 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) {
 }
 
 // Each build has the backends its platform can run; the others say why not.
+#ifndef __EMSCRIPTEN__
+void SetPageQueryHandler(PageQueryHandler) {}
+#endif
 #ifdef __EMSCRIPTEN__
 std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions&, std::string& error) {
   error = "the browser build has no desktop window; the page's canvas is the web backend";

@@ -309,7 +309,14 @@ class WebBackend final : public Backend {
   std::array<bool, Input::kMaxTouches> fingerUsed_{};
 };
 
+PageQueryHandler& QueryHandler() {
+  static PageQueryHandler handler;
+  return handler;
+}
+
 }  // namespace
+
+void SetPageQueryHandler(PageQueryHandler handler) { QueryHandler() = std::move(handler); }
 
 std::unique_ptr<Backend> CreateWebBackend(const BackendOptions&, std::string& error) {
   auto backend = std::make_unique<WebBackend>();
@@ -318,3 +325,12 @@ std::unique_ptr<Backend> CreateWebBackend(const BackendOptions&, std::string& er
 }
 
 }  // namespace reaper
+
+// The page's way in (Module.reaperQuery in index.html); the answer stays
+// valid until the next question.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* reaper_page_query(const char* question) {
+  static std::string answer;
+  answer.clear();
+  if (question && reaper::QueryHandler()) answer = reaper::QueryHandler()(question);
+  return answer.c_str();
+}

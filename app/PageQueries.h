@@ -1,0 +1,14 @@
+#pragma once
+
+namespace reaper {
+
+class Engine;
+
+// Answers the questions a page hosting the game may ask (see
+// SetPageQueryHandler); natively nothing asks. One question so far:
+//   "tap PART PART..."  ->  "X Y", the screen point (pixels, bottom-left
+//   origin) where a person would tap the target the parts name (as
+//   TapTargets::Find reads them), or "" when it is not on screen.
+void AnswerPageQueries(Engine& engine);
+
+}  // namespace reaper
