@@ -4,10 +4,10 @@
 // of them at once, so the benchmark stages them through the game's own
 // calls, then steps whole frames of the real game headless.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "bench/AllocationCounter.h"
 #include "engine/base/Log.h"
@@ -35,7 +35,8 @@ constexpr int kQueued = 40;
 PeopleProxy* Spawn(Vec3 at) {
   GameObject* door = GameObject::Create("BenchDoor");
   door->GetTransform().SetPosition(at);
-  Send::SendMsg(SendType::CreatePeople, {MsgValue(&door->GetTransform()), MsgValue(&door->GetTransform()), MsgValue(at.x > 0)});
+  Send::SendMsg(SendType::CreatePeople,
+                {MsgValue(&door->GetTransform()), MsgValue(&door->GetTransform()), MsgValue(at.x > 0)});
   return PeopleMgr::Instance().PeopleList().back();
 }
 

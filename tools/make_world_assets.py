@@ -38,7 +38,7 @@ HOUSE_SPACING = 14.0
 HOUSE_X = 9.5
 GROUND_MIN = (-18.0, -22.0)
 GROUND_MAX = (30.0, 92.0)
-BAT_REST = [-4.2, 1.4, 3.0]
+BAT_REST = [-2.8, 1.4, 4.6]
 
 WORLDS = {
     1: {"ground": "#2E3B2E", "yard": "#3A3430", "street": "#4A4440", "fence": "#2A2A30", "tree": "#3B2E26",

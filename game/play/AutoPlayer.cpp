@@ -48,7 +48,7 @@ std::string StepName(int step) { return EnumToName(static_cast<GuideType>(step))
 }  // namespace
 
 AutoPlayer::AutoPlayer(std::uint64_t seed, double playedBefore)
-    : random_(seed ^ 0x5eedf00dull), nextThink_(playedBefore + 1.0), nextPersonTap_(playedBefore + 20.0) {}
+    : random_(seed ^ 0x5eedf00dull), nextThink_(playedBefore + 1.0), nextPersonTap_(playedBefore + 5.0) {}
 
 void AutoPlayer::Tap(Vec2 at, const std::string& what, const std::string& why, double now) {
   Input::FeedPointerDown(0, at);
@@ -138,12 +138,10 @@ bool AutoPlayer::RunPlan(const Scene& scene, double now) {
   std::optional<TapTarget> target;
   // A panel or window already open from before: its button is tapped without
   // tapping what opens it (which would close it again).
-  for (std::size_t ahead = plan_->steps.size(); ahead-- > planStep_ + 1;) {
-    target = FindNth(scene, View(plan_->steps[ahead]), nthOf(ahead));
-    if (target) {
-      planStep_ = ahead;
-      break;
-    }
+  // Only the first step opens something; later ones must each be tapped.
+  if (planStep_ == 0 && plan_->steps.size() > 1) {
+    target = FindNth(scene, View(plan_->steps[1]), nthOf(1));
+    if (target) planStep_ = 1;
   }
   if (!target) target = FindNth(scene, View(plan_->steps[planStep_]), nthOf(planStep_));
   if (!target) {

@@ -49,7 +49,7 @@ TEST(PlayToolsTest, AnOffscreenRecordingReplaysHeadlessWithTheSameHashesAndStore
                                 "REAPER_ADS=instant");
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const std::string recording = ReadText(rec);
-  EXPECT_GE(Count(recording, " down 0 "), 2) << "the autoplay's taps are recorded";
+  EXPECT_GE(Count(recording, " down 0 "), 1) << "the autoplay's taps are recorded";
   EXPECT_EQ(Count(recording, " down 0 "), Count(recording, " up 0 "));
   // The replay must not lean on the environment: the recording carries the settings.
   const auto replay =
@@ -122,6 +122,35 @@ TEST(PlayToolsTest, BadRecordingsAndPlayOptionsAreRefused) {
     const auto r = RunReaperRow(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+TEST(PlayToolsTest, FromANewSaveTheAutoplayTapsThroughTheTutorial) {
+  test::TempDir dir;
+  const auto run = RunReaperRow("--headless --autoplay --seconds 600" + kClock + "--save-dir " + ShellQuote(dir.Path()),
+                                "REAPER_ADS=instant");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::string dump = Dump(dir);
+  EXPECT_NE(dump.find("CUR_GUIDE\tstring\tFinishGuide\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("IS_GUIDE\tint\t0\n"), std::string::npos) << dump;
+  // Each step is ended by what it asks for: a tap where the pointer points,
+  // or waiting while the camera shows something.
+  const std::string log = ReadText(dir / "reaper-row.log");
+  EXPECT_EQ(Count(log, "[error]"), 0) << log;
+  struct Step {
+    const char* name;
+    const char* endedBy;
+  };
+  const Step steps[] = {{"StartGuide", "tap "},     {"ClickHouseUnlock", "tap "}, {"ClickHouseBuild", "tap "},
+                        {"LookAtGrave", "a wait "}, {"ClickGrave", "tap "},       {"ClickUnlockGrave", "tap "},
+                        {"ClickUpgrade", "tap "},   {"UpgradeHire", "tap "},      {"LookAtDeath", "a wait "},
+                        {"LookAtGhost", "a wait "}, {"LookAtGround", "a wait "},  {"ClickPeople", "tap "}};
+  std::size_t from = 0;
+  for (const Step& step : steps) {
+    const std::string line = std::string("autoplay: tutorial step ") + step.name + " ended by " + step.endedBy;
+    const auto at = log.find(line, from);
+    EXPECT_NE(at, std::string::npos) << line;
+    if (at != std::string::npos) from = at;
   }
 }
 

@@ -165,10 +165,9 @@ TEST(GraveViewTest, PanelsShowFillStarsLevelAndPricesByLevel) {
     bool reset;
   };
   const Row rows[] = {
-      {0, 25, 1, 1.0f, 5, false}, {1, 25, 1, 1.0f, 5, true}, {2, 22, 2, 0.7f, 4, false},
-      {3, 16, 3, 0.1f, 4, false}, {4, 15, 0, 0.0f, 4, false}, {5, 12, 2, 0.4f, 3, false},
-      {6, 10, 0, 0.0f, 3, false}, {7, 8, 1, 0.6f, 2, false},  {8, 4, 0, 0.8f, 1, false},
-      {9, 1, 0, 0.2f, 1, false},
+      {0, 25, 1, 1.0f, 5, false}, {1, 25, 1, 1.0f, 5, true},  {2, 22, 2, 0.7f, 4, false}, {3, 16, 3, 0.1f, 4, false},
+      {4, 15, 0, 0.0f, 4, false}, {5, 12, 2, 0.4f, 3, false}, {6, 10, 0, 0.0f, 3, false}, {7, 8, 1, 0.6f, 2, false},
+      {8, 4, 0, 0.8f, 1, false},  {9, 1, 0, 0.2f, 1, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE("grave " + std::to_string(r.index) + " at level " + std::to_string(r.level));
