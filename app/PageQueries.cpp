@@ -8,6 +8,7 @@
 
 #include "engine/platform/Backend.h"
 #include "engine/run/Engine.h"
+#include "engine/store/PrefStore.h"
 #include "game/play/TapTargets.h"
 
 namespace reaper {
@@ -18,6 +19,16 @@ void AnswerPageQueries(Engine& engine) {
     std::istringstream words(question);
     std::string verb;
     words >> verb;
+    if (verb == "pref") {
+      std::string key;
+      words >> key;
+      const PrefStore& store = PrefStore::Current();
+      const auto kind = store.KindOf(key);
+      if (!kind) return {};
+      if (*kind == PrefKind::Int) return std::to_string(store.GetInt(key));
+      if (*kind == PrefKind::Float) return std::to_string(store.GetFloat(key));
+      return store.GetString(key);
+    }
     if (verb != "tap") return {};
     std::vector<std::string> parts;
     for (std::string part; words >> part;) parts.push_back(part);

@@ -9,6 +9,8 @@ class Engine;
 //   "tap PART PART..."  ->  "X Y", the screen point (pixels, bottom-left
 //   origin) where a person would tap the target the parts name (as
 //   TapTargets::Find reads them), or "" when it is not on screen.
+//   "pref KEY"  ->  the value the store holds for KEY now (before any save),
+//   or "" when it has none.
 void AnswerPageQueries(Engine& engine);
 
 }  // namespace reaper

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
+#include "engine/platform/AudioOutput.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/Renderer.h"
@@ -66,6 +68,7 @@ class WebBackend final : public Backend {
  public:
   ~WebBackend() override {
     PrefStore::Current().SetAfterFlush(nullptr);
+    audio_.reset();
     if (context_ > 0) emscripten_webgl_make_context_current(context_);
     renderer_.reset();
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
@@ -98,6 +101,7 @@ class WebBackend final : public Backend {
     UpdateScreenSize();
     ListenToThePage();
     PrefStore::Current().SetAfterFlush(SyncSaveFolder);
+    audio_ = CreateWebAudioOutput();  // the game runs silent without one
     Log::Info("canvas drawing " + std::to_string(drawW_) + "x" + std::to_string(drawH_) + " pixels");
     return true;
   }
@@ -118,6 +122,7 @@ class WebBackend final : public Backend {
   void Present() override {
     // The browser shows the canvas when the animation frame returns.
     renderer_->BlitToDefault(drawW_, drawH_);
+    if (audio_) audio_->Pump(AudioMixer::Default());
   }
 
   bool SaveScreenshot(const std::filesystem::path& file) override { return Screenshot::Save(renderer_.get(), file); }
@@ -179,13 +184,15 @@ class WebBackend final : public Backend {
             static_cast<float>(static_cast<double>(drawH_) - static_cast<double>(y) * sy)};
   }
 
-  // Fingers 1..9 (0 is the mouse), in the order they touched down.
+  // Touch slots in the order fingers touched down: the first finger on the
+  // screen is touch 0, the primary pointer, as the mouse is; the mouse takes
+  // slot 0 only while no finger holds it.
   int FingerSlot(long id, bool claim) {
-    for (std::size_t i = 1; i < fingers_.size(); ++i)
+    for (std::size_t i = 0; i < fingers_.size(); ++i)
       if (fingerUsed_[i] && fingers_[i] == id) return static_cast<int>(i);
     if (!claim) return -1;
-    for (std::size_t i = 1; i < fingers_.size(); ++i) {
-      if (!fingerUsed_[i]) {
+    for (std::size_t i = 0; i < fingers_.size(); ++i) {
+      if (!fingerUsed_[i] && !(i == 0 && mouseDown_)) {
         fingerUsed_[i] = true;
         fingers_[i] = id;
         return static_cast<int>(i);
@@ -240,6 +247,7 @@ class WebBackend final : public Backend {
     const Vec2 p = self->ToScreen(x, y);
     switch (type) {
       case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        if (self->fingerUsed_[0]) return EM_TRUE;  // a finger is the primary pointer now
         self->mouseDown_ = true;
         Input::FeedPointerDown(0, p);
         break;
@@ -249,6 +257,7 @@ class WebBackend final : public Backend {
         Input::FeedPointerUp(0, p);
         break;
       default:
+        if (self->fingerUsed_[0]) return EM_TRUE;
         Input::FeedPointerMove(0, p);
         break;
     }
@@ -297,6 +306,7 @@ class WebBackend final : public Backend {
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<AudioOutput> audio_;
   Engine* engine_ = nullptr;
   FrameFunction frame_;
   double lastFrameMs_ = -1.0;

@@ -22,7 +22,7 @@ import { fileURLToPath } from 'node:url';
 import { startServer } from '../../engine/platform/web/serve.mjs';
 
 const kWait = 120000;  // ms: a loaded 2-core machine running SwiftShader is slow, but not this slow
-const kPhone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
 function args() {
   const out = {};
@@ -106,16 +106,20 @@ async function storedPrefs(page) {
   });
 }
 
-// The page being hidden is the game's save point; resolves once IndexedDB has the save.
+// The page being hidden is the game's save point; resolves once IndexedDB has
+// the save, then shows the page again (the game plays on).
 async function hideAndWaitForSave(page) {
   const before = await page.evaluate(() => window.reaperSaves || 0);
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
     document.dispatchEvent(new Event('visibilitychange'));
-  });
-  return await waitFor(page, 'hiding the page saves the game to IndexedDB', (n) => (window.reaperSaves || 0) > n,
-    before);
+  }, hidden);
+  await setHidden(true);
+  const saved = await waitFor(page, 'hiding the page saves the game to IndexedDB',
+    (n) => (window.reaperSaves || 0) > n, before);
+  await setHidden(false);
+  return saved;
 }
 
 // Lines of the two probes, numbers compared within `tolerance`, words exactly.
@@ -147,6 +151,38 @@ async function checkNavigation(browserPage) {
   check('navigation in the browser gives what it gives natively', differences.length === 0, differences.join('; '));
 }
 
+// Asks the running game (Module.reaperQuery); "" when it has no answer.
+async function ask(page, question) {
+  return await page.evaluate((q) => (window.Module && Module.reaperQuery ? Module.reaperQuery(q) : ''), question);
+}
+
+// Where a person would tap the target the words name, in page pixels (the
+// game answers in its screen pixels, bottom-left origin); null when it is not on screen.
+async function tapPoint(page, words) {
+  return await page.evaluate((q) => {
+    const answer = Module.reaperQuery(q);
+    if (!answer) return null;
+    const [x, y] = answer.split(' ').map(Number);
+    const canvas = document.getElementById('canvas');
+    const r = canvas.getBoundingClientRect();
+    return { x: r.left + x * r.width / canvas.width, y: r.top + (canvas.height - y) * r.height / canvas.height };
+  }, 'tap ' + words);
+}
+
+// Waits until the game shows the target the words name, then taps it with a finger.
+async function tapTarget(page, what, words) {
+  if (!await waitFor(page, what + ' is on screen', (q) => Module.reaperQuery(q) !== '', 'tap ' + words)) return false;
+  const point = await tapPoint(page, words);
+  if (!point) return false;
+  await page.touchscreen.tap(point.x, point.y);
+  return true;
+}
+
+// Waits until the store holds `value` under `key` in the running game.
+async function waitForPref(page, what, key, value) {
+  return await waitFor(page, what, ([k, v]) => Module.reaperQuery('pref ' + k) === v, [key, value]);
+}
+
 // Colours of the screenshot at fractions of its size, decoded by the browser.
 async function pixelsAt(page, png, points) {
   return await page.evaluate(async (b64, pts) => {
@@ -174,17 +210,51 @@ try {
   const webgl = consoleLines.find((l) => l.includes('renderer:')) || '';
   check('the game draws with WebGL 2', /WebGL 2/.test(webgl), webgl || lastLines());
 
-  // TAPS
+  // The tutorial's first steps, as a player does them: the plot's sign opens
+  // the build panel, whose unlock of the first house is free.
+  check('the guide starts at its beginning', await ask(page, 'pref CUR_GUIDE') !== 'ClickHouseBuild',
+    await ask(page, 'pref CUR_GUIDE'));
+  if (await tapTarget(page, 'the plot of the first house', 'AddBuild'))
+    await waitForPref(page, 'a tap on the plot opens the build panel', 'CUR_GUIDE', 'ClickHouseUnlock');
+  if (await tapTarget(page, 'the free unlock of the build panel', 'uiUnlockBuild btnUnlock')) {
+    check('the free unlock starts building the first house',
+      await waitForPref(page, 'the first house waits to be built', 'House_1_0_UNLOCK_STATE', 'WaitLock'));
+    check('the tutorial moves on to building the house',
+      await waitForPref(page, 'the tutorial stands at ClickHouseBuild', 'CUR_GUIDE', 'ClickHouseBuild'));
+  }
 
   check('the save point is reached', await hideAndWaitForSave(page));
   const saved = await storedPrefs(page);
   check('the store was written', saved.error === undefined, saved.error);
 
+  check('the save holds the house and the tutorial step',
+    saved.House_1_0_UNLOCK_STATE === 'WaitLock' && saved.CUR_GUIDE === 'ClickHouseBuild', JSON.stringify(saved));
+
   await openAndWaitForFrame(page, true);
   const restored = await storedPrefs(page);
   check('the reloaded page reads the store back from IndexedDB', JSON.stringify(restored) === JSON.stringify(saved),
     JSON.stringify(restored));
+  // What the reloaded game plays with, and saves again at its next save point.
+  check('after the reload the first house still waits to be built',
+    await waitForPref(page, 'the reloaded game has the waiting house', 'House_1_0_UNLOCK_STATE', 'WaitLock'));
+  check('after the reload the tutorial still stands at ClickHouseBuild',
+    await waitForPref(page, 'the reloaded game has the tutorial step', 'CUR_GUIDE', 'ClickHouseBuild'));
+  check('the reloaded game saves again', await hideAndWaitForSave(page));
+  const again = await storedPrefs(page);
+  check('its save keeps the house and the tutorial step',
+    again.House_1_0_UNLOCK_STATE === 'WaitLock' && again.CUR_GUIDE === 'ClickHouseBuild', JSON.stringify(again));
 
+  // The waiting house shows its panel with the blue skip button; where the
+  // game says that button is, the screenshot must be mostly that blue (the
+  // label's letters are white), and the whole canvas must show the world.
+  // Still where it was on the frame before: the panel has finished popping in.
+  const shown = await waitFor(page, 'the reloaded game shows the waiting house\'s panel', (q) => {
+    const answer = Module.reaperQuery(q);
+    const steady = answer !== '' && answer === window.reaperLastAnswer;
+    window.reaperLastAnswer = answer;
+    return steady;
+  }, 'tap uiUnlockBuild btnSkip');
+  const skip = shown ? await tapPoint(page, 'uiUnlockBuild btnSkip') : null;
   const png = await page.screenshot({ type: 'png' });
   writeFileSync(join(opts.out, 'browser.png'), png);
   const grid = [];
@@ -193,7 +263,16 @@ try {
   // The page around the canvas is black, and a canvas WebGL never drew on shows black too.
   const lit = colours.filter((c) => c[0] + c[1] + c[2] > 30);
   check('the picture of the game fills the canvas', lit.length === colours.length, JSON.stringify(colours));
-
+  const distinct = new Set(colours.map((c) => c.map((v) => v >> 4).join(',')));
+  check('the picture shows a world, not one flat colour', distinct.size >= 3, JSON.stringify(colours));
+  if (skip) {
+    const size = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
+    const around = [];
+    for (const dx of [-12, -6, 0, 6, 12]) for (const dy of [-6, 0, 6]) around.push([(skip.x + dx) / (size[0] - 1), (skip.y + dy) / (size[1] - 1)]);
+    const button = await pixelsAt(page, png, around);
+    const blue = button.filter(([r, g, b]) => b > r + 40 && b > g + 20);
+    check('the skip button is drawn where the game says it is', blue.length * 2 > button.length, JSON.stringify(button));
+  }
   if (opts['native-probe']) await checkNavigation(await browser.newPage());
 } catch (e) {
   check('the browser test runs to its end', false, (e && e.stack) || String(e));
