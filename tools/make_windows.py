@@ -345,6 +345,10 @@ def main():
             json.dump(layout, f, indent=1, ensure_ascii=False)
             f.write("\n")
         print(path)
+    # The display font for titles and numbers goes over the layouts written here.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import dress_models  # noqa: E402
+    dress_models.dress(root)
 
 
 if __name__ == "__main__":
