@@ -38,22 +38,18 @@ class CountAllocations {
 
 namespace detail {
 using NewFunction = void* (*)(std::size_t);
-inline NewFunction NextNew(const char* symbol) {
-  static_assert(sizeof(void*) == sizeof(NewFunction));
-  void* f = dlsym(RTLD_NEXT, symbol);
-  NewFunction fn = nullptr;
-  std::memcpy(&fn, &f, sizeof fn);
-  return fn;
-}
 // The nothrow forms (std::stable_sort's scratch buffer comes from one).
 using NothrowNewFunction = void* (*)(std::size_t, const std::nothrow_t&);
-inline NothrowNewFunction NextNothrowNew(const char* symbol) {
-  static_assert(sizeof(void*) == sizeof(NothrowNewFunction));
+template <typename Function>
+Function NextFunction(const char* symbol) {
+  static_assert(sizeof(void*) == sizeof(Function));
   void* f = dlsym(RTLD_NEXT, symbol);
-  NothrowNewFunction fn = nullptr;
+  Function fn = nullptr;
   std::memcpy(&fn, &f, sizeof fn);
   return fn;
 }
+inline NewFunction NextNew(const char* symbol) { return NextFunction<NewFunction>(symbol); }
+inline NothrowNewFunction NextNothrowNew(const char* symbol) { return NextFunction<NothrowNewFunction>(symbol); }
 inline void NoteAllocation() {
   if (g_countingAllocations.load(std::memory_order_relaxed)) g_allocationCount.fetch_add(1, std::memory_order_relaxed);
 }
