@@ -93,7 +93,8 @@ std::string UsageText() {
          "  --version           show the version\n"
          "\n"
          "Exit status: 0 done, 1 the screenshot could not be written, 2 a bad command\n"
-         "line, 3 the save could not be read or written (the message names the folder).\n";
+         "line, 3 a replay differs from its recording, 4 the save could not be read or\n"
+         "written (the message names the folder).\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {

@@ -30,8 +30,9 @@
 
 namespace {
 
-// 1: a screenshot could not be written; 2: a bad command line.
-constexpr int kExitSaveFailed = 3;
+// 1: a screenshot could not be written; 2: a bad command line; 3: a replay
+// that differs from its recording.
+constexpr int kExitSaveFailed = 4;
 
 std::atomic<bool> g_stopSignal{false};
 

@@ -28,8 +28,8 @@ PALETTE = {
     "skin_dark": ((0.55, 0.38, 0.27, 1), None),
     "skin_pale": ((0.97, 0.85, 0.75, 1), None),
     "eye": ((0.08, 0.07, 0.07, 1), None),
-    "robe": ((0.11, 0.10, 0.15, 1), None),
-    "robe_edge": ((0.22, 0.18, 0.30, 1), None),
+    "robe": ((0.16, 0.14, 0.22, 1), None),
+    "robe_edge": ((0.36, 0.30, 0.48, 1), None),
     "hood_in": ((0.02, 0.02, 0.03, 1), None),
     "reaper_eye": ((1.0, 0.45, 0.15, 1), (1.0, 0.45, 0.1)),
     "wood": ((0.45, 0.30, 0.18, 1), None),
@@ -482,43 +482,45 @@ def cross_mesh(mat, height, center=(0, 0, 0), width=0.5, bar=0.1):
                  box(mat, (width, bar, bar), add(center, (0, height * 0.7, 0))))
 
 
-def grave_step(step):
-    """The look of a grave at each of its five steps, plain to grand."""
-    mound = box("earth", (1.0, 0.16, 1.5), (0, 0.08, 0.1), top_scale=0.85)
-    if step == 1:  # a plain slab and a little wooden cross
-        m = merge(mound, box("stone_dark", (0.9, 0.08, 1.3), (0, 0.17, 0.1)),
-                  cross_mesh("wood", 0.7, (0, 0.1, -0.6), 0.4, 0.07))
-    elif step == 2:  # a rounded headstone
-        m = merge(mound, box("stone", (0.95, 0.1, 1.4), (0, 0.18, 0.1)),
-                  box("stone", (0.7, 0.8, 0.16), (0, 0.58, -0.62)),
-                  place(prism("stone", 0.35, 0.35, 0.16, 12), (0, 0.98, -0.54), rx=90),
-                  box("moss", (0.3, 0.06, 0.2), (0.15, 0.21, -0.62)))
-    elif step == 3:  # a stone with a cross on a plinth
-        m = merge(mound, box("stone_light", (1.0, 0.12, 1.45), (0, 0.2, 0.1)),
-                  box("stone", (0.8, 0.2, 0.3), (0, 0.3, -0.62)),
-                  cross_mesh("stone_light", 1.3, (0, 0.4, -0.62), 0.7, 0.16))
-    elif step == 4:  # an angel-less monument: obelisk, railing
-        m = merge(mound, box("stone_light", (1.05, 0.14, 1.5), (0, 0.2, 0.1)),
-                  box("stone", (0.6, 0.3, 0.6), (0, 0.42, -0.55)),
-                  box("stone_light", (0.4, 1.3, 0.4), (0, 1.2, -0.55), top_scale=0.6),
-                  prism("stone_light", 0.18, 0.0, 0.3, 4, (0, 1.85, -0.55), phase=0.5),
-                  box("gold", (0.2, 0.2, 0.02), (0, 1.0, -0.34)))
-        for x in (-0.55, 0.55):
-            for z in (-0.6, 0.8):
-                m.extend(box("iron", (0.05, 0.5, 0.05), (x, 0.35, z)))
-        m.extend(box("iron", (0.04, 0.04, 1.4), (-0.55, 0.55, 0.1)))
-        m.extend(box("iron", (0.04, 0.04, 1.4), (0.55, 0.55, 0.1)))
-    else:  # a small mausoleum
-        m = merge(box("stone_dark", (1.3, 0.2, 1.6), (0, 0.1, 0)),
-                  box("stone_light", (1.1, 1.1, 1.2), (0, 0.75, -0.1)),
-                  prism("stone_light", 0.09, 0.09, 1.1, 8, (-0.45, 0.2, 0.55)),
-                  prism("stone_light", 0.09, 0.09, 1.1, 8, (0.45, 0.2, 0.55)),
-                  box("stone", (1.3, 0.14, 1.55), (0, 1.37, 0.05)),
-                  place(prism("stone", 0.95, 0.0, 0.5, 4, phase=0.5), (0, 1.44, 0.05), s=(0.98, 1, 1.15)),
-                  box("hood_in", (0.5, 0.8, 0.05), (0, 0.6, 0.51)),
-                  cross_mesh("gold", 0.45, (0, 1.85, 0.05), 0.28, 0.06),
-                  box("window", (0.14, 0.14, 0.03), (0, 1.05, 0.51)))
-    return Node("grave_step%d" % step, None, (0, 0, 0), [Node("Stone", m)])
+def grave_piece(step):
+    """What a grave gains at each of its five steps; the pieces stack up, so a
+    plain slab grows a headstone, a cross, a railing with lanterns and at last
+    a small mausoleum that closes round the rest. The grave's back is +z."""
+    if step == 1:  # an earth mound with a plain stone slab and a wooden cross at its head
+        m = merge(box("earth", (1.2, 0.16, 1.8), (0, 0.08, -0.15), top_scale=0.85),
+                  box("stone_light", (1.05, 0.1, 1.6), (0, 0.2, -0.15)),
+                  cross_mesh("wood", 0.9, (0, 0.0, 0.72), 0.5, 0.08))
+    elif step == 2:  # a rounded headstone with a little moss
+        m = merge(box("stone", (1.0, 1.1, 0.22), (0, 0.55, 0.72)),
+                  place(prism("stone", 0.5, 0.5, 0.22, 12), (0, 1.1, 0.61), rx=90),
+                  box("moss", (0.4, 0.08, 0.24), (-0.2, 0.04, 0.72)),
+                  box("stone_dark", (0.55, 0.28, 0.03), (0, 0.8, 0.6)))
+    elif step == 3:  # a stone cross over the headstone
+        m = merge(cross_mesh("stone_light", 1.0, (0, 1.55, 0.72), 0.6, 0.14),
+                  box("stone_light", (0.4, 0.08, 0.3), (0, 1.57, 0.72)))
+    elif step == 4:  # an iron railing with two lanterns at the foot
+        m = Mesh()
+        for x in (-0.65, 0.65):
+            for z in (-1.05, 0.45):
+                m.extend(box("iron", (0.06, 0.6, 0.06), (x, 0.3, z)))
+                m.extend(prism("iron", 0.05, 0.0, 0.1, 4, (x, 0.6, z)))
+            m.extend(box("iron", (0.04, 0.04, 1.5), (x, 0.5, -0.3)))
+        m.extend(box("iron", (1.3, 0.04, 0.04), (0, 0.5, -1.05)))
+        for x in (-0.45, 0.45):
+            m.extend(box("iron", (0.12, 0.08, 0.12), (x, 0.04, -1.2)))
+            m.extend(box("lamp_glass", (0.12, 0.18, 0.12), (x, 0.17, -1.2)))
+            m.extend(prism("iron", 0.1, 0.0, 0.08, 4, (x, 0.26, -1.2), phase=0.5))
+    else:  # a small mausoleum round the headstone, a gold cross on its roof
+        m = merge(box("stone_dark", (1.7, 0.16, 1.2), (0, 0.08, 0.75)),
+                  box("stone_light", (1.5, 1.9, 1.0), (0, 1.1, 0.8)),
+                  prism("stone_light", 0.1, 0.1, 1.9, 8, (-0.62, 0.16, 0.22)),
+                  prism("stone_light", 0.1, 0.1, 1.9, 8, (0.62, 0.16, 0.22)),
+                  box("stone", (1.75, 0.16, 1.3), (0, 2.12, 0.72)),
+                  place(gable_roof("stone", 1.5, 1.1, 0.6, 0.0), (0, 2.2, 0.72)),
+                  box("hood_in", (0.6, 1.1, 0.04), (0, 0.75, 0.29)),
+                  box("window", (0.16, 0.16, 0.04), (0, 1.6, 0.29)),
+                  cross_mesh("gold", 0.5, (0, 2.75, 0.72), 0.3, 0.07))
+    return Node("grave_piece%d" % step, None, (0, 0, 0), [Node("Piece", m)])
 
 
 def grave_locked():
@@ -535,11 +537,11 @@ def grave_locked():
 # ---------------------------------------------------------------- houses
 
 HOUSES = [
-    ("wall_cream", "roof_red", 3.0, 2.2, "gable"),
-    ("wall_blue", "roof_blue", 3.2, 2.6, "tall"),
-    ("wall_brick", "roof_brown", 3.6, 2.0, "wide"),
-    ("wall_pink", "roof_green", 3.0, 2.4, "tower"),
-    ("wall_stone", "roof_purple", 3.8, 2.8, "manor"),
+    ("wall_cream", "roof_red", 4.6, 2.8, "gable"),
+    ("wall_blue", "roof_blue", 4.4, 3.0, "tall"),
+    ("wall_brick", "roof_brown", 5.2, 2.6, "wide"),
+    ("wall_pink", "roof_green", 4.6, 2.9, "tower"),
+    ("wall_stone", "roof_purple", 5.4, 3.2, "manor"),
 ]
 
 
@@ -558,36 +560,46 @@ def gable_roof(mat, w, d, h, y):
 
 
 def house(index, spec):
+    """A house whose front (+z) is at z 1.8 with a doorway 1.1 wide at x 0;
+    its door leaf is the "door" model, hung by the house's own door object."""
     wall, roof, w, hgt, kind = spec
-    d = 2.4
+    d = 3.6
     m = merge(box(wall, (w, hgt, d), (0, hgt / 2, 0)), box("stone_dark", (w + 0.1, 0.25, d + 0.1), (0, 0.12, 0)))
     if kind == "tower":
-        m.extend(prism(wall, 0.7, 0.7, hgt + 1.2, 8, (w / 2 - 0.3, 0, 0.4)))
-        m.extend(prism(roof, 0.9, 0.0, 1.1, 8, (w / 2 - 0.3, hgt + 1.2, 0.4)))
+        m.extend(prism(wall, 0.8, 0.8, hgt + 1.4, 8, (w / 2 - 0.2, 0, 0.6)))
+        m.extend(prism(roof, 1.05, 0.0, 1.3, 8, (w / 2 - 0.2, hgt + 1.4, 0.6)))
+        m.extend(box("window", (0.35, 0.45, 0.05), (w / 2 - 0.2, hgt + 0.7, 1.41)))
     if kind == "tall":
-        m.extend(box(wall, (w * 0.7, 1.0, d * 0.8), (0, hgt + 0.5, 0)))
-        m.extend(gable_roof(roof, w * 0.7, d * 0.8, 1.0, hgt + 1.0))
+        m.extend(box(wall, (w * 0.7, 1.2, d * 0.8), (0, hgt + 0.6, 0)))
+        m.extend(gable_roof(roof, w * 0.7, d * 0.8, 1.2, hgt + 1.2))
+        m.extend(box("window", (0.55, 0.5, 0.05), (0, hgt + 0.6, d * 0.4 + 0.01)))
     else:
-        m.extend(gable_roof(roof, w, d, 1.1 if kind != "wide" else 0.8, hgt))
+        m.extend(gable_roof(roof, w, d, 1.3 if kind != "wide" else 0.9, hgt))
     if kind == "manor":
-        m.extend(box(wall, (1.2, hgt * 0.8, 0.6), (0, hgt * 0.4, d / 2 + 0.3)))
-        m.extend(gable_roof(roof, 1.2, 0.6, 0.5, hgt * 0.8).transformed(lambda p: (p[0], p[1], p[2] + d / 2 + 0.3)))
-    chimney_x = -w / 2 + 0.5
-    m.extend(box("wall_brick", (0.35, 1.0, 0.35), (chimney_x, hgt + 0.7, -0.4)))
-    front = d / 2 + (0.6 if kind == "manor" else 0.0)
-    # Warm lit windows either side of the door.
-    for x in (-w / 2 + 0.55, w / 2 - 0.55):
-        m.extend(box("window", (0.5, 0.55, 0.05), (x, hgt * 0.55, d / 2 + 0.01)))
-        m.extend(box("wood_dark", (0.6, 0.06, 0.07), (x, hgt * 0.55 - 0.3, d / 2 + 0.02)))
-        m.extend(box("wood_dark", (0.06, 0.55, 0.07), (x, hgt * 0.55, d / 2 + 0.03)))
-    if kind in ("tall", "manor"):
-        m.extend(box("window", (0.45, 0.45, 0.05), (0, hgt + 0.45 if kind == "tall" else hgt * 0.6, front + 0.01)))
-    m.extend(box("wood_dark", (0.95, 1.45, 0.08), (0, 0.72 + 0.12, front + 0.0)))
-    m.extend(box("stone", (1.1, 0.12, 0.5), (0, 0.06, front + 0.25)))
-    # The door leaf turns about its hinge on the left edge.
-    leaf = merge(box("door", (0.8, 1.35, 0.06), (0.4, 0.675, 0)), box("gold", (0.07, 0.07, 0.05), (0.68, 0.65, 0.05)))
-    door = Node("Door", leaf, (-0.4, 0.22, front + 0.06))
-    return Node("house_%02d" % index, None, (0, 0, 0), [Node("House", m), door])
+        m.extend(box(wall, (1.6, hgt * 0.5, 0.3), (0, hgt * 0.75 + 0.1, d / 2 + 0.15)))
+        m.extend(box("window", (0.5, 0.45, 0.05), (0, hgt * 0.78, d / 2 + 0.31)))
+    m.extend(box("wall_brick", (0.45, 1.2, 0.45), (-w / 2 + 0.6, hgt + 0.8, -0.6)))
+    front = d / 2
+    # Warm lit windows either side of the door, with sills and a cross bar.
+    for x in (-w / 2 + 0.75, w / 2 - 0.75):
+        m.extend(box("window", (0.7, 0.65, 0.05), (x, 1.65, front + 0.01)))
+        m.extend(box("wood_dark", (0.8, 0.07, 0.08), (x, 1.3, front + 0.03)))
+        m.extend(box("wood_dark", (0.06, 0.65, 0.07), (x, 1.65, front + 0.04)))
+        m.extend(box("wood_dark", (0.7, 0.05, 0.07), (x, 1.65, front + 0.04)))
+    # The doorway: a dark frame the leaf closes.
+    m.extend(box("wood_dark", (1.3, 2.1, 0.06), (0, 1.05, front + 0.01)))
+    m.extend(box("hood_in", (1.1, 1.9, 0.03), (0, 0.95 + 0.0, front + 0.03)))
+    m.extend(box("stone", (1.6, 0.12, 0.7), (0, 0.06, front + 0.35)))
+    return Node("house_%02d" % index, None, (0, 0, 0), [Node("House", m)])
+
+
+def door():
+    """A door leaf hung at its left edge (the origin), 1.1 wide and 1.9 tall."""
+    leaf = merge(box("door", (1.1, 1.9, 0.1), (0.55, 0.95, 0)),
+                 box("wood_dark", (0.9, 0.08, 0.12), (0.55, 0.5, 0)),
+                 box("wood_dark", (0.9, 0.08, 0.12), (0.55, 1.45, 0)),
+                 box("gold", (0.09, 0.09, 0.08), (0.95, 0.95, 0.08)))
+    return Node("door", None, (0, 0, 0), [Node("Leaf", leaf)])
 
 
 # ---------------------------------------------------------------- props
@@ -695,11 +707,11 @@ def main():
     models = {"Death": reaper(), "Ghost": ghost(), "Bat": bat(), "Skull": skull(), "Ground": ground(),
               "Street": street(), "Path": path_tile(), "Fence": fence(), "Gate": gate(),
               "tree_pine": tree("pine"), "tree_dead": tree("dead"), "Lamp": lamp(),
-              "SubmitPoint": submit_point(), "Coin": coin(), "grave_locked": grave_locked()}
+              "SubmitPoint": submit_point(), "Coin": coin(), "grave_locked": grave_locked(), "door": door()}
     for i, spec in enumerate(PEOPLE, 1):
         models["people_%02d" % i] = person(i, spec)
     for step in range(1, 6):
-        models["grave_step%d" % step] = grave_step(step)
+        models["grave_piece%d" % step] = grave_piece(step)
     for i, spec in enumerate(HOUSES, 1):
         models["house_%02d" % i] = house(i, spec)
     for name, node in sorted(models.items()):

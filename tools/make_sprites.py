@@ -350,6 +350,17 @@ def guide_hand():
                  box(42, 58, 45, 80, (0.7, 0.7, 0.72)), box(54, 60, 57, 80, (0.7, 0.7, 0.72))])
 
 
+def gear():
+    # The settings button: a light cog with eight teeth on a slate disc.
+    teeth = []
+    for k in range(8):
+        a = k * math.pi / 4
+        ca, sa = math.cos(a), math.sin(a)
+        pts = [(-7, 24), (7, 24), (6, 38), (-6, 38)]
+        teeth.append(poly([(C + x * ca - y * sa, C + x * sa + y * ca) for x, y in pts], WHITE))
+    return icon([disc(C, C, 46, (0.26, 0.3, 0.4))] + teeth + [disc(C, C, 27, WHITE), disc(C, C, 11, (0.26, 0.3, 0.4))])
+
+
 def ranking(n):
     # Bronze for the first stages, then silver, gold and violet.
     tiers = [(0.8, 0.5, 0.25), (0.78, 0.8, 0.85), (0.98, 0.78, 0.18), (0.7, 0.45, 0.95)]
@@ -372,7 +383,7 @@ UI_SPRITES = {
     "Upgrade_Hire": reaper(), "Upgrade_Speed": speed(), "Upgrade_Capacity": capacity(),
     "flyBoost": double_gain(), "flySpeed": speed_boost(), "boostDouble": double_gain(),
     "boostSpeed": speed_boost(), "boostBat": bat_boost(), "tip!03": tip_marker(), "adIcon": ad_icon(),
-    "guideHand": guide_hand(),
+    "guideHand": guide_hand(), "settings": gear(),
 }
 for _n in range(1, 11):
     UI_SPRITES["ranking%d" % _n] = ranking(_n)

@@ -191,7 +191,10 @@ def main_window():
     ])
     bottom = node("Bottom", [rect((0, 0), (0, 260), (0, 0), (1, 0), pivot=(0.5, 0))], [upgrade])
     marker = node("Fly", [rect((0, 0), (10, 10))])
-    return window("MainWindow", [gold, left, bottom, fly, marker], window_type=0, anim=0, mask=False)
+    # The settings button, top right beside the gold: opens the music and sound switches.
+    settings = node("btnSettings", [rect((-70, -64), (88, 88), (1, 1)), image(sprite="settings"), {"type": "Button"},
+                                    {"type": "OpenWindowButton", "window": "SettingsWindow"}])
+    return window("MainWindow", [gold, left, bottom, fly, marker, settings], window_type=0, anim=0, mask=False)
 
 
 def tip_button():

@@ -75,7 +75,7 @@ void ReadVec3(const nlohmann::json& p, std::string_view key, Vec3& value, std::s
   const nlohmann::json* v = Find(p, key);
   if (!v) return;
   if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() && (*v)[2].is_number()) {
-    value = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+    value = {JsonNumber::ToFloat((*v)[0]), JsonNumber::ToFloat((*v)[1]), JsonNumber::ToFloat((*v)[2])};
     return;
   }
   Complain(owner, key, "three numbers [x, y, z]");

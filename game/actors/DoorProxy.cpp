@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonNumber.h"
 #include "engine/scene/Layers.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiJson.h"
@@ -24,7 +25,7 @@ void ReadEnum(const nlohmann::json& properties, const char* key, E& out) {
   if (it->is_string())
     v = EnumFromName<E>(it->get<std::string>());
   else if (it->is_number_integer())
-    v = EnumFromName<E>(std::to_string(it->get<int>()));
+    v = EnumFromName<E>(std::to_string(JsonNumber::ToInt(*it)));
   if (v)
     out = *v;
   else

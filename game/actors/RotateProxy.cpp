@@ -4,6 +4,7 @@
 
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/JsonNumber.h"
 
 namespace reaper {
 
@@ -12,7 +13,7 @@ void RotateProxy::Read(const nlohmann::json& properties) {
   auto it = properties.find("speed");
   if (it != properties.end() && it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() &&
       (*it)[2].is_number())
-    speed = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    speed = {JsonNumber::ToFloat((*it)[0]), JsonNumber::ToFloat((*it)[1]), JsonNumber::ToFloat((*it)[2])};
 }
 
 void RotateProxy::Update() {

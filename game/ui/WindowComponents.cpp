@@ -11,6 +11,7 @@
 #include "game/ui/LoadingWindow.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/OfflineWindow.h"
+#include "game/ui/OpenWindowButton.h"
 #include "game/ui/OrvMsgTipWindow.h"
 #include "game/ui/ResetFloorWindow.h"
 #include "game/ui/SettingsWindow.h"
@@ -40,6 +41,7 @@ void RegisterWindowComponents() {
   ComponentRegistry::Register<GoldItemWindow>();
   ComponentRegistry::Register<FxCoinProxy>();
   ComponentRegistry::Register<SettingsWindow>();
+  ComponentRegistry::Register<OpenWindowButton>();
 }
 
 void InstallWindowHooks() {

@@ -162,7 +162,7 @@ TEST(AppRunTest, ASaveThatFailsAtQuitExitsWithItsOwnCodeAndSaysWhere) {
   // The name of the new file is taken by a folder: no save can be written.
   std::filesystem::create_directory(dir / "prefs.json.tmp");
   RunResult run = RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string()));
-  EXPECT_EQ(run.exitCode, 3) << run.out;
+  EXPECT_EQ(run.exitCode, 4) << run.out;
   const std::string line = "reaper-row: the game could not be saved in " + dir.Path().string() + ": ";
   EXPECT_NE(run.out.find(line + "cannot create"), std::string::npos) << run.out;
   EXPECT_EQ(ReadFile(dir / "prefs.json"), saved);

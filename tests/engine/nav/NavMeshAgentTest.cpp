@@ -297,6 +297,9 @@ TEST_F(NavWorld, AgentMovedFromOutsideWalksOnFromWhereItWasPut) {
   EXPECT_FALSE(w.enteredWall);
   EXPECT_LT(Flat(agent->GetTransform().Position(), {-5, 0, 5}), 0.02f);
   EXPECT_GT(w.travelled, 10.0f);  // round the wall's end from the other side
+  // Put where its old path no longer leads, it may be stopped inside a frame;
+  // it never makes up for it with a longer step.
+  EXPECT_LE(w.longestStep, 4.0f * Engine::kFixedStep + 1e-3f);
 
   // Standing, then moved and sent on: the path starts at the new place.
   agent->GetTransform().SetPosition({5, 0, -5});
@@ -322,6 +325,7 @@ TEST_F(NavWorld, RebuildingTheMeshReplansPathsUnderWay) {
     enteredFence = enteredFence || (std::abs(p.x - 3) < 0.5f && p.z > -10.0f && p.z < -4.0f);
     w.enteredWall = w.enteredWall || InsideWall(p);
     w.travelled += Vec3::Distance(p, last);
+    w.longestStep = std::max(w.longestStep, Vec3::Distance(p, last));
     w.arrived = p == last && agent->Velocity() == Vec3::Zero();
     last = p;
   }
@@ -330,6 +334,9 @@ TEST_F(NavWorld, RebuildingTheMeshReplansPathsUnderWay) {
   EXPECT_FALSE(w.enteredWall);
   EXPECT_LT(Flat(agent->GetTransform().Position(), {5, 0, -8}), 0.02f);
   EXPECT_GT(w.travelled, 10.0f);  // up between wall and fence and back down
+  // The replanned path starts where the old one was cut off: no frame's step
+  // beyond speed times the step, blocked part-way or not.
+  EXPECT_LE(w.longestStep, 3.5f * Engine::kFixedStep + 1e-3f);
 }
 
 TEST(NavAgentWithoutMeshTest, LogsOnceAndStaysPut) {

@@ -13,6 +13,7 @@
 #include "game/actors/PeopleMgr.h"
 #include "game/actors/PeopleProxy.h"
 #include "game/core/Send.h"
+#include "game/model/ADType.h"
 #include "game/model/GuideMgr.h"
 #include "support/LogCapture.h"
 #include "tests/game/actors/ActorWorld.h"
@@ -92,9 +93,11 @@ TEST(ActorRules, AStrayGhostIsTakenBeforeAPersonAndATapFollowsTheTutorial) {
   GuideMgr::Instance().SetCurGuideType(GuideType::LookAtGround);
   other->ClickKill();
   EXPECT_EQ(other->State(), PeopleState::MoveAround);
-  GuideMgr::Instance().SetIsGuide(false);
-
+  // At the step that asks for it, the tap kills and moves the tutorial on.
+  GuideMgr::Instance().SetCurGuideType(GuideType::ClickPeople);
   other->ClickKill();
+  EXPECT_NE(GuideMgr::Instance().CurGuideType(), GuideType::ClickPeople);
+  GuideMgr::Instance().SetIsGuide(false);
   ASSERT_EQ(other->State(), PeopleState::Dead);
   EXPECT_EQ(other->FollowTarget(), nullptr);
   ASSERT_TRUE(RunUntil(w, 6, [&] { return !PeopleMgr::Instance().GhostList().empty(); }));
@@ -200,6 +203,49 @@ TEST(NavProgressWatch, GivesUpOnlyAfterFourSecondsWithoutComingCloser) {
     for (int i = 0; i < 45 && !gaveUp; ++i, d -= c.step) gaveUp = watch.Tick(0.1f, d);
     EXPECT_EQ(gaveUp, c.givesUp);
   }
+}
+
+}  // namespace
+}  // namespace reaper::test
+
+namespace reaper::test {
+namespace {
+
+TEST(ActorRules, TheSpeedBoostDoublesReapersAndTheirGhostsAndShowsTheTrail) {
+  ActorWorld w(ActorSetup{.capacityLevel = 3});
+  Release(w, 2);
+  ASSERT_TRUE(RunUntil(w, 30, [&] { return !Reaper()->FollowList().empty(); }));
+  DeathProxy* reaper = Reaper();
+  GhostProxy* follower = reaper->FollowList()[0];
+  Transform* trail = reaper->GetTransform().Find("Trail");
+  ASSERT_NE(trail, nullptr);
+  const float base = reaper->MoveSpeed();
+  EXPECT_FLOAT_EQ(base, DeathProxy::kDefaultSpeed);
+  EXPECT_FALSE(trail->GetGameObject().ActiveSelf());
+  struct Case {
+    bool started;
+    float factor;
+  };
+  for (const Case& c : {Case{true, 2.0f}, Case{false, 1.0f}}) {
+    SCOPED_TRACE(c.started ? "boost on" : "boost off");
+    Send::SendMsg(SendType::UseAD, {MsgValue(c.started), MsgValue(ADType::Speed)});
+    EXPECT_FLOAT_EQ(reaper->MoveSpeed(), base * c.factor);
+    EXPECT_FLOAT_EQ(follower->FollowSpeed(), GhostProxy::kDefaultSpeed * c.factor);
+    EXPECT_EQ(trail->GetGameObject().ActiveSelf(), c.started);
+  }
+}
+
+TEST(ActorRules, TheTutorialPointsOnlyAtSomeoneATapCanKill) {
+  ActorWorld w;
+  EXPECT_EQ(PeopleMgr::Instance().GetFirstPeople(), nullptr) << "nobody out yet";
+  DeathMgr::Instance().DeathList()[0]->GetGameObject().SetActive(false);
+  Release(w, 2);
+  EXPECT_EQ(PeopleMgr::Instance().GetFirstPeople(), nullptr) << "still walking out of the door";
+  ASSERT_TRUE(RunUntil(w, 10, [&] { return Person(1)->State() == PeopleState::MoveAround; }));
+  Person(0)->isTarget = true;
+  EXPECT_EQ(PeopleMgr::Instance().GetFirstPeople(), &Person(1)->GetTransform()) << "the claimed one is skipped";
+  Person(1)->isTarget = true;
+  EXPECT_EQ(PeopleMgr::Instance().GetFirstPeople(), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ TEST_F(GuideMgrTest, TwelveStepsFinishTheTutorialForGood) {
   for (int i = 0; i < 11; ++i) Send::SendMsg(SendType::NextGuide, Send::Empty());
   EXPECT_EQ(GuideMgr::Instance().CurGuideType(), GuideType::ClickPeople);
   EXPECT_TRUE(GuideMgr::Instance().IsGuide());
+  // One pointer placement per step, and the window stays open through them.
+  ASSERT_EQ(journal.size(), 11u);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "close"), 0);
   journal.clear();
   Send::SendMsg(SendType::NextGuide, Send::Empty());
   EXPECT_EQ(journal, (std::vector<std::string>{"SetGuide:FinishGuide", "close"}));

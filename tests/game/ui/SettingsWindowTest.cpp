@@ -8,8 +8,9 @@ namespace {
 
 class SettingsWindowTest : public UiFixture {
  protected:
+  // Through the HUD's settings button, as a player opens it.
   SettingsWindow* Open() {
-    WindowMgr::Instance().OpenWindow<SettingsWindow>();
+    Press(WindowMgr::Instance().GetWindow("MainWindow"), "Root/btnSettings");
     Run(0.5);
     EXPECT_TRUE(IsOpen("SettingsWindow"));
     return SettingsWindow::Instance();

@@ -4,12 +4,22 @@
 
 #include "engine/nav/NavMesh.h"
 #include "game/actors/ActorHooks.h"
+#include "game/core/Send.h"
+#include "game/model/GraveInfo.h"
+#include "game/model/HouseInfo.h"
+#include "game/model/WorldInfo.h"
+#include "game/model/WorldMgr.h"
 #include "game/ui/UiHooks.h"
+#include "game/view/BuildUI.h"
+#include "game/view/GraveItemView.h"
 #include "game/view/GraveView.h"
+#include "game/view/HouseItemView.h"
 #include "game/view/HouseView.h"
 #include "game/view/WorldView.h"
 #include "game/view/WorldViewMgr.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/game/BusRecorder.h"
 #include "tests/game/view/ViewTestSupport.h"
 
 namespace reaper {
@@ -111,6 +121,57 @@ TEST(WorldViewTest, LateWorldPlacesGravesAndHousePairsOnWalkableGround) {
       EXPECT_TRUE(OnMesh({x, 0, z})) << "street at x " << x << " z " << z;
   EXPECT_FALSE(test::FindOne(scene, "BuildUI")->ActiveSelf()) << "every house is built: no build panel";
   EXPECT_TRUE(world->GetTransform().Find("Bat")->GetGameObject().ActiveSelf()) << "the tutorial is over";
+}
+
+// Scene assets are data: a grave, a pair of buildings or a build panel that
+// lacks the children the views expect is logged with the missing paths, and
+// every later event on it is a no-op instead of a crash.
+TEST(WorldViewTest, ObjectsWithoutTheirChildrenAreLoggedAndLeftOut) {
+  test::TempDir dir;
+  test::GameHarness game(dir.Path(), "loop");
+  Scene& scene = game.GetEngine().GetScene();
+  WorldInfo& world = *WorldMgr::Instance().CurWorld();
+  test::LogCapture log;
+  GameObject* bare = scene.CreateGameObject("bare_grave");
+  {
+    GraveItemView view;
+    view.SetData(bare, world.graveInfo->At(2));
+    EXPECT_TRUE(log.Contains("bare_grave/WaitPoint")) << log.Dump();
+    EXPECT_TRUE(log.Contains("bare_grave/uiUpgradeGrave")) << log.Dump();
+    EXPECT_EQ(view.GetWaitPoint(), nullptr);
+    view.RefreshUI();
+    view.RefreshCount(0.5f);
+    view.Upgrade();
+    view.ClickUnlock();
+    view.DisableGraveUI();
+    view.EnableBat();
+    EXPECT_EQ(view.GetFirstUnlockBtn(), nullptr);
+  }
+  log.Clear();
+  GameObject* left = scene.CreateGameObject("bare_left");
+  GameObject* right = scene.CreateGameObject("bare_right");
+  test::BusRecorder bus;
+  {
+    HouseItemView house;
+    house.SetData(left, right, world.houseInfo->InfoList()[3].get());
+    EXPECT_TRUE(log.Contains("bare_left/CreatePoint")) << log.Dump();
+    EXPECT_TRUE(log.Contains("bare_right/OutPoint")) << log.Dump();
+    house.CreatePeople();
+    EXPECT_EQ(bus.Count(SendType::CreatePeople), 0) << "a release without its points sends no null places";
+  }
+  log.Clear();
+  {
+    BuildUI panel;
+    panel.SetData(scene.CreateGameObject("bare_panel"));
+    EXPECT_TRUE(log.Contains("bare_panel/AddBuild")) << log.Dump();
+    panel.SetInfo(world.houseInfo->InfoList()[3].get());
+    panel.Click();
+    panel.TryUnlock();
+    panel.DiableLockUI();
+    panel.RefreshWaitTime(12.0f);
+    panel.Clear();
+  }
+  game.Step(30);  // tweens and callbacks on what was left out find nothing
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "support/AppRun.h"
+#include "support/TempDir.h"
+
+namespace reaper {
+namespace {
+
+using test::ReadText;
+using test::RunReaperRow;
+using test::ShellQuote;
+
+// Every object name in a scene dump, and the texts of the objects called `textOf`.
+struct Dump {
+  std::multiset<std::string> names;
+  std::multiset<std::string> texts;
+};
+
+void Walk(const nlohmann::json& node, const std::string& textOwner, Dump& out) {
+  out.names.insert(node.at("name").get<std::string>());
+  const std::string path = node.at("path").get<std::string>();
+  if (path.size() >= textOwner.size() && path.compare(path.size() - textOwner.size(), textOwner.size(), textOwner) == 0)
+    for (const auto& t : node.value("texts", nlohmann::json::array())) out.texts.insert(t.get<std::string>());
+  for (const auto& c : node.value("children", nlohmann::json::array())) Walk(c, textOwner, out);
+}
+
+Dump ReadDump(const std::filesystem::path& file, const std::string& textOwner = "grave_01(Clone)/Add/txtCoin") {
+  Dump d;
+  const nlohmann::json j = nlohmann::json::parse(ReadText(file));
+  for (const auto& root : j.at("roots")) Walk(root, textOwner, d);
+  return d;
+}
+
+std::string Grave(int n) { return std::string("grave_") + (n < 10 ? "0" : "") + std::to_string(n) + "(Clone)"; }
+
+// The scene dump lets a tester see the world without a screen: a new game has
+// the world, the first grave only, the submit point, the bat and the build
+// panel; the late store has all ten graves and five pairs of houses.
+TEST(WorldSceneAppTest, SceneDumpListsTheWorldOfANewGameAndOfTheLateStore) {
+  test::TempDir fresh, late, files;
+  const auto run = RunReaperRow("--headless --seconds 3 --save-dir " + ShellQuote(fresh.Path()) + " --dump-scene " +
+                                ShellQuote((files / "new.json").string()));
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const Dump d = ReadDump(files / "new.json");
+  for (const char* name : {"World1(Clone)", "grave_01(Clone)", "SubmitPoint", "BuildUI"})
+    EXPECT_EQ(d.names.count(name), 1u) << name;
+  EXPECT_GE(d.names.count("Bat"), 1u) << "the bat (whose model is called Bat too)";
+  EXPECT_EQ(d.names.count(Grave(2)), 0u);
+  EXPECT_EQ(d.texts.count("Free"), 1u) << "the first grave's price label";
+
+  const auto lateRun = RunReaperRow("--headless --seconds 3 --preset late --save-dir " + ShellQuote(late.Path()) +
+                                    " --dump-scene " + ShellQuote((files / "late.json").string()));
+  ASSERT_EQ(lateRun.exitCode, 0) << lateRun.out;
+  const Dump l = ReadDump(files / "late.json");
+  for (int n = 1; n <= 10; ++n) EXPECT_EQ(l.names.count(Grave(n)), 1u) << n;
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(l.names.count("build_0" + std::to_string(n) + "(Clone)"), 2u) << n;
+}
+
+// A prepared store only starts a folder that holds none: with a store there
+// the run is refused and the store is left byte for byte as it was.
+TEST(WorldSceneAppTest, PresetRefusesAFolderThatHoldsAStore) {
+  test::TempDir dir;
+  ASSERT_EQ(RunReaperRow("--headless --seconds 1 --preset loop --save-dir " + ShellQuote(dir.Path())).exitCode, 0);
+  const std::string before = ReadText(dir / "prefs.json");
+  ASSERT_FALSE(before.empty());
+  EXPECT_NE(before.find("Grave_1_0_UNLOCK_STATE"), std::string::npos);
+  const auto again = RunReaperRow("--headless --seconds 1 --preset late --save-dir " + ShellQuote(dir.Path()));
+  EXPECT_EQ(again.exitCode, 2) << again.out;
+  EXPECT_NE(again.out.find("already holds a store"), std::string::npos) << again.out;
+  EXPECT_EQ(ReadText(dir / "prefs.json"), before);
+
+  test::TempDir other;
+  const auto unknown = RunReaperRow("--headless --seconds 1 --preset early --save-dir " + ShellQuote(other.Path()));
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.out.find("loop, late"), std::string::npos) << unknown.out;
+  EXPECT_FALSE(std::filesystem::exists(other / "prefs.json"));
+  EXPECT_EQ(RunReaperRow("--headless --dump-scene x.json --save-dir " + ShellQuote(other.Path())).exitCode, 2);
+}
+
+// An assets folder like the game's with some files left out (symbolic links
+// to everything else).
+void LinkAssetsWithout(const std::filesystem::path& from, const std::filesystem::path& to,
+                       const std::set<std::string>& left) {
+  std::filesystem::create_directories(to);
+  for (const auto& e : std::filesystem::directory_iterator(from)) {
+    const std::string rel = std::filesystem::relative(e.path(), REAPER_ASSETS_DIR).generic_string();
+    if (left.count(rel)) continue;
+    bool holdsLeftOut = false;
+    for (const std::string& l : left) holdsLeftOut = holdsLeftOut || l.rfind(rel + "/", 0) == 0;
+    if (holdsLeftOut)
+      LinkAssetsWithout(e.path(), to / e.path().filename(), left);
+    else
+      std::filesystem::create_directory_symlink(e.path(), to / e.path().filename());
+  }
+}
+
+// A template that is missing is logged with its path and the game goes on
+// without it: no world at all, or one grave without its object.
+TEST(WorldSceneAppTest, MissingWorldOrGraveTemplatesAreLoggedAndTheGamePlaysOn) {
+  struct Case {
+    const char* leftOut;
+    const char* preset;
+    const char* logged;
+  };
+  for (const Case& c : {Case{"Prefab/World", "", "Prefab/World/World1"},
+                        Case{"Prefab/Grave/grave_02.json", "--preset loop ", "Prefab/Grave/grave_02"}}) {
+    SCOPED_TRACE(c.leftOut);
+    test::TempDir assets, save, files;
+    LinkAssetsWithout(REAPER_ASSETS_DIR, assets.Path() / "assets", {c.leftOut});
+    const auto run = RunReaperRow(std::string("--headless --seconds 2 ") + c.preset + "--assets " +
+                                  ShellQuote((assets / "assets").string()) + " --save-dir " +
+                                  ShellQuote(save.Path()) + " --dump-scene " +
+                                  ShellQuote((files / "scene.json").string()));
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(ReadText(save / "reaper-row.log").find(c.logged), std::string::npos) << run.out;
+    const Dump d = ReadDump(files / "scene.json");
+    EXPECT_EQ(d.names.count(Grave(2)), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace reaper
