@@ -14,6 +14,7 @@
 #include "game/core/Util.h"
 #include "game/core/UtilText.h"
 #include "game/model/ADType.h"
+#include "game/ui/HudSpace.h"
 #include "game/ui/WindowMgr.h"
 
 namespace reaper {
@@ -94,7 +95,7 @@ void FlyRewardWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<FlyRewa
 void FlyRewardWindow::OnCollectClick() {
   const FlyRewardType type = curRewardType;
   const double cash = cashReward;
-  const Vec3 from = GetTransform().Position();
+  const Vec3 from = HudSpace::LaidOutPosition(GetTransform());
   gate.PayAfterAd("FlyRewordAD_" + EnumToName(type), [type, cash, from] {
     switch (type) {
       case FlyRewardType::Coin:

@@ -11,6 +11,7 @@
 #include "game/core/ToolMgr.h"
 #include "game/core/Util.h"
 #include "game/core/UtilText.h"
+#include "game/ui/HudSpace.h"
 #include "game/ui/TipGiftInfo.h"
 #include "game/ui/WindowMgr.h"
 
@@ -27,7 +28,8 @@ void GoldItemWindow::OpenWindow(TipGiftInfo* info, int id) {
     info->Recycle();
     return;
   }
-  if (w->hasOpen && w->tipGiftInfo && w->tipGiftInfo != info) w->tipGiftInfo->Recycle();
+  // A bag opened over an open one: the replaced showing gives its place back.
+  if (w->hasOpen && w->tipGiftInfo) w->tipGiftInfo->Recycle();
   w->tipGiftInfo = info;
   w->factoryID = id;
   w->reward = info->GetRewardCount();
@@ -75,7 +77,7 @@ void GoldItemWindow::ClearMsg() {
 
 void GoldItemWindow::OnSellClick() {
   const double amount = reward;
-  const Vec3 from = GetTransform().Position();
+  const Vec3 from = HudSpace::LaidOutPosition(GetTransform());
   gate.PayNow([amount, from] {
     Send::SendMsg(SendType::ShowFlyCoin,
                   {MsgValue(CurrencyType::Gold), MsgValue(from), MsgValue(std::int32_t{kFlyCoins}), MsgValue(false)});

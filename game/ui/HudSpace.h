@@ -9,12 +9,15 @@ class Transform;
 
 // The HUD's own length unit for motions given in "world" units (the coins'
 // speed and scatter radius, the flying offer's path points): one HUD unit is
-// kCanvasUnits canvas units, with HUD (0, 0) at the centre of the screen
-// canvas. A 750-wide canvas is thus 6 HUD units across and about 10.7 high
-// at 9:16; the offer's lowest swing (y -4.95) stays on screen.
+// kCanvasUnits canvas units, with HUD (0, 0) kOriginRaise canvas units above
+// the centre of the screen canvas. A 750-wide canvas is thus 6 HUD units
+// across and about 10.7 high at 9:16; the offer's swings (y from about
+// -5.4 to 3 where the curve overshoots its steep climbs) stay on screen,
+// and a coin covers 625 canvas units a second.
 namespace HudSpace {
 
 inline constexpr float kCanvasUnits = 125.0f;
+inline constexpr float kOriginRaise = 100.0f;
 
 // The world position (on the screen canvas that `onCanvas` is drawn on) of
 // the HUD point `hud`; its depth is dropped. Without a canvas the canvas is
@@ -25,6 +28,11 @@ Vec3 FromWorld(Vec3 world, const Transform* onCanvas);
 // A world length on the canvas in HUD units, and back.
 inline float ToHud(float canvasLength) { return canvasLength / kCanvasUnits; }
 inline float ToCanvas(float hudLength) { return hudLength * kCanvasUnits; }
+
+// The world position of a UI object once its canvas has been laid out: the
+// layout is otherwise written only when a frame is drawn or a tap is
+// picked, so a headless game would read where the object was built.
+Vec3 LaidOutPosition(const Transform& t);
 
 // The anchored position, on a canvas of reference width 750 laid over a
 // screen of `screenPixels`, of the viewport point (0..1 from the bottom left).

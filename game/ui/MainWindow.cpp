@@ -18,6 +18,7 @@
 #include "game/ui/CounterPanel.h"
 #include "game/ui/FlyRewardProxy.h"
 #include "game/ui/FxCoinProxy.h"
+#include "game/ui/HudSpace.h"
 #include "game/ui/TipPanelProxy.h"
 #include "game/ui/UpgradeWindow.h"
 #include "game/ui/WindowMgr.h"
@@ -132,9 +133,9 @@ void MainWindow::ShowFlyCoin(MsgArgs args) {
       r->SetAnchoredPosition(Vec2(start.x, start.y));
       r->ApplyLayout();
     }
-    start = flyHelp->Position();
+    start = HudSpace::LaidOutPosition(*flyHelp);
   }
-  if (kind == CurrencyType::Gold && imgCoin) target = imgCoin->GetTransform().Position();
+  if (kind == CurrencyType::Gold && imgCoin) target = HudSpace::LaidOutPosition(imgCoin->GetTransform());
   ShowFlyEffect(start, target, count, "coin");
 }
 
@@ -151,6 +152,8 @@ void MainWindow::ShowFlyEffect(Vec3 start, Vec3 target, int count, std::string_v
   }
 }
 
-Vec3 MainWindow::GetBtnUpgradePos() const { return btnUpgrade ? btnUpgrade->GetTransform().Position() : Vec3::Zero(); }
+Vec3 MainWindow::GetBtnUpgradePos() const {
+  return btnUpgrade ? HudSpace::LaidOutPosition(btnUpgrade->GetTransform()) : Vec3::Zero();
+}
 
 }  // namespace reaper

@@ -12,6 +12,7 @@
 #include "game/core/Util.h"
 #include "game/model/ModelHooks.h"
 #include "game/model/WorldMgr.h"
+#include "game/ui/HudSpace.h"
 #include "game/ui/WindowMgr.h"
 
 namespace reaper {
@@ -66,14 +67,14 @@ Routine OfflineWindow::FlyMoneyLater(Vec3 from) {
 
 void OfflineWindow::OnCloseClick() {
   const double amount = reward;
-  const Vec3 from = GetTransform().Position();
+  const Vec3 from = HudSpace::LaidOutPosition(GetTransform());
   gate.PayNow([amount, from] { Collect(amount, from); });
   WindowMgr::Instance().CloseWindow<OfflineWindow>();
 }
 
 void OfflineWindow::OnADClick() {
   const double amount = reward * 2.0;
-  const Vec3 from = GetTransform().Position();
+  const Vec3 from = HudSpace::LaidOutPosition(GetTransform());
   gate.PayAfterAd("Offline", [amount, from] {
     Collect(amount, from);
     WindowMgr::Instance().CloseWindow<OfflineWindow>();

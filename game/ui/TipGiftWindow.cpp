@@ -9,6 +9,7 @@
 #include "game/core/Send.h"
 #include "game/core/ToolMgr.h"
 #include "game/core/UtilText.h"
+#include "game/ui/HudSpace.h"
 #include "game/ui/NumberText.h"
 #include "game/ui/TipGiftInfo.h"
 #include "game/ui/WindowMgr.h"
@@ -29,9 +30,10 @@ void TipGiftWindow::OpenWindow(TipInfo* info) {
     return;
   }
   if (w->hasOpen) {
-    // Already showing a gift: the one it showed gives its place back, so
-    // the count of gifts on show stays true.
-    if (w->tipInfo && w->tipInfo != info) w->tipInfo->Recycle();
+    // Already showing a gift: the showing it replaces gives its place back
+    // (each tapped button holds one, the same gift may be on two), so the
+    // count of gifts on show stays true.
+    if (w->tipInfo) w->tipInfo->Recycle();
     w->tipInfo = info;
     w->tipGiftInfo = gift;
     w->reward = gift->GetRewardCount();
@@ -112,13 +114,15 @@ void TipGiftWindow::Collect(double amount, Vec3 from) {
 
 void TipGiftWindow::OnOKClick() {
   const double amount = reward;
-  const Vec3 from = btnAD ? btnAD->GetTransform().Position() : GetTransform().Position();
+  const Vec3 from =
+      btnAD ? HudSpace::LaidOutPosition(btnAD->GetTransform()) : HudSpace::LaidOutPosition(GetTransform());
   gate.PayNow([amount, from] { Collect(amount, from); });
 }
 
 void TipGiftWindow::OnADClick() {
   const double amount = reward * static_cast<double>(adMul);
-  const Vec3 from = btnAD ? btnAD->GetTransform().Position() : GetTransform().Position();
+  const Vec3 from =
+      btnAD ? HudSpace::LaidOutPosition(btnAD->GetTransform()) : HudSpace::LaidOutPosition(GetTransform());
   gate.PayAfterAd("TipGift", [amount, from] { Collect(amount, from); });
 }
 

@@ -12,6 +12,7 @@
 #include "game/core/Util.h"
 #include "game/core/UtilText.h"
 #include "game/model/UpgradeInfo.h"
+#include "game/ui/HudSpace.h"
 #include "game/ui/NumberText.h"
 
 namespace reaper {
@@ -66,6 +67,8 @@ void UpgradeItemView::TryUpgrade() {
   if (info && info->CheckCanUpgrade()) info->Upgrade(false);
 }
 
-Vec3 UpgradeItemView::GetBtnPos() const { return btnUpgrade ? btnUpgrade->GetTransform().Position() : Vec3::Zero(); }
+Vec3 UpgradeItemView::GetBtnPos() const {
+  return btnUpgrade ? HudSpace::LaidOutPosition(btnUpgrade->GetTransform()) : Vec3::Zero();
+}
 
 }  // namespace reaper

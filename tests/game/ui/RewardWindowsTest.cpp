@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "game/core/ToolMgr.h"
 #include "game/model/ADMgr.h"
 #include "game/model/GraveInfo.h"
 #include "game/model/GraveItemInfo.h"
 #include "game/model/WorldMgr.h"
 #include "game/services/SDKBundle.h"
 #include "game/ui/ADEvilWindow.h"
+#include "game/ui/OfflineWindow.h"
 #include "game/ui/OrvMsgTipWindow.h"
 #include "game/ui/ResetFloorWindow.h"
 #include "tests/game/ui/UiFixture.h"
@@ -135,6 +137,72 @@ TEST_F(RewardWindowsTest, BatOfferStartsTheBatBoostAfterTheAd) {
 TEST_F(RewardWindowsTest, NullGraveOpensNothing) {
   ResetFloorWindow::Instance()->SetData(nullptr);
   EXPECT_FALSE(IsOpen("ResetFloorWindow"));
+}
+
+// A player with a working grave who comes back after some time away.
+class OfflineWindowTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    SDKBundle::ResetForTests();
+    SetAds(true);
+    game = std::make_unique<GameHarness>(dir.Path(), "loop");
+    ASSERT_GT(WorldMgr::Instance().SecondIncome, 0.0);
+  }
+  // Quits, stays away, comes back; returns the income per second now.
+  double ComeBackAfter(double seconds) {
+    game->Restart(seconds);
+    SetGold(0);
+    return WorldMgr::Instance().SecondIncome;
+  }
+};
+
+TEST_F(OfflineWindowTest, OpensOnlyFrom300SecondsAwayAndPaysFiveMinutesOfIncome) {
+  ComeBackAfter(299);
+  EXPECT_FALSE(IsOpen("OfflineWindow"));
+
+  const struct { double away; } cases[] = {{300}, {7200}};  // the reward is 300 s of income however long the absence
+  for (const auto& c : cases) {
+    const double income = ComeBackAfter(c.away);
+    OfflineWindow* w = OfflineWindow::Instance();
+    ASSERT_TRUE(IsOpen("OfflineWindow")) << c.away;
+    EXPECT_DOUBLE_EQ(w->reward, income * 300.0);
+    EXPECT_EQ(TextAt(w, "Root/BG/txtCoin"), ToolMgr::ACNum(income * 300.0, false, 3));
+    // Closing pays the plain sum, once.
+    Press(w, "Root/BG/btnClose");
+    Press(w, "Root/BG/btnClose");
+    Run(0.5);
+    EXPECT_DOUBLE_EQ(Gold(), income * 300.0);
+    EXPECT_FALSE(IsOpen("OfflineWindow"));
+  }
+}
+
+TEST_F(OfflineWindowTest, AdDoublesAndAPlainCloseDuringItsRewardDelayPaysOnlyOnce) {
+  double income = ComeBackAfter(600);
+  OfflineWindow* w = OfflineWindow::Instance();
+  ASSERT_TRUE(IsOpen("OfflineWindow"));
+  Press(w, "Root/BG/btnCollect");
+  WatchAd();
+  EXPECT_DOUBLE_EQ(Gold(), income * 600.0);
+  EXPECT_FALSE(IsOpen("OfflineWindow"));
+
+  income = ComeBackAfter(600);  // a new game: a new window
+  w = OfflineWindow::Instance();
+  ASSERT_TRUE(IsOpen("OfflineWindow"));
+  Press(w, "Root/BG/btnCollect");
+  Run(kAdSeconds + 0.02);  // the reward is earned; its payout waits 0.1 s
+  Press(w, "Root/BG/btnClose");
+  Run(0.3);
+  EXPECT_DOUBLE_EQ(Gold(), income * 300.0);
+
+  // An ad closed early pays nothing and leaves the window up.
+  income = ComeBackAfter(600);
+  w = OfflineWindow::Instance();
+  Press(w, "Root/BG/btnCollect");
+  Run(0.1);
+  SDKBundle::AdService().CloseEarly();
+  Run(0.5);
+  EXPECT_DOUBLE_EQ(Gold(), 0.0);
+  EXPECT_TRUE(IsOpen("OfflineWindow"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/CurrencyMgr.h"
+#include "game/core/Send.h"
 #include "game/core/Util.h"
 #include "game/services/LocalAdService.h"
 #include "game/services/SDKBundle.h"

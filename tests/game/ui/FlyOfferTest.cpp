@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/run/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/model/ADMgr.h"
+#include "game/model/BoostMgr.h"
+#include "game/model/GuideMgr.h"
+#include "game/model/WorldMgr.h"
+#include "game/ui/FlyRewardProxy.h"
+#include "game/ui/FlyRewardWindow.h"
+#include "game/ui/HudSpace.h"
+#include "game/ui/MainWindow.h"
+#include "support/game/BusRecorder.h"
+#include "tests/game/ui/UiFixture.h"
+
+namespace reaper::test {
+namespace {
+
+// A player past the tutorial with a working grave, so the income is above 0.
+class FlyOfferTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    SDKBundle::ResetForTests();
+    SetAds(true);
+    game = std::make_unique<GameHarness>(dir.Path(), "loop");
+    ASSERT_FALSE(GuideMgr::Instance().IsGuide());
+    ASSERT_GT(WorldMgr::Instance().SecondIncome, 0.0);
+  }
+  void TearDown() override {
+    Screen::SetSize(750, 1334);
+    UiFixture::TearDown();
+  }
+  static FlyRewardProxy& Offer() { return *MainWindow::Instance()->flyReward; }
+  static bool Out() { return Offer().ItemGO->ActiveSelf(); }
+  static std::string ShownIcon() {
+    std::string shown;
+    for (Transform* icon : Offer().rewardModelList)
+      if (icon->GetGameObject().ActiveSelf()) shown += icon->GetGameObject().Name();
+    return shown;
+  }
+  static void Boost(ADType type) { Send::SendMsg(SendType::UseAD, {MsgValue(true), MsgValue(type)}); }
+};
+
+TEST_F(FlyOfferTest, ComesEverySixtySecondsAndLeavesUntappedAfterThirty) {
+  Run(59.5);
+  EXPECT_FALSE(Out());
+  Run(1.0);
+  ASSERT_TRUE(Out());
+  // Still out just before 30 s; then it flies off and the clock runs again.
+  Run(29.0);
+  EXPECT_TRUE(Out());
+  EXPECT_TRUE(BoostMgr::Instance().IsShowFly);
+  Run(1.5 + FlyRewardProxy::ENTER_TIME);
+  EXPECT_FALSE(Out());
+  EXPECT_FALSE(BoostMgr::Instance().IsShowFly);
+  Run(58.0);
+  EXPECT_FALSE(Out());
+  Run(2.5);
+  EXPECT_TRUE(Out());
+
+  // A tap hides it and restarts the clock at once, whatever the window then does.
+  Offer().btnReward->Press();
+  EXPECT_FALSE(Out());
+  EXPECT_TRUE(IsOpen("FlyRewardWindow"));
+  EXPECT_FALSE(BoostMgr::Instance().IsShowFly);
+  EXPECT_EQ(BoostMgr::Instance().curShowFlyTime, 0.0f);
+}
+
+TEST_F(FlyOfferTest, KindsFollowTheRunningBoostsAndCashIs180SecondsOfIncome) {
+  const double income = WorldMgr::Instance().SecondIncome;
+  std::set<std::string> icons;
+  for (int i = 0; i < 60; ++i) {
+    Offer().Show();
+    icons.insert(ShownIcon());
+    if (Offer().curRewardType == FlyRewardType::Coin) {
+      EXPECT_DOUBLE_EQ(Offer().reward, income * 180.0);
+    }
+  }
+  EXPECT_EQ(icons, (std::set<std::string>{"Bonus_1", "Bonus_2", "Bonus_3"}));
+
+  Boost(ADType::Speed);
+  for (int i = 0; i < 30; ++i) {
+    Offer().Show();
+    EXPECT_NE(Offer().curRewardType, FlyRewardType::Boost);
+  }
+  Boost(ADType::DoubleGain);
+  for (int i = 0; i < 10; ++i) {
+    Offer().Show();
+    EXPECT_EQ(Offer().curRewardType, FlyRewardType::Coin);
+    EXPECT_EQ(ShownIcon(), "Bonus_3");
+  }
+  // The cash is fixed when the offer appears.
+  const double offered = Offer().reward;
+  WorldMgr::Instance().SecondIncome = income * 7.0;
+  Offer().btnReward->Press();
+  EXPECT_DOUBLE_EQ(FlyRewardWindow::Instance()->cashReward, offered);
+}
+
+TEST_F(FlyOfferTest, PathStaysOnScreenAtBothSizes) {
+  for (const Vec2 size : {Vec2(750, 1334), Vec2(1080, 1920)}) {
+    Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    const float height = Canvas::kReferenceWidth * size.y / size.x;
+    Offer().isRecycle = false;
+    Offer().Show();
+    ASSERT_TRUE(Out());
+    const RectTransform* rect = Offer().ItemGO->GetComponent<RectTransform>();
+    const float half = rect->SizeDelta().x * 0.5f;
+    Run(FlyRewardProxy::ENTER_TIME + 0.1);  // in from the side
+    float lowest = 1e9f, highest = -1e9f, left = 1e9f, right = -1e9f;
+    for (int frame = 0; frame < 60 * 27; ++frame) {
+      game->Step();
+      // The HUD point of the icon's centre, as canvas units from the bottom left.
+      const Vec3 hud = HudSpace::FromWorld(Offer().Trans->Position(), Offer().Trans);
+      const float x = Canvas::kReferenceWidth * 0.5f + HudSpace::ToCanvas(hud.x);
+      const float y = height * 0.5f + HudSpace::kOriginRaise + HudSpace::ToCanvas(hud.y);
+      lowest = std::min(lowest, y - half), highest = std::max(highest, y + half);
+      left = std::min(left, x - half), right = std::max(right, x + half);
+    }
+    SCOPED_TRACE(size.x);
+    EXPECT_GE(lowest, 0.0f);
+    EXPECT_LE(highest, height);
+    EXPECT_GE(left, 0.0f);
+    EXPECT_LE(right, Canvas::kReferenceWidth);
+    // It does wander across the screen.
+    EXPECT_GT(right - left, 350.0f);
+    Offer().Hide();
+  }
+}
+
+TEST_F(FlyOfferTest, WindowPaysItsKindOnlyAfterTheAd) {
+  const struct {
+    FlyRewardType type;
+    const char* title;
+    const char* desc;
+    const char* icon;
+    bool cashShown;
+  } cases[] = {
+      {FlyRewardType::Coin, "Free Cash", "Get extra cash for free", "flyChest", true},
+      {FlyRewardType::Boost, "Boost", "Speed X2 for 5 MIN", "flySpeed", false},
+      {FlyRewardType::DoubleGain, "Double Gain", "Income X2 for 5 MIN!", "flyBoost", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    BusRecorder recorder;
+    SetGold(100);
+    FlyRewardWindow::OpenWindow(c.type, 3600.0);
+    FlyRewardWindow* w = FlyRewardWindow::Instance();
+    ASSERT_TRUE(IsOpen("FlyRewardWindow"));
+    EXPECT_EQ(TextAt(w, "Root/BG/Title"), c.title);
+    EXPECT_EQ(TextAt(w, "Root/BG/bgList/txtDesc"), c.desc);
+    EXPECT_EQ(SpriteAt(w, "Root/BG/bgList/icon"), c.icon);
+    EXPECT_EQ(ActiveAt(w, "Root/BG/txtCoin"), c.cashShown);
+    EXPECT_EQ(ActiveAt(w, "Root/BG/txtTime"), !c.cashShown);
+    EXPECT_EQ(TextAt(w, c.cashShown ? "Root/BG/txtCoin" : "Root/BG/txtTime"), c.cashShown ? "3.6K" : "5 MIN");
+
+    Press(w, "Root/BG/btnCollect");
+    EXPECT_EQ(SDKBundle::AdService().Placement(), std::string("FlyRewordAD_") + EnumToName(c.type));
+    EXPECT_DOUBLE_EQ(Gold(), 100.0);
+    WatchAd();
+    EXPECT_FALSE(IsOpen("FlyRewardWindow"));
+    EXPECT_DOUBLE_EQ(Gold(), c.type == FlyRewardType::Coin ? 3700.0 : 100.0);
+    EXPECT_EQ(recorder.Count(SendType::ShowFlyCoin), c.type == FlyRewardType::Coin ? 1 : 0);
+    EXPECT_EQ(ADMgr::Instance().speedInUse(), c.type == FlyRewardType::Boost);
+    EXPECT_EQ(ADMgr::Instance().doubleGainInUse(), c.type == FlyRewardType::DoubleGain);
+    Send::SendMsg(SendType::UseAD, {MsgValue(false), MsgValue(ADType::Speed)});
+    Send::SendMsg(SendType::UseAD, {MsgValue(false), MsgValue(ADType::DoubleGain)});
+  }
+  // Closed: the offer is gone, nothing paid.
+  SetGold(100);
+  FlyRewardWindow::OpenWindow(FlyRewardType::Coin, 3600.0);
+  Press(FlyRewardWindow::Instance(), "Root/BG/btnClose");
+  Run(0.5);
+  EXPECT_FALSE(IsOpen("FlyRewardWindow"));
+  EXPECT_DOUBLE_EQ(Gold(), 100.0);
+}
+
+}  // namespace
+}  // namespace reaper::test
