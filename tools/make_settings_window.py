@@ -44,6 +44,8 @@ def main():
         json.dump(layout, f, indent=1)
         f.write("\n")
     print("wrote " + path)
+    import dress_models  # noqa: E402  (the display font for its title)
+    dress_models.dress(root)
 
 
 if __name__ == "__main__":

@@ -209,14 +209,14 @@ def upgrade_item():
     """One row of the upgrade list (the first child of Root/List)."""
     return node("item", [rect((0, 0), (640, 160)), image("#1B1E27FF", "panel", "Common", sliced=True)], [
         node("icon", [rect((-240, 0), (120, 120)), image(sprite="Upgrade_Hire", raycast=False)]),
-        label("Title", "Hire", (-60, 42), (220, 50), 38, GOLD, align="MiddleLeft", lang=False),
-        label("Lv", "Lv:1", (95, 42), (100, 44), 30, TEXT_DIM, align="MiddleRight", lang=False),
+        label("Title", "Hire", (-75, 42), (200, 50), 38, GOLD, align="MiddleLeft", lang=False),
+        label("Lv", "Lv:1", (85, 42), (100, 44), 30, TEXT_DIM, lang=False),
         label("txtRefer", "Reapers on duty: 1", (-20, -28), (300, 70), 28, TEXT, align="MiddleLeft", fit=16,
               lang=False),
-        node("btnUpgrade", [rect((220, 0), (170, 110)), image(GREEN, "button", "Common", sliced=True),
+        node("btnUpgrade", [rect((230, 0), (150, 110)), image(GREEN, "button", "Common", sliced=True),
                             {"type": "Button"}], [
-            node("coin", [rect((-52, 0), (46, 46)), image(sprite="coin", raycast=False)]),
-            node("txtCoin", [rect((22, 0), (110, 60))] + text("Free", 34, fit=18, lang=False)),
+            node("coin", [rect((-46, 0), (42, 42)), image(sprite="coin", raycast=False)]),
+            node("txtCoin", [rect((18, 0), (96, 60))] + text("Free", 34, fit=18, lang=False)),
             node("disable", [stretch(), image("#30303099", "button", "Common", sliced=True, raycast=False)],
                  active=False),
             node("max", [stretch(), image("#707070FF", "button", "Common", sliced=True, raycast=False)], [
@@ -305,7 +305,7 @@ def tip_gift_window():
                 node("layout", [rect((10, -30), (220, 40))], [
                     node("txtMul", [stretch()] + text("x10", 30, GOLD, lang=False))]),
             ]),
-            button("btnOK", (0, -310), (260, 80), "No, thanks", "#6B7280FF", font=30),
+            button("btnOK", (0, -310), (260, 80), "Collect", "#6B7280FF", font=30),
         ]),
     ])
 
@@ -345,6 +345,10 @@ def main():
             json.dump(layout, f, indent=1, ensure_ascii=False)
             f.write("\n")
         print(path)
+    # The display font for titles and numbers goes over the layouts written here.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import dress_models  # noqa: E402
+    dress_models.dress(root)
 
 
 if __name__ == "__main__":

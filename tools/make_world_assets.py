@@ -520,6 +520,10 @@ def main():
     write(root, "Prefab/Particle/FxEarn.json", fx_earn())
     for name, controller in CONTROLLERS.items():
         write(root, "Anim/%s.json" % name, controller)
+    # Models, shadows and fonts go over the primitives written here.
+    sys.path.insert(0, here)
+    import dress_models  # noqa: E402
+    dress_models.dress(root)
 
 
 if __name__ == "__main__":

@@ -262,8 +262,9 @@ void Renderer::GatherObject(const GameObject& object, const Camera* camera, cons
     }
     if (!camera) continue;  // without a camera only the screen canvases draw
     if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c.get())) {
+      if (!InView(*mesh)) continue;
       if (!mesh->Translucent()) {
-        opaque_.push_back(mesh);
+        opaque_.push_back({ViewDepth(view, object.GetTransform().Position()), mesh});
       } else if (mesh->GetColor().a > 0.0f) {
         const float depth = ViewDepth(view, object.GetTransform().Position());
         transparent_.push_back({depth, 0, sequence_++, ItemKind::Mesh, mesh});
@@ -291,7 +292,38 @@ void Renderer::GatherObject(const GameObject& object, const Camera* camera, cons
   for (int i = 0; i < t.ChildCount(); ++i) GatherObject(t.GetChild(i)->GetGameObject(), camera, view, inCanvas);
 }
 
+bool Renderer::InView(const MeshRenderer& renderer) const {
+  const MeshData* mesh = renderer.Mesh();
+  if (!mesh) return true;  // the placeholder always shows
+  const Transform& t = renderer.GetTransform();
+  const Vec3 scale = t.LossyScale();
+  const Vec3 half = (mesh->boundsMax - mesh->boundsMin) * 0.5f;
+  const Vec3 centre = t.TransformPoint((mesh->boundsMax + mesh->boundsMin) * 0.5f);
+  const float s = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  const float radius = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z) * s;
+  if (!std::isfinite(radius) || !std::isfinite(centre.x + centre.y + centre.z)) return true;
+  for (const auto& p : frustum_)
+    if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+  return true;
+}
+
 void Renderer::Gather(Scene& scene, const Camera* camera) {
+  if (camera) {
+    // The six planes of the view volume (left, right, bottom, top, near,
+    // far) from the rows of the view-projection, normalised so that a
+    // plane's value at a point is its distance.
+    const Mat4 vp = camera->ViewProjectionMatrix();
+    for (int i = 0; i < 6; ++i) {
+      const int row = i / 2;
+      const float sign = i % 2 == 0 ? 1.0f : -1.0f;
+      std::array<float, 4> plane{};
+      for (int k = 0; k < 4; ++k) plane[static_cast<std::size_t>(k)] = vp.At(3, k) + sign * vp.At(row, k);
+      const float n = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+      if (n > 0)
+        for (float& v : plane) v /= n;
+      frustum_[static_cast<std::size_t>(i)] = plane;
+    }
+  }
   opaque_.clear();
   shadows_.clear();
   sceneLight_ = nullptr;
@@ -314,6 +346,9 @@ void Renderer::Gather(Scene& scene, const Camera* camera) {
       transparent_.push_back({depth, c.order, c.sequence, ItemKind::WorldCanvas, c.canvas});
     }
   }
+  // Solid things nearest first: what is hidden behind them fails the depth
+  // test before it is shaded, which the software rasteriser feels most.
+  std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueItem& a, const OpaqueItem& b) { return a.depth < b.depth; });
   std::sort(transparent_.begin(), transparent_.end(), [](const TransparentItem& a, const TransparentItem& b) {
     if (a.depth != b.depth) return a.depth > b.depth;
     if (a.order != b.order) return a.order < b.order;
@@ -525,7 +560,7 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
     glUniform3f(uAmbient_, ambient.r, ambient.g, ambient.b);
     glUniform3f(uFogColor_, fog.r, fog.g, fog.b);
     glUniform2f(uFogRange_, fogNear, std::max(fogFar, fogNear + 0.001f));
-    for (const MeshRenderer* m : opaque_) DrawMesh(*m, viewProjection_);
+    for (const OpaqueItem& m : opaque_) DrawMesh(*m.renderer, viewProjection_);
 
     // Transparent things: depth tested, not written, farthest first.
     glDepthMask(GL_FALSE);

@@ -115,6 +115,8 @@ class Renderer final : public FrameSystem {
   void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
   void DrawParticles(const ParticleSystem& system, const Camera& camera);
   void DrawTrail(const TrailRenderer& trail, const Camera& camera);
+  // Whether a mesh's bounding sphere reaches into this frame's view volume.
+  bool InView(const MeshRenderer& renderer) const;
   void MakeShadowTexture();
   void DrawShadows();
   GLuint TextureFor(const SpriteAsset& sprite);
@@ -140,9 +142,15 @@ class Renderer final : public FrameSystem {
   float fogNear_ = 1.0e6f, fogFar_ = 2.0e6f;  // no fog until asked for
 
   // Reused every frame.
-  std::vector<const MeshRenderer*> opaque_;
+  struct OpaqueItem {
+    float depth;  // view-space distance, nearest drawn first
+    const MeshRenderer* renderer;
+  };
+  std::vector<OpaqueItem> opaque_;
   std::vector<const BlobShadow*> shadows_;
-  const SceneLight* sceneLight_ = nullptr;  // this frame's, when the scene has one
+  const SceneLight* sceneLight_ = nullptr;
+  std::array<std::array<float, 4>, 6>
+      frustum_{};  // this frame's view volume, world planes  // this frame's, when the scene has one
   std::vector<TransparentItem> transparent_;
   struct CanvasItem {
     Canvas* canvas;

@@ -113,9 +113,8 @@ TEST(WorldSceneAppTest, MissingWorldOrGraveTemplatesAreLoggedAndTheGamePlaysOn) 
     test::TempDir assets, save, files;
     LinkAssetsWithout(REAPER_ASSETS_DIR, assets.Path() / "assets", {c.leftOut});
     const auto run = RunReaperRow(std::string("--headless --seconds 2 ") + c.preset + "--assets " +
-                                  ShellQuote((assets / "assets").string()) + " --save-dir " +
-                                  ShellQuote(save.Path()) + " --dump-scene " +
-                                  ShellQuote((files / "scene.json").string()));
+                                  ShellQuote((assets / "assets").string()) + " --save-dir " + ShellQuote(save.Path()) +
+                                  " --dump-scene " + ShellQuote((files / "scene.json").string()));
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(ReadText(save / "reaper-row.log").find(c.logged), std::string::npos) << run.out;
     const Dump d = ReadDump(files / "scene.json");
