@@ -70,6 +70,7 @@ std::string UsageText() {
          "  --window            play in a window (the default when a display is available)\n"
          "  --offscreen         render without a display (for screenshots)\n"
          "  --headless          no rendering at all (the default without a display)\n"
+         "  --web               draw on the page's canvas (the browser build's default)\n"
          "  --seconds N         run N seconds of game time at a fixed 1/60 s step, then quit\n"
          "  --size WxH          surface size in pixels (default 750x1334)\n"
          "  --screenshot FILE   with --seconds: write the last frame as a PNG\n"
@@ -117,6 +118,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       line.backend = BackendKind::Window;
     } else if (a == "--offscreen") {
       line.backend = BackendKind::Offscreen;
+    } else if (a == "--web") {
+      line.backend = BackendKind::Web;
     } else if (a == "--seconds") {
       double s = 0;
       if (!value(v)) return fail("--seconds needs a number of seconds");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/PageQueries.h"
 #include "app/RunDriver.h"
 #include "app/SavePaths.h"
 #include "app/SceneDump.h"
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
   }
 
   BackendOptions options;
-  options.kind = cl.backend ? *cl.backend : (DisplayAvailable() ? BackendKind::Window : BackendKind::Headless);
+  options.kind = cl.backend ? *cl.backend : DefaultBackendKind();
   if (driver.ForcesHeadless()) options.kind = BackendKind::Headless;
   options.width = driver.Width();
   options.height = driver.Height();
@@ -162,11 +163,36 @@ int main(int argc, char** argv) {
 
   int exitCode = 0;
   {
-    Engine engine;
+    auto engineOwner = std::make_unique<Engine>();
+    Engine& engine = *engineOwner;
     std::unique_ptr<Backend> backend = CreateBackend(options);
     backend->Attach(engine);
     BootGame(engine);
     driver.AfterBoot(engine);
+
+    if (!cl.seconds && !driver.ForcesHeadless()) {
+      Engine* e = &engine;
+      Backend* b = backend.get();
+      const bool hosted = backend->DriveFrames([e, b](float dt) {
+        b->PollEvents(*e);
+        if (e->QuitRequested()) {
+          e->Quit();
+          return false;
+        }
+        e->Step(dt);
+        b->Present();
+        return true;
+      });
+      if (hosted) {
+        AnswerPageQueries(engine);
+        // The host (a browser page) calls the frames from now on and outlives
+        // this function: the engine and the backend stay as long as it runs.
+        (void)engineOwner.release();
+        (void)backend.release();
+        Log::Info("reaper-row running on the host's frames");
+        return 0;
+      }
+    }
 
     const bool fixedStep = cl.seconds.has_value() || !backend->RealTime() || driver.ForcesHeadless();
     // Without --seconds a headless or offscreen run plays at real speed

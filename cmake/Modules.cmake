@@ -2,8 +2,12 @@
 # here are the only ones a folder may use, so an include that crosses the
 # layering the wrong way fails to link instead of slipping in.
 function(reaper_module target dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_INCLUDES;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  # Sources that belong to another platform's build (EXCLUDE names files in dir).
+  foreach(name ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${name}")
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")

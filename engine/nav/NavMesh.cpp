@@ -1,9 +1,5 @@
 #include "engine/nav/NavMesh.h"
 
-#include <DetourNavMeshBuilder.h>
-#include <DetourNavMeshQuery.h>
-#include <Recast.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -11,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/nav/NavBuildInput.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/scene/GameObject.h"
@@ -20,39 +17,6 @@ namespace reaper {
 namespace {
 NavMesh* g_current = nullptr;
 std::uint32_t g_generation = 0;
-
-// Polygons of walkable ground carry this flag; the default filter lets them through.
-constexpr unsigned short kWalkableFlag = 1;
-// Up to this many polygon vertices (Detour's limit is 6).
-constexpr int kVertsPerPoly = 6;
-
-// Recast's own messages go to the log, so a failed step says why.
-class BuildContext final : public rcContext {
- protected:
-  void doLog(const rcLogCategory category, const char* msg, const int len) override {
-    const std::string text = "NavMesh: Recast: " + std::string(msg, static_cast<std::size_t>(std::max(0, len)));
-    if (category == RC_LOG_ERROR)
-      Log::Error(text);
-    else if (category == RC_LOG_WARNING)
-      Log::Warning(text);
-  }
-};
-
-struct HeightfieldDeleter {
-  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
-};
-struct CompactDeleter {
-  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
-};
-struct ContourDeleter {
-  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
-};
-struct PolyMeshDeleter {
-  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
-};
-struct DetailDeleter {
-  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
-};
 
 void ToArray(Vec3 v, float* out) {
   out[0] = v.x;
@@ -99,12 +63,9 @@ void CollectLive(Scene& scene, std::vector<T*>& out) {
 }
 }  // namespace
 
-struct NavMesh::FilterHolder {
-  dtQueryFilter filter;
-};
-
-void NavMesh::NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
-void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+// Shared by the two platform files: how they look up the current mesh.
+NavMesh*& NavMesh::CurrentSlot() { return g_current; }
+std::uint32_t& NavMesh::GenerationCounter() { return g_generation; }
 
 float NavMeshPath::Length() const {
   float length = 0.0f;
@@ -112,29 +73,9 @@ float NavMeshPath::Length() const {
   return length;
 }
 
-NavMesh::NavMesh() : filter_(std::make_unique<FilterHolder>()) {
-  filter_->filter.setIncludeFlags(kWalkableFlag);
-  filter_->filter.setExcludeFlags(0);
-}
-
-NavMesh::~NavMesh() { Clear(); }
-
 NavMesh* NavMesh::Current() { return g_current; }
 
 std::uint32_t NavMesh::Generation() { return g_generation; }
-
-void NavMesh::Clear() {
-  const bool had = mesh_ != nullptr || g_current == this;
-  query_.reset();
-  mesh_.reset();
-  boundsMin_ = boundsMax_ = Vec3::Zero();
-  if (g_current == this) g_current = nullptr;
-  if (had) ++g_generation;
-}
-
-bool NavMesh::IsBuilt() const { return mesh_ != nullptr; }
-
-const dtQueryFilter& NavMesh::Filter() const { return filter_->filter; }
 
 NavMeshBuildResult NavMesh::Fail(NavMeshBuildStatus status, std::string message) {
   Clear();
@@ -150,8 +91,9 @@ NavMeshBuildResult NavMesh::Build(Scene& scene, const NavMeshBuildSettings& sett
   // Ground: two triangles per surface, wound so that their normal points up.
   std::vector<NavMeshSurface*> surfaces;
   CollectLive(scene, surfaces);
-  std::vector<float> verts;
-  std::vector<int> tris;
+  NavBuildInput in;
+  std::vector<float>& verts = in.verts;
+  std::vector<int>& tris = in.tris;
   for (NavMeshSurface* surface : surfaces) {
     const Vec3 size = surface->Size();
     if (size.x <= 0.0f || size.z <= 0.0f) {
@@ -169,10 +111,18 @@ NavMeshBuildResult NavMesh::Build(Scene& scene, const NavMeshBuildSettings& sett
     return Fail(NavMeshBuildStatus::NoGround,
                 "no active NavMeshSurface with an area in the scene; add one for the walkable ground");
   const int nverts = static_cast<int>(verts.size() / 3);
-  const int ntris = static_cast<int>(tris.size() / 3);
 
-  float bmin[3], bmax[3];
-  rcCalcBounds(verts.data(), nverts, bmin, bmax);
+  float* bmin = in.bmin;
+  float* bmax = in.bmax;
+  // The ground's bounds, as the voxel grid is laid over them.
+  for (int k = 0; k < 3; ++k) bmin[k] = bmax[k] = verts[static_cast<std::size_t>(k)];
+  for (int v = 1; v < nverts; ++v) {
+    for (int k = 0; k < 3; ++k) {
+      const float x = verts[static_cast<std::size_t>(3 * v + k)];
+      bmin[k] = std::min(bmin[k], x);
+      bmax[k] = std::max(bmax[k], x);
+    }
+  }
   // Spans round their tops up to whole cells; starting the grid just under one
   // cell below the lowest ground keeps flat ground at its own height.
   bmin[1] -= settings.cellHeight * 0.999f;
@@ -187,139 +137,48 @@ NavMeshBuildResult NavMesh::Build(Scene& scene, const NavMeshBuildSettings& sett
                  std::to_string(settings.maxGridCells) + " cells of " + Num(settings.cellSize) + "; cells of " +
                  Num(cs) + " are used instead");
   }
-  int width = 0, height = 0;
-  rcCalcGridSize(bmin, bmax, cs, &width, &height);
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-
-  const int walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / ch));
-  const int walkableClimb = static_cast<int>(std::floor(settings.agentMaxClimb / ch));
-  const int walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cs - 1e-4f));
-
-  BuildContext ctx;
-  auto failStep = [&](const char* step) {
-    return Fail(NavMeshBuildStatus::RecastFailed, std::string("Recast step \"") + step + "\" failed");
-  };
-
-  std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, width, height, bmin, bmax, cs, ch))
-    return failStep("create heightfield");
-  std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
-  rcMarkWalkableTriangles(&ctx, settings.agentMaxSlope, verts.data(), nverts, tris.data(), ntris, areas.data());
-  if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid, walkableClimb))
-    return failStep("rasterize ground");
-  rcFilterLowHangingWalkableObstacles(&ctx, walkableClimb, *solid);
-  rcFilterWalkableLowHeightSpans(&ctx, walkableHeight, *solid);
-
-  std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, walkableHeight, walkableClimb, *solid, *chf))
-    return failStep("compact heightfield");
-  solid.reset();
+  // Whole cells across, rounded as Recast rounds them.
+  in.width = std::max(static_cast<int>((bmax[0] - bmin[0]) / cs + 0.5f), 1);
+  in.height = std::max(static_cast<int>((bmax[2] - bmin[2]) / cs + 0.5f), 1);
+  in.cs = cs;
+  in.ch = ch;
+  in.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / ch));
+  in.walkableClimb = static_cast<int>(std::floor(settings.agentMaxClimb / ch));
+  in.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cs - 1e-4f));
+  in.minRegion = static_cast<int>(settings.minRegionArea / (cs * cs));
+  in.mergeRegion = static_cast<int>(settings.mergeRegionArea / (cs * cs));
+  in.surfaceCount = static_cast<int>(tris.size() / 6);
 
   // Obstacles are cleared before erosion, so the agent radius keeps agents
   // off them as it keeps them off the ground's edge. A volume hanging above
   // the ground still blocks when an agent standing there would touch it.
   std::vector<NavMeshObstacle*> obstacles;
   CollectLive(scene, obstacles);
+  in.obstacleCount = static_cast<int>(obstacles.size());
   std::vector<Vec3> footprint;
-  std::vector<float> polyVerts;
   for (NavMeshObstacle* obstacle : obstacles) {
+    NavCarve carve;
     if (obstacle->GetShape() == NavMeshObstacle::Shape::Cylinder) {
       Vec3 base;
       float radius = 0.0f, h = 0.0f;
       obstacle->WorldCylinder(base, radius, h);
       if (radius <= 0.0f) continue;
       base.y -= settings.agentHeight;
-      float pos[3];
-      ToArray(base, pos);
-      rcMarkCylinderArea(&ctx, pos, radius, h + settings.agentHeight, RC_NULL_AREA, *chf);
+      carve.cylinder = true;
+      ToArray(base, carve.position);
+      carve.radius = radius;
+      carve.top = h + settings.agentHeight;  // the cylinder's height from its lowered base
     } else {
       float bottom = 0.0f, top = 0.0f;
       obstacle->WorldFootprint(footprint, bottom, top);
       if (footprint.size() < 3) continue;
-      polyVerts.clear();
-      for (const Vec3& p : footprint) polyVerts.insert(polyVerts.end(), {p.x, p.y, p.z});
-      rcMarkConvexPolyArea(&ctx, polyVerts.data(), static_cast<int>(footprint.size()), bottom - settings.agentHeight,
-                           top, RC_NULL_AREA, *chf);
+      for (const Vec3& p : footprint) carve.polygon.insert(carve.polygon.end(), {p.x, p.y, p.z});
+      carve.bottom = bottom - settings.agentHeight;
+      carve.top = top;
     }
+    in.carves.push_back(std::move(carve));
   }
-
-  if (walkableRadius > 0 && !rcErodeWalkableArea(&ctx, walkableRadius, *chf)) return failStep("erode");
-  if (!rcBuildDistanceField(&ctx, *chf)) return failStep("distance field");
-  const int minRegion = static_cast<int>(settings.minRegionArea / (cs * cs));
-  const int mergeRegion = static_cast<int>(settings.mergeRegionArea / (cs * cs));
-  if (!rcBuildRegions(&ctx, *chf, 0, minRegion, mergeRegion)) return failStep("regions");
-
-  std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
-  if (!cset ||
-      !rcBuildContours(&ctx, *chf, settings.maxEdgeError / cs, static_cast<int>(settings.maxEdgeLength / cs), *cset))
-    return failStep("contours");
-  std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, kVertsPerPoly, *pmesh)) return failStep("polygon mesh");
-  if (pmesh->npolys == 0)
-    return Fail(NavMeshBuildStatus::Empty, "nothing is walkable: obstacles and the agent radius of " +
-                                               Num(settings.agentRadius) + " cover all the ground");
-  if (pmesh->nverts >= 0xffff)
-    return Fail(NavMeshBuildStatus::RecastFailed, "the mesh has too many vertices; raise cellSize");
-  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh ||
-      !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, settings.detailSampleDistance, settings.detailSampleMaxError, *dmesh))
-    return failStep("detail mesh");
-  chf.reset();
-  cset.reset();
-
-  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
-
-  dtNavMeshCreateParams params;
-  std::memset(&params, 0, sizeof params);
-  params.verts = pmesh->verts;
-  params.vertCount = pmesh->nverts;
-  params.polys = pmesh->polys;
-  params.polyAreas = pmesh->areas;
-  params.polyFlags = pmesh->flags;
-  params.polyCount = pmesh->npolys;
-  params.nvp = pmesh->nvp;
-  params.detailMeshes = dmesh->meshes;
-  params.detailVerts = dmesh->verts;
-  params.detailVertsCount = dmesh->nverts;
-  params.detailTris = dmesh->tris;
-  params.detailTriCount = dmesh->ntris;
-  params.walkableHeight = settings.agentHeight;
-  params.walkableRadius = settings.agentRadius;
-  params.walkableClimb = settings.agentMaxClimb;
-  rcVcopy(params.bmin, pmesh->bmin);
-  rcVcopy(params.bmax, pmesh->bmax);
-  params.cs = cs;
-  params.ch = ch;
-  params.buildBvTree = true;
-
-  unsigned char* data = nullptr;
-  int dataSize = 0;
-  if (!dtCreateNavMeshData(&params, &data, &dataSize)) return failStep("Detour mesh data");
-  std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
-  if (!mesh) {
-    dtFree(data);
-    return failStep("Detour mesh");
-  }
-  if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    return failStep("Detour mesh");
-  }
-  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
-  if (!query || dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes))) return failStep("Detour query");
-
-  mesh_ = std::move(mesh);
-  query_ = std::move(query);
-  boundsMin_ = FromArray(pmesh->bmin);
-  boundsMax_ = FromArray(pmesh->bmax);
-  g_current = this;
-  ++g_generation;
-  NavMeshBuildResult result;
-  result.polygonCount = pmesh->npolys;
-  result.message = std::to_string(pmesh->npolys) + " polygons from " + std::to_string(ntris / 2) + " surfaces and " +
-                   std::to_string(obstacles.size()) + " obstacles";
-  Log::Info("NavMesh: built " + result.message);
-  return result;
+  return BuildWithLibrary(in);
 }
 
 Vec3 NavMesh::NearHalfExtents() const {
@@ -328,7 +187,7 @@ Vec3 NavMesh::NearHalfExtents() const {
 }
 
 dtPolyRef NavMesh::FindNearest(Vec3 p, Vec3 halfExtents, Vec3& nearest) const {
-  if (!query_) return 0;
+  if (!IsBuilt()) return 0;
   // Detour walks every tile cell the box covers: a non-finite box has no
   // answer, and must not reach its int tile maths.
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !std::isfinite(halfExtents.x) ||
@@ -337,8 +196,8 @@ dtPolyRef NavMesh::FindNearest(Vec3 p, Vec3 halfExtents, Vec3& nearest) const {
   float center[3], half[3], out[3];
   ToArray(p, center);
   ToArray(halfExtents, half);
-  dtPolyRef ref = 0;
-  if (dtStatusFailed(query_->findNearestPoly(center, half, &filter_->filter, &ref, out)) || ref == 0) return 0;
+  const dtPolyRef ref = NearestPoly(center, half, out);
+  if (ref == 0) return 0;
   nearest = FromArray(out);
   return ref;
 }
@@ -361,29 +220,9 @@ dtPolyRef NavMesh::FindNearestAnywhere(Vec3 p, Vec3& nearest) const {
   return FindNearest(p, half, nearest);
 }
 
-int NavMesh::FindCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3& end, dtPolyRef* polys,
-                          bool& reachesEnd, bool& truncated) const {
-  reachesEnd = false;
-  truncated = false;
-  if (!query_) return 0;
-  float s[3], e[3];
-  ToArray(start, s);
-  ToArray(end, e);
-  int count = 0;
-  const dtStatus status = query_->findPath(startRef, endRef, s, e, &filter_->filter, polys, &count, kMaxPathPolygons);
-  if (dtStatusFailed(status) || count <= 0) return 0;
-  reachesEnd = polys[count - 1] == endRef;
-  if (!reachesEnd) {
-    truncated = dtStatusDetail(status, DT_BUFFER_TOO_SMALL) || dtStatusDetail(status, DT_OUT_OF_NODES);
-    float closest[3];
-    if (dtStatusSucceed(query_->closestPointOnPoly(polys[count - 1], e, closest, nullptr))) end = FromArray(closest);
-  }
-  return count;
-}
-
 bool NavMesh::SamplePosition(Vec3 source, float maxDistance, NavMeshHit& hit) const {
   hit = {};
-  if (!query_ || !(maxDistance >= 0.0f)) return false;
+  if (!IsBuilt() || !(maxDistance >= 0.0f)) return false;
   Vec3 nearest;
   if (!FindNearest(source, {maxDistance, maxDistance, maxDistance}, nearest)) return false;
   const float d = Vec3::Distance(source, nearest);
@@ -417,7 +256,7 @@ NavPathStatus NavMesh::CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) cons
   float straight[NavMeshPath::kMaxCorners * 3];
   int corners = 0;
   const dtStatus status =
-      query_->findStraightPath(s, e, polys, count, straight, nullptr, nullptr, &corners, NavMeshPath::kMaxCorners);
+      StraightPath(s, e, polys, count, straight, nullptr, nullptr, corners, NavMeshPath::kMaxCorners);
   if (dtStatusFailed(status) || corners == 0) return path.status;
   for (int i = 0; i < corners; ++i) path.corners.push_back(FromArray(straight + 3 * i));
   const bool cut = dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
@@ -430,15 +269,11 @@ bool NavMesh::Raycast(Vec3 from, Vec3 to, NavMeshHit& hit) const {
   Vec3 start;
   const dtPolyRef startRef = FindNearest(from, NearHalfExtents(), start);
   if (!startRef) return false;
-  float s[3], e[3], normal[3];
+  float s[3], e[3];
   ToArray(start, s);
   ToArray(to, e);
   float t = FLT_MAX;
-  dtPolyRef visited[kMaxPathPolygons];
-  int visitedCount = 0;
-  if (dtStatusFailed(
-          query_->raycast(startRef, s, e, &filter_->filter, &t, normal, visited, &visitedCount, kMaxPathPolygons)))
-    return false;
+  if (!RaycastPolys(startRef, s, e, t)) return false;
   if (t > 1.0f) {
     hit.position = to;
     hit.distance = Vec3::Distance(start, to);

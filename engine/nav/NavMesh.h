@@ -16,6 +16,8 @@ class dtQueryFilter;
 namespace reaper {
 
 class Scene;
+class NavCorridor;
+struct NavBuildInput;
 
 // How the walkable ground is voxelised and which agent it is made for. Every
 // agent walks the same mesh, so the agent values describe the largest
@@ -100,7 +102,9 @@ struct NavMeshHit {
 // Detour. One mesh is current at a time: the last one built that is still
 // alive. Agents use the current mesh; building again (after the ground or the
 // obstacles changed) makes agents re-plan their paths on their next frame.
-// Main thread only: queries share one search buffer.
+// Main thread only: queries share one search buffer. Natively Recast/Detour
+// is Debian's library; in the browser it is the same library's WebAssembly
+// build, reached through JavaScript (NavMeshRecast.cpp, NavMeshScript.cpp).
 class NavMesh {
  public:
   // Longest polygon corridor a path search returns; a longer route is walked in pieces.
@@ -144,8 +148,8 @@ class NavMesh {
   // off the mesh (hit.hit tells those apart: it is set only when blocked).
   bool Raycast(Vec3 from, Vec3 to, NavMeshHit& hit) const;
 
-  // Detour access for agents.
-  dtNavMeshQuery* Query() const { return query_.get(); }
+  // Detour access for agents (native builds; nullptr without a mesh).
+  dtNavMeshQuery* Query() const;
   const dtQueryFilter& Filter() const;
   // Nearest polygon within `halfExtents` of `p`; 0 when none.
   dtPolyRef FindNearest(Vec3 p, Vec3 halfExtents, Vec3& nearest) const;
@@ -164,20 +168,29 @@ class NavMesh {
   Vec3 NearHalfExtents() const;
 
  private:
-  struct FilterHolder;
-  struct NavMeshDeleter {
-    void operator()(dtNavMesh* mesh) const;
-  };
-  struct QueryDeleter {
-    void operator()(dtNavMeshQuery* query) const;
-  };
+  friend class NavCorridor;
+  // The built mesh and its query, as the platform's Recast/Detour holds them.
+  struct Library;
 
   NavMeshBuildResult Fail(NavMeshBuildStatus status, std::string message);
+  // The current-mesh bookkeeping the platform files share.
+  static NavMesh*& CurrentSlot();
+  static std::uint32_t& GenerationCounter();
+
+  // --- what each platform's library does (NavMeshRecast.cpp, NavMeshScript.cpp)
+  // Runs the voxel pipeline on `input` and makes the result current.
+  NavMeshBuildResult BuildWithLibrary(const NavBuildInput& input);
+  // Nearest walkable polygon in the box, or 0; `nearest` gets the point on it.
+  dtPolyRef NearestPoly(const float* center, const float* halfExtents, float* nearest) const;
+  // Detour's findStraightPath over a corridor; `corners` gets the count.
+  dtStatus StraightPath(const float* start, const float* end, const dtPolyRef* polys, int count, float* straight,
+                        unsigned char* flags, dtPolyRef* refs, int& corners, int maxCorners) const;
+  // Detour's raycast from a polygon: false when the query fails, else `t`
+  // (> 1 when the line is clear) along start -> end.
+  bool RaycastPolys(dtPolyRef startRef, const float* start, const float* end, float& t) const;
 
   NavMeshBuildSettings settings_;
-  std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh_;
-  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
-  std::unique_ptr<FilterHolder> filter_;
+  std::unique_ptr<Library> lib_;
   Vec3 boundsMin_;
   Vec3 boundsMax_;
 };

@@ -1,7 +1,6 @@
 #include "engine/nav/NavMeshAgent.h"
 
 #include <DetourNavMeshQuery.h>
-#include <DetourPathCorridor.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Quat.h"
+#include "engine/nav/NavCorridor.h"
 #include "engine/nav/NavProperties.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
@@ -31,10 +31,8 @@ constexpr float kMovedOutside = 1e-3f;
 Vec3 FromArray(const float* a) { return {a[0], a[1], a[2]}; }
 }  // namespace
 
-NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<dtPathCorridor>()) {
-  // The corridor insists on holding fewer polygons than it was made for.
-  corridor_->init(NavMesh::kMaxPathPolygons + 1);
-}
+// The corridor insists on holding fewer polygons than it was made for.
+NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<NavCorridor>(NavMesh::kMaxPathPolygons + 1)) {}
 
 NavMeshAgent::~NavMeshAgent() = default;
 
@@ -83,7 +81,7 @@ NavMeshAgent::Placement NavMeshAgent::Place(NavMesh& mesh) {
   }
   warned_ &= static_cast<std::uint8_t>(~kOffMesh);
   const float pos[3] = {nearest.x, nearest.y, nearest.z};
-  corridor_->reset(ref, pos);
+  corridor_->Reset(ref, pos);
   placed_ = true;
   placedGeneration_ = NavMesh::Generation();
   // Compared with the Transform, which stays where it was until the agent moves.
@@ -92,10 +90,9 @@ NavMeshAgent::Placement NavMeshAgent::Place(NavMesh& mesh) {
 }
 
 float NavMeshAgent::LookAhead(NavMesh& mesh) {
-  cornerCount_ =
-      corridor_->findCorners(cornerVerts_, cornerFlags_, cornerPolys_, kLookAheadCorners, mesh.Query(), &mesh.Filter());
-  const Vec3 target = FromArray(corridor_->getTarget());
-  Vec3 prev = FromArray(corridor_->getPos());
+  cornerCount_ = corridor_->FindCorners(mesh, cornerVerts_, cornerFlags_, cornerPolys_, kLookAheadCorners);
+  const Vec3 target = FromArray(corridor_->Target());
+  Vec3 prev = FromArray(corridor_->Pos());
   if (cornerCount_ == 0) return Vec3::Distance(prev, target);
   float length = 0.0f;
   for (int i = 0; i < cornerCount_; ++i) {
@@ -113,8 +110,8 @@ bool NavMeshAgent::Plan(NavMesh& mesh, Vec3 target) {
   dtPolyRef polys[NavMesh::kMaxPathPolygons];
   bool reachesEnd = false, truncated = false;
   const Vec3 snapped = end;
-  const int count = endRef ? mesh.FindCorridor(corridor_->getFirstPoly(), FromArray(corridor_->getPos()), endRef, end,
-                                               polys, reachesEnd, truncated)
+  const int count = endRef ? mesh.FindCorridor(corridor_->FirstPoly(), FromArray(corridor_->Pos()), endRef, end, polys,
+                                               reachesEnd, truncated)
                            : 0;
   if (count == 0) {
     WarnOnce(kNoRoute, "no path could be planned on the navigation mesh; the agent stays put");
@@ -122,7 +119,7 @@ bool NavMeshAgent::Plan(NavMesh& mesh, Vec3 target) {
   }
   warned_ &= static_cast<std::uint8_t>(~kNoRoute);
   const float endPos[3] = {end.x, end.y, end.z};
-  corridor_->setCorridor(endPos, polys, count);
+  corridor_->SetCorridor(endPos, polys, count);
   requested_ = snapped;
   destination_ = end;
   truncated_ = truncated;
@@ -179,7 +176,7 @@ bool NavMeshAgent::Warp(Vec3 position) {
   }
   ResetPath();
   const float pos[3] = {nearest.x, nearest.y, nearest.z};
-  corridor_->reset(ref, pos);
+  corridor_->Reset(ref, pos);
   GetTransform().SetPosition(nearest + Vec3{0.0f, baseOffset_, 0.0f});
   placed_ = true;
   placedGeneration_ = NavMesh::Generation();
@@ -254,7 +251,7 @@ void NavMeshAgent::Update() {
   float step = std::min(currentSpeed_ * dt, allowed);
   if (step <= 0.0f || cornerCount_ == 0) return;
 
-  const Vec3 start = FromArray(corridor_->getPos());
+  const Vec3 start = FromArray(corridor_->Pos());
   Face(FromArray(cornerVerts_) - start, dt);
   Vec3 at = start;
   float travelled = 0.0f;
@@ -264,8 +261,8 @@ void NavMeshAgent::Update() {
     const float length = toCorner.Magnitude();
     const Vec3 next = length <= step ? corner : at + toCorner * (step / length);
     const float goal[3] = {next.x, next.y, next.z};
-    if (!corridor_->movePosition(goal, mesh->Query(), &mesh->Filter())) break;
-    const Vec3 moved = FromArray(corridor_->getPos());
+    if (!corridor_->MovePosition(*mesh, goal)) break;
+    const Vec3 moved = FromArray(corridor_->Pos());
     const float d = Vec3::Distance(at, moved);
     travelled += d;
     step -= std::max(d, std::min(length, step));  // a wall that stops the move still uses up the step

@@ -18,5 +18,7 @@ class AudioOutput {
 // SDL2's audio device, or nullptr (with a log line saying why) when there is
 // no device; the game then plays silently.
 std::unique_ptr<AudioOutput> CreateSdlAudioOutput();
+// The browser's sound (the browser build only), or nullptr with a log line.
+std::unique_ptr<AudioOutput> CreateWebAudioOutput();
 
 }  // namespace reaper

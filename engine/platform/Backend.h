@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,7 +10,7 @@ namespace reaper {
 class Engine;
 class Renderer;
 
-enum class BackendKind { Headless, Window, Offscreen };
+enum class BackendKind { Headless, Window, Offscreen, Web };
 
 struct BackendOptions {
   BackendKind kind = BackendKind::Headless;
@@ -40,6 +41,17 @@ class Backend {
   virtual bool RealTime() const = 0;
   // The renderer drawing the frames, or nullptr (headless); tests read pixels through it.
   virtual Renderer* GetRenderer() { return nullptr; }
+
+  // One frame of `seconds` real time; returns false to stop the loop.
+  using FrameFunction = std::function<bool(float seconds)>;
+  // Backends whose host hands out the frames (the browser's animation frames)
+  // take the frame function and call it on each from then on, after this
+  // returns true; the caller must keep the engine and the backend alive. The
+  // others return false and the caller runs its own loop.
+  virtual bool DriveFrames(FrameFunction frame) {
+    (void)frame;
+    return false;
+  }
 };
 
 // Creates the backend asked for. When a window or GL cannot be had, logs why
@@ -54,8 +66,20 @@ std::unique_ptr<Backend> CreateWindowBackend(const BackendOptions& options, std:
 // pbuffer), into a frame of options.width x options.height pixels; nullptr
 // with `error` when EGL or GL ES 3 cannot be had.
 std::unique_ptr<Backend> CreateOffscreenBackend(const BackendOptions& options, std::string& error);
+// A WebGL 2 context on the page's canvas (the browser build only); nullptr
+// with `error` when the browser has no WebGL 2 or this is a native build.
+std::unique_ptr<Backend> CreateWebBackend(const BackendOptions& options, std::string& error);
+// What the page may ask the running game, as one line of words, and its
+// answer ("" when there is none): in the browser build the page (and the
+// browser test through it) asks through Module.reaperQuery(question).
+// Natively nothing asks; the handler is kept and never called.
+using PageQueryHandler = std::function<std::string(const std::string& question)>;
+void SetPageQueryHandler(PageQueryHandler handler);
 // Whether a display seems reachable (DISPLAY or WAYLAND_DISPLAY set).
 bool DisplayAvailable();
+// What to run on when nothing was asked for: the page's canvas in the browser
+// build, else a window when a display is there, else headless.
+BackendKind DefaultBackendKind();
 std::string BackendName(BackendKind kind);
 
 }  // namespace reaper

@@ -29,6 +29,8 @@ std::string BackendName(BackendKind kind) {
       return "window";
     case BackendKind::Offscreen:
       return "offscreen";
+    case BackendKind::Web:
+      return "web";
   }
   return "?";
 }

@@ -50,13 +50,15 @@ bool AddDejaVu(Font& font, std::string& lastError) {
 }
 
 // Faces that cover Chinese, when the system has one; without them those
-// letters show as boxes.
+// letters show as boxes. The assets' own comes first: the browser build packs
+// one cut down to the letters the game has.
 void AddCjk(Font& font) {
   std::string ignored;
   AddFirst(
       font,
-      {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-       "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
+      {Resources::Root() / "Font" / "WenQuanYiMicroHei.ttf", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+       "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+       "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
       ignored);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "engine/run/Coroutine.h"
 
 namespace reaper {
 
@@ -19,13 +20,13 @@ class Routine {
     double resumeAt = 0.0;    // seconds on the clock the wait uses
     long long waitFrame = 0;  // frame in which the wait began
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

@@ -727,6 +727,8 @@ bool PrefStore::Flush() {
     files.Unlink(bakTmp.c_str());
   }
   generation_ = generation;
+  // The new file is in place: a file system that keeps it elsewhere gets told now.
+  if (afterFlush_) afterFlush_();
   if (std::string why = SyncFolder(dir); !why.empty()) {
     // Reported as a failure: the caller must not count on this save.
     lastFlushError_ = why;

@@ -105,6 +105,10 @@ class PrefStore {
   // file is then untouched, and the next Flush tries again with everything in
   // memory. In memory: nothing to write, true.
   [[nodiscard]] bool Flush();
+  // Called by each Flush once the new file is in place: where the file
+  // system itself needs telling (the browser's, which keeps files in
+  // IndexedDB only once asked to). Empty: nothing is called.
+  void SetAfterFlush(std::function<void()> hook) { afterFlush_ = std::move(hook); }
   // Why Open found the store unreadable; empty otherwise.
   const std::string& ReadError() const { return unreadable_; }
   // Why the last Flush failed; empty when it succeeded (or none ran).
@@ -122,6 +126,7 @@ class PrefStore {
   // Counts flushes across runs, so that Open can tell which of several
   // complete copies is the newest.
   std::uint64_t generation_ = 0;
+  std::function<void()> afterFlush_;
   bool readOnly_ = false;
   std::string unreadable_;  // set by Open when a copy could not be read
   std::string lastFlushError_;

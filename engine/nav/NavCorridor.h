@@ -1,0 +1,43 @@
+#pragma once
+
+#include <DetourNavMesh.h>
+
+#include <memory>
+
+namespace reaper {
+
+class NavMesh;
+
+// An agent's path as a corridor of mesh polygons, from where it stands to its
+// target: Detour's path corridor, natively the library's own
+// (NavCorridorDetour.cpp), in the browser the same steps over the library's
+// WebAssembly queries (NavCorridorScript.cpp).
+class NavCorridor {
+ public:
+  // Holds up to `maxPolygons` polygons (a longer corridor is cut at its end).
+  explicit NavCorridor(int maxPolygons);
+  ~NavCorridor();
+  NavCorridor(const NavCorridor&) = delete;
+  NavCorridor& operator=(const NavCorridor&) = delete;
+
+  // A corridor of one polygon, standing and aiming at `pos` on it.
+  void Reset(dtPolyRef ref, const float* pos);
+  // Replaces the polygons ahead (the first is where the agent stands) and the target on the last.
+  void SetCorridor(const float* target, const dtPolyRef* polys, int count);
+  // The turns of the straight path ahead (up to `maxCorners`, points too near
+  // the position left out), with Detour's straight path flags; the count.
+  int FindCorners(const NavMesh& mesh, float* corners, unsigned char* flags, dtPolyRef* refs, int maxCorners);
+  // Slides the position towards `pos` along the mesh surface and drops the
+  // polygons walked past. False when the move could not be made.
+  bool MovePosition(const NavMesh& mesh, const float* pos);
+
+  const float* Pos() const;
+  const float* Target() const;
+  dtPolyRef FirstPoly() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace reaper

@@ -1,0 +1,123 @@
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/nav/NavCorridor.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavScript.h"
+
+// The path corridor in the browser. The library's WebAssembly build offers
+// Detour's queries but not its corridor, so the corridor's few steps are made
+// here over those queries: the straight path through the polygons ahead, and
+// a move along the surface whose walked polygons replace the corridor's start.
+namespace reaper {
+namespace {
+// Corners closer than this to the position (world units, across) are where the agent already is.
+constexpr float kNearCorner = 0.01f;
+// Polygons one move may walk through.
+constexpr int kMaxVisited = 16;
+}  // namespace
+
+struct NavCorridor::State {
+  std::vector<dtPolyRef> path;  // from the polygon the agent stands on to the target's
+  int maxPath = 0;
+  float pos[3] = {0.0f, 0.0f, 0.0f};
+  float target[3] = {0.0f, 0.0f, 0.0f};
+};
+
+NavCorridor::NavCorridor(int maxPolygons) : state_(std::make_unique<State>()) {
+  state_->maxPath = std::max(1, maxPolygons);
+  state_->path.reserve(static_cast<std::size_t>(state_->maxPath));
+}
+
+NavCorridor::~NavCorridor() = default;
+
+void NavCorridor::Reset(dtPolyRef ref, const float* pos) {
+  state_->path.assign(1, ref);
+  std::memcpy(state_->pos, pos, sizeof state_->pos);
+  std::memcpy(state_->target, pos, sizeof state_->target);
+}
+
+void NavCorridor::SetCorridor(const float* target, const dtPolyRef* polys, int count) {
+  const int n = std::clamp(count, 0, state_->maxPath);
+  state_->path.assign(polys, polys + n);
+  std::memcpy(state_->target, target, sizeof state_->target);
+}
+
+int NavCorridor::FindCorners(const NavMesh& mesh, float* corners, unsigned char* flags, dtPolyRef* refs,
+                             int maxCorners) {
+  State& s = *state_;
+  if (s.path.empty()) return 0;
+  int n = 0;
+  mesh.StraightPath(s.pos, s.target, s.path.data(), static_cast<int>(s.path.size()), corners, flags, refs, n,
+                    maxCorners);
+  // Leading corners the agent stands on are no turn ahead of it.
+  int skip = 0;
+  while (skip < n && !(flags[skip] & DT_STRAIGHTPATH_OFFMESH_CONNECTION)) {
+    const float dx = corners[3 * skip] - s.pos[0];
+    const float dz = corners[3 * skip + 2] - s.pos[2];
+    if (dx * dx + dz * dz > kNearCorner * kNearCorner) break;
+    ++skip;
+  }
+  if (skip > 0) {
+    n -= skip;
+    std::memmove(corners, corners + 3 * skip, sizeof(float) * 3 * static_cast<std::size_t>(n));
+    std::memmove(flags, flags + skip, static_cast<std::size_t>(n));
+    std::memmove(refs, refs + skip, sizeof(dtPolyRef) * static_cast<std::size_t>(n));
+  }
+  // Nothing past an off-mesh link: it is taken on its own.
+  for (int i = 0; i < n; ++i) {
+    if (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) {
+      n = i + 1;
+      break;
+    }
+  }
+  return n;
+}
+
+bool NavCorridor::MovePosition(const NavMesh& mesh, const float* pos) {
+  State& s = *state_;
+  if (s.path.empty() || !mesh.lib_) return false;
+  const int handle = mesh.lib_->handle;
+  float result[3];
+  dtPolyRef visited[kMaxVisited];
+  int nvisited = 0;
+  const dtStatus status =
+      navscript::MoveAlongSurface(handle, s.path[0], s.pos, pos, result, visited, nvisited, kMaxVisited);
+  if (!dtStatusSucceed(status)) return false;
+
+  // The walk ended in a polygon the corridor holds: what lies before it in the
+  // corridor is behind the agent, and the polygons walked (last first) lead to it.
+  int furthestPath = -1, furthestVisited = -1;
+  for (int i = static_cast<int>(s.path.size()) - 1; i >= 0 && furthestPath < 0; --i) {
+    for (int j = nvisited - 1; j >= 0; --j) {
+      if (s.path[static_cast<std::size_t>(i)] == visited[j]) {
+        furthestPath = i;
+        furthestVisited = j;
+        break;
+      }
+    }
+  }
+  if (furthestPath >= 0) {
+    const int walked = nvisited - furthestVisited;
+    std::vector<dtPolyRef>& path = s.path;
+    path.erase(path.begin(), path.begin() + furthestPath + 1);
+    const int room = s.maxPath - walked;
+    if (static_cast<int>(path.size()) > room) path.resize(static_cast<std::size_t>(std::max(0, room)));
+    for (int i = 0; i < walked; ++i) path.insert(path.begin() + i, visited[nvisited - 1 - i]);
+  }
+
+  float h = s.pos[1];
+  navscript::PolyHeight(handle, s.path[0], result, h);
+  result[1] = h;
+  std::memcpy(s.pos, result, sizeof s.pos);
+  return true;
+}
+
+const float* NavCorridor::Pos() const { return state_->pos; }
+const float* NavCorridor::Target() const { return state_->target; }
+dtPolyRef NavCorridor::FirstPoly() const { return state_->path.empty() ? 0 : state_->path[0]; }
+
+}  // namespace reaper

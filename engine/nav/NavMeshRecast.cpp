@@ -1,0 +1,261 @@
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/nav/NavBuildInput.h"
+#include "engine/nav/NavMesh.h"
+
+// The navigation mesh on Debian's Recast/Detour, linked in natively.
+namespace reaper {
+namespace {
+// Polygons of walkable ground carry this flag; the default filter lets them through.
+constexpr unsigned short kWalkableFlag = 1;
+// Up to this many polygon vertices (Detour's limit is 6).
+constexpr int kVertsPerPoly = 6;
+
+// Recast's own messages go to the log, so a failed step says why.
+class BuildContext final : public rcContext {
+ protected:
+  void doLog(const rcLogCategory category, const char* msg, const int len) override {
+    const std::string text = "NavMesh: Recast: " + std::string(msg, static_cast<std::size_t>(std::max(0, len)));
+    if (category == RC_LOG_ERROR)
+      Log::Error(text);
+    else if (category == RC_LOG_WARNING)
+      Log::Warning(text);
+  }
+};
+
+struct HeightfieldDeleter {
+  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactDeleter {
+  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContourDeleter {
+  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshDeleter {
+  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailDeleter {
+  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+Vec3 FromArray(const float* a) { return {a[0], a[1], a[2]}; }
+
+std::string Num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+struct NavMeshDeleter {
+  void operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+};
+struct QueryDeleter {
+  void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+};
+}  // namespace
+
+struct NavMesh::Library {
+  std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+  dtQueryFilter filter;
+};
+
+NavMesh::NavMesh() : lib_(std::make_unique<Library>()) {
+  lib_->filter.setIncludeFlags(kWalkableFlag);
+  lib_->filter.setExcludeFlags(0);
+}
+
+NavMesh::~NavMesh() { Clear(); }
+
+void NavMesh::Clear() {
+  const bool had = lib_->mesh != nullptr || CurrentSlot() == this;
+  lib_->query.reset();
+  lib_->mesh.reset();
+  boundsMin_ = boundsMax_ = Vec3::Zero();
+  if (CurrentSlot() == this) CurrentSlot() = nullptr;
+  if (had) ++GenerationCounter();
+}
+
+bool NavMesh::IsBuilt() const { return lib_->mesh != nullptr; }
+
+dtNavMeshQuery* NavMesh::Query() const { return lib_->query.get(); }
+
+const dtQueryFilter& NavMesh::Filter() const { return lib_->filter; }
+
+NavMeshBuildResult NavMesh::BuildWithLibrary(const NavBuildInput& in) {
+  const NavMeshBuildSettings& settings = settings_;
+  const int nverts = static_cast<int>(in.verts.size() / 3);
+  const int ntris = static_cast<int>(in.tris.size() / 3);
+  const float cs = in.cs;
+  const float ch = in.ch;
+  const int width = in.width;
+  const int height = in.height;
+  const int walkableHeight = in.walkableHeight;
+  const int walkableClimb = in.walkableClimb;
+  const int walkableRadius = in.walkableRadius;
+  float bmin[3] = {in.bmin[0], in.bmin[1], in.bmin[2]};
+  float bmax[3] = {in.bmax[0], in.bmax[1], in.bmax[2]};
+  std::vector<float> verts = in.verts;
+  std::vector<int> tris = in.tris;
+
+  BuildContext ctx;
+  auto failStep = [&](const char* step) {
+    return Fail(NavMeshBuildStatus::RecastFailed, std::string("Recast step \"") + step + "\" failed");
+  };
+
+  std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, width, height, bmin, bmax, cs, ch))
+    return failStep("create heightfield");
+  std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
+  rcMarkWalkableTriangles(&ctx, settings.agentMaxSlope, verts.data(), nverts, tris.data(), ntris, areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid, walkableClimb))
+    return failStep("rasterize ground");
+  rcFilterLowHangingWalkableObstacles(&ctx, walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, walkableHeight, *solid);
+
+  std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx, walkableHeight, walkableClimb, *solid, *chf))
+    return failStep("compact heightfield");
+  solid.reset();
+
+  // Obstacles are cleared before erosion (see Build).
+  for (const NavCarve& carve : in.carves) {
+    if (carve.cylinder)
+      rcMarkCylinderArea(&ctx, carve.position, carve.radius, carve.top, RC_NULL_AREA, *chf);
+    else
+      rcMarkConvexPolyArea(&ctx, carve.polygon.data(), static_cast<int>(carve.polygon.size() / 3), carve.bottom,
+                           carve.top, RC_NULL_AREA, *chf);
+  }
+
+  if (walkableRadius > 0 && !rcErodeWalkableArea(&ctx, walkableRadius, *chf)) return failStep("erode");
+  if (!rcBuildDistanceField(&ctx, *chf)) return failStep("distance field");
+  if (!rcBuildRegions(&ctx, *chf, 0, in.minRegion, in.mergeRegion)) return failStep("regions");
+
+  std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
+  if (!cset ||
+      !rcBuildContours(&ctx, *chf, settings.maxEdgeError / cs, static_cast<int>(settings.maxEdgeLength / cs), *cset))
+    return failStep("contours");
+  std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, kVertsPerPoly, *pmesh)) return failStep("polygon mesh");
+  if (pmesh->npolys == 0)
+    return Fail(NavMeshBuildStatus::Empty, "nothing is walkable: obstacles and the agent radius of " +
+                                               Num(settings.agentRadius) + " cover all the ground");
+  if (pmesh->nverts >= 0xffff)
+    return Fail(NavMeshBuildStatus::RecastFailed, "the mesh has too many vertices; raise cellSize");
+  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
+  if (!dmesh ||
+      !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, settings.detailSampleDistance, settings.detailSampleMaxError, *dmesh))
+    return failStep("detail mesh");
+  chf.reset();
+  cset.reset();
+
+  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+  dtNavMeshCreateParams params;
+  std::memset(&params, 0, sizeof params);
+  params.verts = pmesh->verts;
+  params.vertCount = pmesh->nverts;
+  params.polys = pmesh->polys;
+  params.polyAreas = pmesh->areas;
+  params.polyFlags = pmesh->flags;
+  params.polyCount = pmesh->npolys;
+  params.nvp = pmesh->nvp;
+  params.detailMeshes = dmesh->meshes;
+  params.detailVerts = dmesh->verts;
+  params.detailVertsCount = dmesh->nverts;
+  params.detailTris = dmesh->tris;
+  params.detailTriCount = dmesh->ntris;
+  params.walkableHeight = settings.agentHeight;
+  params.walkableRadius = settings.agentRadius;
+  params.walkableClimb = settings.agentMaxClimb;
+  rcVcopy(params.bmin, pmesh->bmin);
+  rcVcopy(params.bmax, pmesh->bmax);
+  params.cs = cs;
+  params.ch = ch;
+  params.buildBvTree = true;
+
+  unsigned char* data = nullptr;
+  int dataSize = 0;
+  if (!dtCreateNavMeshData(&params, &data, &dataSize)) return failStep("Detour mesh data");
+  std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
+  if (!mesh) {
+    dtFree(data);
+    return failStep("Detour mesh");
+  }
+  if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    return failStep("Detour mesh");
+  }
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+  if (!query || dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes))) return failStep("Detour query");
+
+  lib_->mesh = std::move(mesh);
+  lib_->query = std::move(query);
+  boundsMin_ = FromArray(pmesh->bmin);
+  boundsMax_ = FromArray(pmesh->bmax);
+  CurrentSlot() = this;
+  ++GenerationCounter();
+  NavMeshBuildResult result;
+  result.polygonCount = pmesh->npolys;
+  result.message = std::to_string(pmesh->npolys) + " polygons from " + std::to_string(in.surfaceCount) +
+                   " surfaces and " + std::to_string(in.obstacleCount) + " obstacles";
+  Log::Info("NavMesh: built " + result.message);
+  return result;
+}
+
+dtPolyRef NavMesh::NearestPoly(const float* center, const float* halfExtents, float* nearest) const {
+  if (!lib_->query) return 0;
+  dtPolyRef ref = 0;
+  if (dtStatusFailed(lib_->query->findNearestPoly(center, halfExtents, &lib_->filter, &ref, nearest))) return 0;
+  return ref;
+}
+
+int NavMesh::FindCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3& end, dtPolyRef* polys,
+                          bool& reachesEnd, bool& truncated) const {
+  reachesEnd = false;
+  truncated = false;
+  if (!lib_ || !lib_->query) return 0;
+  float s[3], e[3];
+  s[0] = start.x;
+  s[1] = start.y;
+  s[2] = start.z;
+  e[0] = end.x;
+  e[1] = end.y;
+  e[2] = end.z;
+  int count = 0;
+  const dtStatus status = lib_->query->findPath(startRef, endRef, s, e, &lib_->filter, polys, &count, kMaxPathPolygons);
+  if (dtStatusFailed(status) || count <= 0) return 0;
+  reachesEnd = polys[count - 1] == endRef;
+  if (!reachesEnd) {
+    truncated = dtStatusDetail(status, DT_BUFFER_TOO_SMALL) || dtStatusDetail(status, DT_OUT_OF_NODES);
+    float closest[3];
+    if (dtStatusSucceed(lib_->query->closestPointOnPoly(polys[count - 1], e, closest, nullptr)))
+      end = FromArray(closest);
+  }
+  return count;
+}
+
+dtStatus NavMesh::StraightPath(const float* start, const float* end, const dtPolyRef* polys, int count, float* straight,
+                               unsigned char* flags, dtPolyRef* refs, int& corners, int maxCorners) const {
+  corners = 0;
+  if (!lib_->query) return DT_FAILURE;
+  return lib_->query->findStraightPath(start, end, polys, count, straight, flags, refs, &corners, maxCorners);
+}
+
+bool NavMesh::RaycastPolys(dtPolyRef startRef, const float* start, const float* end, float& t) const {
+  if (!lib_->query) return false;
+  float normal[3];
+  dtPolyRef visited[kMaxPathPolygons];
+  int visitedCount = 0;
+  return !dtStatusFailed(
+      lib_->query->raycast(startRef, start, end, &lib_->filter, &t, normal, visited, &visitedCount, kMaxPathPolygons));
+}
+
+}  // namespace reaper

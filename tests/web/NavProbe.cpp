@@ -1,0 +1,91 @@
+// Runs the same navigation work natively and in the browser and prints what
+// came out, one fact a line, so that the browser test can hold the two side by
+// side: Debian's Recast/Detour against the library's WebAssembly build behind
+// the same NavMesh and NavMeshAgent. Numbers are printed to 3 decimals.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/run/Engine.h"
+#include "engine/scene/GameObject.h"
+
+namespace {
+using namespace reaper;
+
+std::string Text(Vec3 v) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, " %.3f %.3f %.3f", static_cast<double>(v.x), static_cast<double>(v.y),
+                static_cast<double>(v.z));
+  return buf;
+}
+
+const char* StatusName(NavPathStatus s) {
+  return s == NavPathStatus::Complete ? "complete" : s == NavPathStatus::Partial ? "partial" : "invalid";
+}
+
+void Line(const std::string& text) { std::printf("%s\n", text.c_str()); }
+}  // namespace
+
+int main() {
+  Engine engine;
+  // Ground 20 x 20 with a wall across the middle (x in [-0.5, 0.5], z in
+  // [-6, 6]) and a post beside it; a pit of nothing beyond the ground's edge.
+  GameObject* ground = GameObject::Create("Ground");
+  ground->AddComponent<NavMeshSurface>()->SetSize({20.0f, 0.0f, 20.0f});
+  GameObject* wall = GameObject::Create("Wall");
+  wall->GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+  wall->AddComponent<NavMeshObstacle>()->SetSize({1.0f, 2.0f, 12.0f});
+  GameObject* post = GameObject::Create("Post");
+  post->GetTransform().SetPosition({4.0f, 0.0f, 7.0f});
+  auto* postObstacle = post->AddComponent<NavMeshObstacle>();
+  postObstacle->SetShape(NavMeshObstacle::Shape::Cylinder);
+  postObstacle->SetRadius(1.0f);
+  postObstacle->SetHeight(2.0f);
+
+  NavMesh mesh;
+  const NavMeshBuildResult built = mesh.Build(engine.GetScene());
+  Line(std::string("build ") + (built.Ok() ? "ok" : "failed") + " " + std::to_string(built.polygonCount) + " polygons");
+  if (!built.Ok()) return 1;
+  Line("bounds" + Text(mesh.BoundsMin()) + Text(mesh.BoundsMax()));
+
+  const Vec3 from{-5.0f, 0.0f, 0.0f}, to{5.0f, 0.0f, 0.0f};
+  NavMeshPath path;
+  mesh.CalculatePath(from, to, path);
+  std::string corners = std::string("path ") + StatusName(path.status) + " " + std::to_string(path.corners.size());
+  for (const Vec3& c : path.corners) corners += Text(c);
+  Line(corners);
+  NavMeshPath outside;
+  mesh.CalculatePath(from, {40.0f, 0.0f, 3.0f}, outside);
+  Line(std::string("path-outside ") + StatusName(outside.status) +
+       Text(outside.corners.empty() ? Vec3{} : outside.corners.back()));
+
+  NavMeshHit hit;
+  const bool blocked = mesh.Raycast(from, to, hit);
+  Line(std::string("raycast ") + (blocked ? "blocked" : "clear") + Text(hit.position));
+  const bool clear = mesh.Raycast({-5.0f, 0.0f, 8.0f}, {-5.0f, 0.0f, -8.0f}, hit);
+  Line(std::string("raycast-side ") + (clear ? "blocked" : "clear"));
+  // Each query runs before its line is put together: the order of a sum's operands is the compiler's choice.
+  const bool sampled = mesh.SamplePosition({0.0f, 0.5f, 0.0f}, 3.0f, hit);
+  Line(std::string("sample ") + (sampled ? "found" : "none") + Text(hit.position));
+  const bool closest = mesh.ClosestPoint({30.0f, 0.0f, 0.0f}, hit);
+  Line(std::string("closest ") + (closest ? "found" : "none") + Text(hit.position));
+
+  // An agent walks round the wall from A to B; where it is each second.
+  GameObject* walker = GameObject::Create("Walker");
+  walker->GetTransform().SetPosition(from);
+  auto* agent = walker->AddComponent<NavMeshAgent>();
+  agent->SetSpeed(3.5f);
+  const bool planned = agent->SetDestination(to);
+  Line(std::string("agent ") + (planned ? "planned" : "refused") + " " + StatusName(agent->PathStatus()));
+  for (int second = 1; second <= 8; ++second) {
+    engine.RunFor(1.0);
+    Line("agent-at " + std::to_string(second) + Text(walker->GetTransform().Position()));
+  }
+  Line("agent-remaining " + std::to_string(static_cast<int>(agent->RemainingDistance() * 1000.0f + 0.5f)));
+  Line("done");
+  return 0;
+}

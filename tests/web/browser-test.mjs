@@ -1,0 +1,287 @@
+// The browser build in a real browser: headless chromium (SwiftShader WebGL 2)
+// opens the built page from a local server as a phone with a touch screen
+// would, plays the first steps of the tutorial through touch events, reloads
+// the page and checks that the progress came back from IndexedDB, then looks
+// at a few pixels of a screenshot.
+//
+//   node browser-test.mjs --site DIR --npm NODE_MODULES --chromium PATH --out DIR
+//
+// Every wait is for an event of the page (a frame drawn, a save landed) with a
+// generous limit; a limit that runs out fails with what the page last said.
+//
+// With --native-probe, the navigation probe's browser build (nav-probe.html in
+// the site) must print what the native one prints: the same mesh, paths, hits
+// and walk from the library's WebAssembly build as from Debian's.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { startServer } from '../../engine/platform/web/serve.mjs';
+
+const kWait = 120000;  // ms: a loaded 2-core machine running SwiftShader is slow, but not this slow
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+
+function args() {
+  const out = {};
+  const list = process.argv.slice(2);
+  for (let i = 0; i + 1 < list.length; i += 2) out[list[i].replace(/^--/, '')] = list[i + 1];
+  for (const need of ['site', 'npm', 'chromium', 'out'])
+    if (!out[need]) throw new Error('browser-test: --' + need + ' is missing');
+  return out;
+}
+
+const failures = [];
+let passed = 0;
+function check(what, ok, detail = '') {
+  if (ok) {
+    passed++;
+    console.log('ok: ' + what);
+  } else {
+    failures.push(what);
+    console.log('FAILED: ' + what + (detail ? ' (' + detail + ')' : ''));
+  }
+}
+
+const opts = args();
+const require = createRequire(join(resolve(opts.npm), 'package.json'));
+const puppeteer = require('puppeteer-core');
+mkdirSync(opts.out, { recursive: true });
+const profile = mkdtempSync(join(tmpdir(), 'reaper-web-profile-'));
+const consoleLines = [];
+
+const server = await startServer(opts.site);
+const url = 'http://127.0.0.1:' + server.port + '/';
+const browser = await puppeteer.launch({
+  executablePath: opts.chromium,
+  headless: true,
+  userDataDir: profile,  // a fresh profile: IndexedDB starts empty
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--disable-dev-shm-usage',
+    '--no-first-run', '--no-default-browser-check', '--disable-background-timer-throttling',
+    '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
+  protocolTimeout: kWait * 2,
+});
+
+function lastLines() {
+  return consoleLines.slice(-15).join('\n    ');
+}
+
+async function waitFor(page, what, fn, arg) {
+  try {
+    await page.waitForFunction(fn, { timeout: kWait, polling: 'raf' }, arg);
+    return true;
+  } catch (e) {
+    check(what, false, e.message + '\n    last page output:\n    ' + lastLines());
+    return false;
+  }
+}
+
+// Opens (or reloads) the page and waits for its first drawn frame; the time
+// from navigation to that frame, ms, or -1.
+async function openAndWaitForFrame(page, reload) {
+  if (reload) await page.reload({ waitUntil: 'load', timeout: kWait });
+  else await page.goto(url, { waitUntil: 'load', timeout: kWait });
+  const ok = await waitFor(page, 'the page draws its first frame', () =>
+    window.reaperFirstFrameMs !== undefined || window.reaperError !== undefined);
+  if (!ok) return -1;
+  const error = await page.evaluate(() => window.reaperError);
+  check('the game starts without an error', error === undefined, error);
+  return await page.evaluate(() => window.reaperFirstFrameMs);
+}
+
+// The save folder as the game wrote it: key -> value of the stored prefs.
+async function storedPrefs(page) {
+  return await page.evaluate(() => {
+    try {
+      const text = FS.readFile('/save/prefs.json', { encoding: 'utf8' });
+      const entries = JSON.parse(text).entries;
+      const out = {};
+      for (const [k, v] of Object.entries(entries)) out[k] = v.i ?? v.f ?? v.s;
+      return out;
+    } catch (e) {
+      return { error: String(e) };
+    }
+  });
+}
+
+// The page being hidden is the game's save point; resolves once IndexedDB has
+// the save, then shows the page again (the game plays on).
+async function hideAndWaitForSave(page) {
+  const before = await page.evaluate(() => window.reaperSaves || 0);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const saved = await waitFor(page, 'hiding the page saves the game to IndexedDB',
+    (n) => (window.reaperSaves || 0) > n, before);
+  await setHidden(false);
+  return saved;
+}
+
+// Lines of the two probes, numbers compared within `tolerance`, words exactly.
+function probeDifferences(native, web, tolerance) {
+  const out = [];
+  if (native.length !== web.length) out.push('native printed ' + native.length + ' lines, the browser ' + web.length);
+  for (let i = 0; i < Math.min(native.length, web.length); ++i) {
+    const a = native[i].split(' '), b = web[i].split(' ');
+    const same = a.length === b.length && a.every((word, k) => {
+      const x = Number(word), y = Number(b[k]);
+      return Number.isFinite(x) && Number.isFinite(y) ? Math.abs(x - y) <= tolerance : word === b[k];
+    });
+    if (!same) out.push('native "' + native[i] + '" / browser "' + web[i] + '"');
+  }
+  return out;
+}
+
+async function checkNavigation(browserPage) {
+  const native = execFileSync(opts['native-probe'], { encoding: 'utf8' }).trim().split('\n');
+  await browserPage.goto(url + 'nav-probe.html', { waitUntil: 'load', timeout: kWait });
+  if (!await waitFor(browserPage, 'the browser navigation probe runs to its end',
+    () => window.probeDone === true || window.probeError !== undefined)) return;
+  const error = await browserPage.evaluate(() => window.probeError);
+  check('the browser navigation probe runs without an error', error === undefined, error);
+  const web = await browserPage.evaluate(() => window.probeLines);
+  writeFileSync(join(opts.out, 'nav-probe-native.txt'), native.join('\n') + '\n');
+  writeFileSync(join(opts.out, 'nav-probe-web.txt'), web.join('\n') + '\n');
+  const differences = probeDifferences(native, web, 0.01);
+  check('navigation in the browser gives what it gives natively', differences.length === 0, differences.join('; '));
+}
+
+// Asks the running game (Module.reaperQuery); "" when it has no answer.
+async function ask(page, question) {
+  return await page.evaluate((q) => (window.Module && Module.reaperQuery ? Module.reaperQuery(q) : ''), question);
+}
+
+// Where a person would tap the target the words name, in page pixels (the
+// game answers in its screen pixels, bottom-left origin); null when it is not on screen.
+async function tapPoint(page, words) {
+  return await page.evaluate((q) => {
+    const answer = Module.reaperQuery(q);
+    if (!answer) return null;
+    const [x, y] = answer.split(' ').map(Number);
+    const canvas = document.getElementById('canvas');
+    const r = canvas.getBoundingClientRect();
+    return { x: r.left + x * r.width / canvas.width, y: r.top + (canvas.height - y) * r.height / canvas.height };
+  }, 'tap ' + words);
+}
+
+// Waits until the game shows the target the words name, then taps it with a finger.
+async function tapTarget(page, what, words) {
+  if (!await waitFor(page, what + ' is on screen', (q) => Module.reaperQuery(q) !== '', 'tap ' + words)) return false;
+  const point = await tapPoint(page, words);
+  if (!point) return false;
+  await page.touchscreen.tap(point.x, point.y);
+  return true;
+}
+
+// Waits until the store holds `value` under `key` in the running game.
+async function waitForPref(page, what, key, value) {
+  return await waitFor(page, what, ([k, v]) => Module.reaperQuery('pref ' + k) === v, [key, value]);
+}
+
+// Colours of the screenshot at fractions of its size, decoded by the browser.
+async function pixelsAt(page, png, points) {
+  return await page.evaluate(async (b64, pts) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return pts.map(([fx, fy]) => Array.from(
+      g.getImageData(Math.floor(fx * (img.width - 1)), Math.floor(fy * (img.height - 1)), 1, 1).data.slice(0, 3)));
+  }, Buffer.from(png).toString('base64'), points);
+}
+
+try {
+  const page = await browser.newPage();
+  page.on('console', (m) => consoleLines.push(m.type() + ': ' + m.text()));
+  page.on('pageerror', (e) => consoleLines.push('pageerror: ' + e.message));
+  await page.setViewport(kPhone);
+
+  const firstMs = await openAndWaitForFrame(page, false);
+  if (firstMs >= 0) console.log('first frame ' + Math.round(firstMs) + ' ms after opening the page');
+  const webgl = consoleLines.find((l) => l.includes('renderer:')) || '';
+  check('the game draws with WebGL 2', /WebGL 2/.test(webgl), webgl || lastLines());
+
+  // The tutorial's first steps, as a player does them: the plot's sign opens
+  // the build panel, whose unlock of the first house is free.
+  check('the guide starts at its beginning', await ask(page, 'pref CUR_GUIDE') !== 'ClickHouseBuild',
+    await ask(page, 'pref CUR_GUIDE'));
+  if (await tapTarget(page, 'the plot of the first house', 'AddBuild'))
+    await waitForPref(page, 'a tap on the plot opens the build panel', 'CUR_GUIDE', 'ClickHouseUnlock');
+  if (await tapTarget(page, 'the free unlock of the build panel', 'uiUnlockBuild btnUnlock')) {
+    check('the free unlock starts building the first house',
+      await waitForPref(page, 'the first house waits to be built', 'House_1_0_UNLOCK_STATE', 'WaitLock'));
+    check('the tutorial moves on to building the house',
+      await waitForPref(page, 'the tutorial stands at ClickHouseBuild', 'CUR_GUIDE', 'ClickHouseBuild'));
+  }
+
+  check('the save point is reached', await hideAndWaitForSave(page));
+  const saved = await storedPrefs(page);
+  check('the store was written', saved.error === undefined, saved.error);
+
+  check('the save holds the house and the tutorial step',
+    saved.House_1_0_UNLOCK_STATE === 'WaitLock' && saved.CUR_GUIDE === 'ClickHouseBuild', JSON.stringify(saved));
+
+  await openAndWaitForFrame(page, true);
+  const restored = await storedPrefs(page);
+  check('the reloaded page reads the store back from IndexedDB', JSON.stringify(restored) === JSON.stringify(saved),
+    JSON.stringify(restored));
+  // What the reloaded game plays with, and saves again at its next save point.
+  check('after the reload the first house still waits to be built',
+    await waitForPref(page, 'the reloaded game has the waiting house', 'House_1_0_UNLOCK_STATE', 'WaitLock'));
+  check('after the reload the tutorial still stands at ClickHouseBuild',
+    await waitForPref(page, 'the reloaded game has the tutorial step', 'CUR_GUIDE', 'ClickHouseBuild'));
+  check('the reloaded game saves again', await hideAndWaitForSave(page));
+  const again = await storedPrefs(page);
+  check('its save keeps the house and the tutorial step',
+    again.House_1_0_UNLOCK_STATE === 'WaitLock' && again.CUR_GUIDE === 'ClickHouseBuild', JSON.stringify(again));
+
+  // The waiting house shows its panel with the blue skip button; where the
+  // game says that button is, the screenshot must be mostly that blue (the
+  // label's letters are white), and the whole canvas must show the world.
+  // Still where it was on the frame before: the panel has finished popping in.
+  const shown = await waitFor(page, 'the reloaded game shows the waiting house\'s panel', (q) => {
+    const answer = Module.reaperQuery(q);
+    const steady = answer !== '' && answer === window.reaperLastAnswer;
+    window.reaperLastAnswer = answer;
+    return steady;
+  }, 'tap uiUnlockBuild btnSkip');
+  const skip = shown ? await tapPoint(page, 'uiUnlockBuild btnSkip') : null;
+  const png = await page.screenshot({ type: 'png' });
+  writeFileSync(join(opts.out, 'browser.png'), png);
+  const grid = [];
+  for (let y = 0.1; y < 1; y += 0.2) for (let x = 0.1; x < 1; x += 0.2) grid.push([x, y]);
+  const colours = await pixelsAt(page, png, grid);
+  // The page around the canvas is black, and a canvas WebGL never drew on shows black too.
+  const lit = colours.filter((c) => c[0] + c[1] + c[2] > 30);
+  check('the picture of the game fills the canvas', lit.length === colours.length, JSON.stringify(colours));
+  const distinct = new Set(colours.map((c) => c.map((v) => v >> 4).join(',')));
+  check('the picture shows a world, not one flat colour', distinct.size >= 3, JSON.stringify(colours));
+  if (skip) {
+    const size = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
+    const around = [];
+    for (const dx of [-12, -6, 0, 6, 12]) for (const dy of [-6, 0, 6]) around.push([(skip.x + dx) / (size[0] - 1), (skip.y + dy) / (size[1] - 1)]);
+    const button = await pixelsAt(page, png, around);
+    const blue = button.filter(([r, g, b]) => b > r + 40 && b > g + 20);
+    check('the skip button is drawn where the game says it is', blue.length * 2 > button.length, JSON.stringify(button));
+  }
+  if (opts['native-probe']) await checkNavigation(await browser.newPage());
+} catch (e) {
+  check('the browser test runs to its end', false, (e && e.stack) || String(e));
+} finally {
+  writeFileSync(join(opts.out, 'console.log'), consoleLines.join('\n') + '\n');
+  await browser.close().catch(() => {});
+  await server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+
+console.log(passed + ' passed, ' + failures.length + ' failed');
+process.exit(failures.length ? 1 : 0);
