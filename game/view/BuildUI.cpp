@@ -119,6 +119,7 @@ void BuildUI::DiableLockUI() {
   if (!info || info->GetState() != UnlockState::Lock || !lockGO) return;
   Transform& t = lockGO->GetTransform();
   Tweens::Kill(&t);
+  if (!lockGO->ActiveSelf()) return;  // already shut: nothing to animate
   GameObject* page = lockGO;
   Tweens::Scale(t, 0.0f, kShrink).OnComplete([page] { page->SetActive(false); });
 }

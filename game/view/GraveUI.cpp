@@ -177,6 +177,8 @@ void GraveUI::SetEnable(bool isInit, bool enable) {
   if (!itemGO) return;
   Transform& t = itemGO->GetTransform();
   Tweens::Kill(&t);
+  // Every grave tap closes every panel; one already shut has nothing to animate.
+  if (!enable && !itemGO->ActiveSelf()) return;
   if (isInit) {
     ViewUtil::SetActive(itemGO, enable);
     if (enable) t.SetLocalScale(Vec3::One());

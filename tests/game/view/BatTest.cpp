@@ -13,6 +13,7 @@
 #include "game/model/GuideMgr.h"
 #include "game/model/WorldInfo.h"
 #include "game/model/WorldMgr.h"
+#include "game/ui/WindowMgr.h"
 #include "game/view/GraveItemView.h"
 #include "game/view/GraveUI.h"
 #include "game/view/GraveView.h"
@@ -54,6 +55,12 @@ TEST(BatTest, TheBoostSendsTheBatToTheMostCrowdedGraveAndHomeAgain) {
   const Vec3 homeEuler = bat->GetTransform().EulerAngles();
   EXPECT_EQ(World().defaultBatPos, homePos);
   ASSERT_TRUE(bat->clickTrigger->GetGameObject().ActiveSelf());
+
+  // At rest a tap on the bat offers its boost.
+  test::Tap(game, bat->clickTrigger->GetGameObject(), {0.0f, 1.0f, 0.0f});
+  EXPECT_TRUE(WindowMgr::Instance().IsOpen("ADEvilWindow"));
+  WindowMgr::Instance().CloseWindow("ADEvilWindow");
+  game.RunSeconds(0.5);
 
   const int crowded = 6;
   WorldMgr::Instance().CurWorld()->graveInfo->AddOffsetCount(crowded, 5);

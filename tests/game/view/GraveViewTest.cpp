@@ -8,13 +8,16 @@
 #include "game/actors/ClickTriggerProxy.h"
 #include "game/core/ColorMgr.h"
 #include "game/core/CurrencyMgr.h"
+#include "game/core/Send.h"
 #include "game/core/ToolMgr.h"
+#include "game/model/ADType.h"
 #include "game/model/GraveItemInfo.h"
 #include "game/model/GuideMgr.h"
 #include "game/ui/WindowMgr.h"
 #include "game/view/GraveItemView.h"
 #include "game/view/GraveUI.h"
 #include "game/view/GraveView.h"
+#include "game/view/HouseView.h"
 #include "game/view/WorldView.h"
 #include "game/view/WorldViewMgr.h"
 #include "support/TempDir.h"
@@ -193,6 +196,34 @@ TEST(GraveViewTest, PanelsShowFillStarsLevelAndPricesByLevel) {
     EXPECT_EQ(Shown(ui.btnReset), r.reset);
     EXPECT_EQ(Shown(v.arrowGO), r.reset) << "with no gold only an available reset is marked";
     EXPECT_EQ(ui.txtGain->GetText(), ToolMgr::ACNum(v.info->gain));
+  }
+  // The double-income boost marks every working grave's panel while it runs.
+  for (bool on : {true, false}) {
+    Send::SendMsg(SendType::UseAD, {MsgValue(on), MsgValue(ADType::DoubleGain)});
+    for (const Row& r : rows) EXPECT_EQ(Shown(GraveAt(r.index).graveUI->doubleGO), on) << r.index;
+  }
+}
+
+// A touch on empty ground closes every floating panel, as a grave tap does
+// before it opens its own: the message carries nothing or the tapped object.
+TEST(GraveViewTest, DisableAllUIClosesTheOpenPanelsWithOrWithoutAPayload) {
+  test::TempDir dir;
+  test::GameHarness game(dir.Path(), "loop");
+  BuildUI& build = *WorldViewMgr::Instance().View()->houseView->buildUI;
+  for (bool withObject : {false, true}) {
+    SCOPED_TRACE(withObject ? "with the tapped object" : "with no payload");
+    GraveAt(1).graveUI->SetEnable(false, true);
+    build.Click();
+    game.Step(15);
+    ASSERT_TRUE(GraveAt(1).graveUI->CheckEnable());
+    ASSERT_TRUE(Active(build.lockGO));
+    if (withObject)
+      Send::SendMsg(SendType::DisableAllUI, {MsgValue(&GraveAt(0).btnUpgradeGrave->GetTransform())});
+    else
+      Send::SendMsg(SendType::DisableAllUI, Send::Empty());
+    game.Step(15);
+    EXPECT_FALSE(GraveAt(1).graveUI->CheckEnable());
+    EXPECT_FALSE(Active(build.lockGO));
   }
 }
 
