@@ -39,7 +39,13 @@ class GameHarness {
     Resources::SetRoot(REAPER_ASSETS_DIR);
     (void)PrefStore::Current().Open(saveDir_ / "prefs.json");
     std::string error;
-    if (!SavePresets::Write(preset, error)) throw std::runtime_error("GameHarness: " + error);
+    if (!SavePresets::Write(preset, error)) {
+      // No destructor runs for a constructor that throws: undo what it set.
+      SingletonRegistry::DestroyAllForTests();
+      PrefStore::Current().OpenInMemory();
+      WallClock::Inject(nullptr);
+      throw std::runtime_error("GameHarness: " + error);
+    }
     // The preset was written by the models themselves; the game then starts
     // from nothing but the file, as a player opening it would.
     SingletonRegistry::DestroyAllForTests();
