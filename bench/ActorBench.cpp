@@ -1,8 +1,9 @@
-// One frame of the late game with the graveyard at its fullest: 50 people
-// wandering, 5 reapers hunting with 4 ghosts each in tow, and 40 ghosts
-// queueing at the ten graves (60 ghosts in all). Play alone never holds all
-// of them at once, so the benchmark stages them through the game's own
-// calls, then steps whole frames of the real game headless.
+// One frame of the late game with the graveyard at its fullest (the staged
+// crowd of tests/support/game/LateGameCrowd.h), stepping whole frames of the
+// real game headless. Argument 0 holds the queues still, so the crowd keeps
+// its size; 1 lets the graves work as in play (a head enters every 2 s, gold
+// is paid and the HUD rewritten), so the crowd thins from about 56 to about
+// 41 ghosts over the run while reapers bring new ones.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,22 +12,15 @@
 
 #include "bench/AllocationCounter.h"
 #include "engine/base/Log.h"
-#include "engine/scene/GameObject.h"
-#include "game/actors/DeathMgr.h"
-#include "game/actors/DeathProxy.h"
-#include "game/actors/GhostProxy.h"
 #include "game/actors/PeopleMgr.h"
-#include "game/actors/PeopleProxy.h"
-#include "game/core/ObjectPool.h"
-#include "game/core/Send.h"
-#include "game/model/GraveItemInfo.h"
-#include "game/model/WorldInfo.h"
-#include "game/model/WorldMgr.h"
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/game/LateGameCrowd.h"
 
 namespace reaper {
 namespace {
 
+<<<<<<< HEAD
+=======
 constexpr int kPeople = 50;
 constexpr int kFollowersEach = 4;
 constexpr int kQueued = 40;
@@ -48,6 +42,7 @@ GhostProxy* StageGhost(Vec3 at, DeathProxy* reaper) {
   return ghost;
 }
 
+>>>>>>> main
 void BM_LateGameFullScene(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   const std::filesystem::path dir =
@@ -57,15 +52,9 @@ void BM_LateGameFullScene(benchmark::State& state) {
   {
     test::GameHarness game(dir, "late");
     game.Step();
-    // The queues stand still: no grave lets its head in during the run.
-    for (const auto& grave : WorldMgr::Instance().CurWorld()->graveInfo->InfoList()) grave->productTime = 1e6f;
-    const auto& reapers = DeathMgr::Instance().DeathList();
-    for (std::size_t r = 0; r < reapers.size(); ++r)
-      for (int i = 0; i < kFollowersEach; ++i) StageGhost(reapers[r]->GetTransform().Position(), reapers[r]);
-    for (int i = 0; i < kQueued; ++i) StageGhost({0, 0, 6}, nullptr)->MoveToGrave();
-    for (int i = static_cast<int>(PeopleMgr::Instance().PeopleList().size()); i < kPeople; ++i)
-      Spawn({(i % 2 ? 1.0f : -1.0f) * (2.0f + static_cast<float>(i % 5)), 0, 16.0f + 1.3f * static_cast<float>(i)});
-    game.RunSeconds(5);  // warm-up: everyone under way, pools and paths settled
+    test::LateGameCrowd::Stage(state.range(0) ? test::LateGameCrowd::Graves::Working
+                                              : test::LateGameCrowd::Graves::Held);
+    game.RunSeconds(10);  // warm-up: everyone under way, pools, paths and texts settled
 
     const AllocationCounter allocations;
     for (auto _ : state) game.Step();
@@ -77,7 +66,7 @@ void BM_LateGameFullScene(benchmark::State& state) {
 }
 // 600 frames are ten seconds of play: long enough to average kills, walks and
 // queue moves, short enough that the staged crowd is still there at the end.
-BENCHMARK(BM_LateGameFullScene)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LateGameFullScene)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace reaper

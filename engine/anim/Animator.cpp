@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/SmallVector.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonNumber.h"
@@ -124,7 +125,7 @@ void Animator::FireEvents(double from, double to) {
     double at;
     std::size_t index;
   };
-  std::vector<Due> due;
+  SmallVector<Due, 16> due;
   const double length = st.length;
   for (std::size_t i = 0; i < st.events.size(); ++i) {
     const double te = st.events[i].time;
@@ -139,13 +140,16 @@ void Animator::FireEvents(double from, double to) {
       if (at > from) due.push_back({at, i});
     }
   }
-  std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+  // In time order; events at the same time keep the clip's order.
+  std::sort(due.begin(), due.end(),
+            [](const Due& a, const Due& b) { return a.at < b.at || (!(b.at < a.at) && a.index < b.index); });
   const unsigned generation = generation_;
   const bool wasLive = IsActiveAndEnabled();
   const std::shared_ptr<const AnimatorController> keep = controller_;  // handlers may swap it
   for (const Due& d : due) {
-    const std::string name = st.events[d.index].name;
-    std::vector<Component*> targets;
+    // `keep` holds the controller, so the name stays where it is while handlers run.
+    const std::string_view name = st.events[d.index].name;
+    SmallVector<Component*, 16> targets;
     for (const auto& c : GetGameObject().Components()) targets.push_back(c.get());
     for (Component* c : targets) c->OnAnimationEvent(name);
     // A handler that changed the state (Play, Rebind) or switched the

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Mathf.h"
+#include "engine/base/SmallVector.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonNumber.h"
@@ -201,7 +202,7 @@ void ParticleSystem::Tick(float dt) {
 }
 
 void ParticleSystem::NotifyStopped() {
-  std::vector<Component*> targets;
+  SmallVector<Component*, 16> targets;
   for (const auto& c : GetGameObject().Components()) targets.push_back(c.get());
   for (Component* c : targets) c->OnParticleSystemStopped();
 }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <utility>
 
+#include "engine/base/SmallVector.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ShapeQueries.h"
 #include "engine/scene/GameObject.h"
@@ -13,7 +14,9 @@ namespace reaper::Physics {
 namespace {
 struct Registry {
   std::vector<Collider*> live;
-  std::unordered_map<std::uint64_t, Collider*> bySerial;
+  // Sorted by serial: pooled objects switch their colliders on and off all
+  // the time, and a flat list takes them back without a node allocation.
+  std::vector<std::pair<std::uint64_t, Collider*>> bySerial;
   std::vector<ColliderListener*> listeners;
 };
 Registry& Reg() {
@@ -62,9 +65,17 @@ std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, unsigned l
 
 const std::vector<Collider*>& Colliders() { return Reg().live; }
 
+namespace {
+std::vector<std::pair<std::uint64_t, Collider*>>::iterator SerialAt(std::uint64_t serial) {
+  auto& list = Reg().bySerial;
+  return std::lower_bound(list.begin(), list.end(), serial,
+                          [](const std::pair<std::uint64_t, Collider*>& e, std::uint64_t s) { return e.first < s; });
+}
+}  // namespace
+
 Collider* FindLive(std::uint64_t serial) {
-  auto it = Reg().bySerial.find(serial);
-  return it == Reg().bySerial.end() ? nullptr : it->second;
+  auto it = SerialAt(serial);
+  return it != Reg().bySerial.end() && it->first == serial ? it->second : nullptr;
 }
 
 void AddListener(ColliderListener* listener) {
@@ -79,17 +90,21 @@ void RemoveListener(ColliderListener* listener) {
 
 void List(Collider& collider) {
   Registry& r = Reg();
-  if (r.bySerial.count(collider.Serial())) return;
+  auto at = SerialAt(collider.Serial());
+  if (at != r.bySerial.end() && at->first == collider.Serial()) return;
+  r.bySerial.insert(at, {collider.Serial(), &collider});
   r.live.push_back(&collider);
-  r.bySerial[collider.Serial()] = &collider;
 }
 
 void Unlist(Collider& collider, bool usable) {
   Registry& r = Reg();
-  if (!r.bySerial.erase(collider.Serial())) return;
+  auto at = SerialAt(collider.Serial());
+  if (at == r.bySerial.end() || at->first != collider.Serial()) return;
+  r.bySerial.erase(at);
   r.live.erase(std::remove(r.live.begin(), r.live.end(), &collider), r.live.end());
   // Listeners may remove themselves while being told.
-  const std::vector<ColliderListener*> listeners = r.listeners;
+  SmallVector<ColliderListener*, 8> listeners;
+  for (ColliderListener* l : r.listeners) listeners.push_back(l);
   for (ColliderListener* l : listeners)
     if (std::find(r.listeners.begin(), r.listeners.end(), l) != r.listeners.end()) l->OnColliderGone(collider, usable);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/SmallVector.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 
@@ -9,8 +10,7 @@ namespace reaper {
 namespace {
 void Notify(GameObject& object, Collider& other, bool enter) {
   // Handlers may add components; call the ones present now.
-  std::vector<Component*> targets;
-  targets.reserve(object.Components().size());
+  SmallVector<Component*, 16> targets;
   for (const auto& c : object.Components()) targets.push_back(c.get());
   for (Component* c : targets) {
     if (enter)
@@ -33,19 +33,32 @@ TriggerSystem::Key TriggerSystem::MakeKey(const Collider& a, const Collider& b) 
   return a.Serial() < b.Serial() ? Key{a.Serial(), b.Serial()} : Key{b.Serial(), a.Serial()};
 }
 
-bool TriggerSystem::InContact(const Collider& a, const Collider& b) const {
-  return contacts_.count(MakeKey(a, b)) != 0;
+TriggerSystem::Contacts::iterator TriggerSystem::FindContact(const Key& key) {
+  auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key,
+                             [](const std::pair<Key, Contact>& c, const Key& k) { return c.first < k; });
+  return it != contacts_.end() && it->first == key ? it : contacts_.end();
 }
+
+bool TriggerSystem::HasContact(const Key& key) const {
+  return std::binary_search(
+      contacts_.begin(), contacts_.end(), std::pair<Key, Contact>{key, {}},
+      [](const std::pair<Key, Contact>& a, const std::pair<Key, Contact>& b) { return a.first < b.first; });
+}
+
+bool TriggerSystem::InContact(const Collider& a, const Collider& b) const { return HasContact(MakeKey(a, b)); }
 
 void TriggerSystem::Step() {
   entries_.clear();
   for (Collider* c : Physics::Colliders()) entries_.push_back({c, c->ComputeWorldShape()});
 
-  // Sweep along x: only boxes whose x ranges overlap are tested.
+  // Sweep along x: only boxes whose x ranges overlap are tested. Ties keep
+  // the list's order (a stable order without stable_sort's scratch buffer).
   order_.resize(entries_.size());
   for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-    return entries_[a].shape.boundsMin.x < entries_[b].shape.boundsMin.x;
+  std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+    const float xa = entries_[a].shape.boundsMin.x;
+    const float xb = entries_[b].shape.boundsMin.x;
+    return xa < xb || (!(xb < xa) && a < b);
   });
   found_.clear();
   for (std::size_t i = 0; i < order_.size(); ++i) {
@@ -69,7 +82,7 @@ void TriggerSystem::Step() {
     if (!std::binary_search(found_.begin(), found_.end(), key)) exits_.push_back(key);
   enters_.clear();
   for (const Key& key : found_)
-    if (!contacts_.count(key)) enters_.push_back(key);
+    if (!HasContact(key)) enters_.push_back(key);
   for (const Key& key : exits_) Deliver(key, false);
   for (const Key& key : enters_) Deliver(key, true);
 }
@@ -78,15 +91,17 @@ void TriggerSystem::Deliver(const Key& key, bool enter) {
   if (enter) {
     Collider* a = Physics::FindLive(key.first);
     Collider* b = Physics::FindLive(key.second);
-    if (!a || !b || contacts_.count(key)) return;
-    contacts_[key] = {a, b};
+    if (!a || !b || HasContact(key)) return;
+    auto at = std::lower_bound(contacts_.begin(), contacts_.end(), key,
+                               [](const std::pair<Key, Contact>& c, const Key& k) { return c.first < k; });
+    contacts_.insert(at, {key, Contact{a, b}});
     Notify(a->GetGameObject(), *b, true);
     // The first side's handlers may have ended the contact already.
-    if (!contacts_.count(key)) return;
+    if (!HasContact(key)) return;
     Notify(b->GetGameObject(), *a, true);
     return;
   }
-  auto it = contacts_.find(key);
+  auto it = FindContact(key);
   if (it == contacts_.end()) return;
   const Contact c = it->second;
   contacts_.erase(it);
@@ -96,7 +111,7 @@ void TriggerSystem::Deliver(const Key& key, bool enter) {
 }
 
 void TriggerSystem::OnColliderGone(Collider& collider, bool usable) {
-  std::vector<Contact> ended;
+  SmallVector<Contact, 16> ended;
   for (auto it = contacts_.begin(); it != contacts_.end();) {
     if (it->first.first == collider.Serial() || it->first.second == collider.Serial()) {
       ended.push_back(it->second);

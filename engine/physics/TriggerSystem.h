@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -49,12 +48,17 @@ class TriggerSystem final : public FrameSystem, public Physics::ColliderListener
     Collider* collider;
     WorldShape shape;
   };
+  // Sorted by key; a flat list, so a contact starting or ending moves
+  // entries within capacity already there instead of making a tree node.
+  using Contacts = std::vector<std::pair<Key, Contact>>;
   static Key MakeKey(const Collider& a, const Collider& b);
+  Contacts::iterator FindContact(const Key& key);
+  bool HasContact(const Key& key) const;
 
   void Deliver(const Key& key, bool enter);
 
   // Ordered by serials, so the order of exits is the same in every run.
-  std::map<Key, Contact> contacts_;
+  Contacts contacts_;
   std::vector<Entry> entries_;  // reused every step
   std::vector<std::size_t> order_;
   std::vector<Key> found_;

@@ -15,14 +15,34 @@ void ObjectPool::Init() {
   poolTrans = &scene->CreateGameObject("Pool")->GetTransform();
 }
 
+GameObject* ObjectPool::FreeList::PopOldest() {
+  GameObject* o = items[head++];
+  if (head == items.size()) {
+    items.clear();
+    head = 0;
+  }
+  return o;
+}
+
+void ObjectPool::FreeList::Push(GameObject* o) {
+  // Taken entries at the front make room before the storage would grow.
+  if (head > 0 && items.size() == items.capacity()) {
+    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(head));
+    head = 0;
+  }
+  items.push_back(o);
+}
+
 GameObject* ObjectPool::GetGO(std::string_view path, std::string_view name, Transform* parentTrans, bool isResetPos) {
-  std::string instanceName(name);
-  instanceName += "(Clone)";
+  instanceName_.assign(name);
+  instanceName_ += "(Clone)";
   GameObject* go = nullptr;
 
-  if (auto free = poolDic.find(instanceName); free != poolDic.end() && !free->second.empty()) {
-    go = free->second.front();
-    free->second.pop_front();
+  if (auto free = poolDic.find(std::string_view(instanceName_)); free != poolDic.end() && !free->second.Empty()) {
+    go = free->second.PopOldest();
+    // A free object still has the name it was given back under; the name is
+    // set before anything runs that could take from the pool again.
+    if (go->Name() != instanceName_) go->SetName(instanceName_);
     go->GetTransform().SetParent(parentTrans, true);
   } else {
     std::shared_ptr<const Template> source;
@@ -41,11 +61,13 @@ GameObject* ObjectPool::GetGO(std::string_view path, std::string_view name, Tran
     }
     Scene* scene = Scene::Active();
     if (!scene) return nullptr;
+    ++madeCount_;
     go = scene->Instantiate(*source, parentTrans);
     if (!go) return nullptr;
+    // Instantiating may have woken components that took from the pool.
+    go->SetName(std::string(name) + "(Clone)");
   }
 
-  go->SetName(std::move(instanceName));
   if (isResetPos) {
     go->GetTransform().SetLocalPosition(Vec3::Zero());
     go->GetTransform().SetLocalEulerAngles(Vec3::Zero());
@@ -56,7 +78,9 @@ GameObject* ObjectPool::GetGO(std::string_view path, std::string_view name, Tran
 
 GameObject* ObjectPool::Recycle(GameObject* o, bool isResetParent) {
   if (!o) return nullptr;
-  poolDic[o->Name()].push_back(o);
+  auto list = poolDic.find(std::string_view(o->Name()));
+  if (list == poolDic.end()) list = poolDic.emplace(o->Name(), FreeList{}).first;
+  list->second.Push(o);
   if (isResetParent) o->GetTransform().SetParent(poolTrans, true);
   o->SetActive(false);
   return o;
@@ -64,7 +88,7 @@ GameObject* ObjectPool::Recycle(GameObject* o, bool isResetParent) {
 
 std::size_t ObjectPool::FreeCount(std::string_view instanceName) const {
   auto it = poolDic.find(instanceName);
-  return it == poolDic.end() ? 0 : it->second.size();
+  return it == poolDic.end() ? 0 : it->second.Size();
 }
 
 }  // namespace reaper

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <deque>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
@@ -42,11 +43,27 @@ class ObjectPool : public Singleton<ObjectPool> {
   Transform* PoolTrans() const { return poolTrans; }
   Transform* GetTrans() const { return poolTrans; }
   std::size_t FreeCount(std::string_view instanceName) const;
+  // Objects made from templates so far (takes no free object could serve):
+  // a frame that made one has grown the pool, which allocates.
+  std::uint64_t MadeCount() const { return madeCount_; }
 
  private:
-  std::map<std::string, std::deque<GameObject*>, std::less<>> poolDic;
+  // Free objects of one name, oldest first. A list with a moving head, so
+  // steady taking and giving back reuses the same storage.
+  struct FreeList {
+    std::vector<GameObject*> items;
+    std::size_t head = 0;
+    bool Empty() const { return head == items.size(); }
+    std::size_t Size() const { return items.size() - head; }
+    GameObject* PopOldest();
+    void Push(GameObject* o);
+  };
+
+  std::map<std::string, FreeList, std::less<>> poolDic;
   std::map<std::string, std::shared_ptr<const Template>, std::less<>> GODic;
   Transform* poolTrans = nullptr;
+  std::uint64_t madeCount_ = 0;
+  std::string instanceName_;  // reused: a name is put together on every take
 };
 
 }  // namespace reaper
