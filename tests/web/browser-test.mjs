@@ -95,7 +95,7 @@ async function openAndWaitForFrame(page, reload) {
 async function storedPrefs(page) {
   return await page.evaluate(() => {
     try {
-      const text = FS.readFile('/save/prefs.json', { encoding: 'utf8' });
+      const text = FS.readFile('/save/reaper-row/prefs.json', { encoding: 'utf8' });
       const entries = JSON.parse(text).entries;
       const out = {};
       for (const [k, v] of Object.entries(entries)) out[k] = v.i ?? v.f ?? v.s;
