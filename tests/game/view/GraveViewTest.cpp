@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -225,6 +226,62 @@ TEST(GraveViewTest, DisableAllUIClosesTheOpenPanelsWithOrWithoutAPayload) {
     EXPECT_FALSE(GraveAt(1).graveUI->CheckEnable());
     EXPECT_FALSE(Active(build.lockGO));
   }
+}
+
+// A level bought through the panel plays the upgrade effect; the level that
+// gains a star also grows exactly the new step piece in, the others stay.
+TEST(GraveViewTest, BuyingALevelPlaysTheEffectAndGrowsInTheNewStepPiece) {
+  test::TempDir dir;
+  test::GameHarness game(dir.Path(), "loop");
+  GraveItemView& grave = GraveAt(0);
+  grave.info->SetLevel(3);
+  grave.info->RefreshData();
+  grave.graveUI->Upgrade();
+  CurrencyMgr::Instance().SetGold(1e9);
+  EXPECT_TRUE(Shown(grave.arrowGO)) << "an affordable level is marked";
+  test::Tap(game, grave.btnUpgradeGrave->GetGameObject(), {0.0f, 1.2f, 0.0f});
+  ASSERT_TRUE(grave.graveUI->CheckEnable());
+  game.Step(20);
+  Transform& pieces = grave.stepRoot->GetTransform();
+  for (int target : {4, 5}) {
+    SCOPED_TRACE("to level " + std::to_string(target));
+    test::Tap(game, grave.graveUI->btnUpgrade->GetGameObject());
+    ASSERT_EQ(grave.info->GetLevel(), target);
+    EXPECT_EQ(grave.graveUI->txtLevel->GetText(), "Level " + std::to_string(target));
+    EXPECT_TRUE(Shown(grave.upgradeFX)) << "the upgrade effect plays";
+    const bool newStar = target == 5;
+    EXPECT_EQ(pieces.GetChild(1)->GetGameObject().ActiveSelf(), newStar);
+    EXPECT_EQ(pieces.GetChild(1)->LocalScale().x < 1.0f, newStar) << "only a new piece grows in";
+    EXPECT_EQ(pieces.GetChild(0)->LocalScale(), Vec3::One());
+    EXPECT_EQ(LitStars(*grave.graveUI), newStar ? 2 : 1);
+    game.Step(15);
+  }
+  EXPECT_EQ(pieces.GetChild(1)->LocalScale(), Vec3::One());
+  EXPECT_NEAR(grave.graveUI->imgLevelFill->FillAmount(), 0.0f, 1e-6f) << "a new star starts an empty step";
+}
+
+// The fill over a grave shows the head ghost's entry count while it runs and
+// goes away once the ghost is in.
+TEST(GraveViewTest, TheFillFollowsTheEntryCountOfTheGhostAtTheHead) {
+  test::TempDir dir;
+  test::GameHarness game(dir.Path(), "late");
+  int counting = -1;
+  for (int frame = 0; frame < 60 * 60 && counting < 0; ++frame) {
+    game.Step();
+    for (int i = 0; i < 10 && counting < 0; ++i)
+      if (GraveAt(i).info->canCountEnter && GraveAt(i).info->enterTimer > 0.5f) counting = i;
+  }
+  ASSERT_GE(counting, 0) << "no ghost reached the head of a queue in a minute";
+  GraveItemView& grave = GraveAt(counting);
+  EXPECT_TRUE(Active(grave.fillGO));
+  EXPECT_NEAR(grave.imgFill->FillAmount(), grave.info->enterTimer / grave.info->productTime, 0.02f);
+  bool ended = false;
+  for (int frame = 0; frame < 600 && !ended; ++frame) {
+    game.Step();
+    ended = !grave.info->canCountEnter;
+  }
+  ASSERT_TRUE(ended) << "the head never went in";
+  EXPECT_FALSE(Active(grave.fillGO)) << "the fill stayed up after the ghost went in";
 }
 
 }  // namespace
