@@ -18,11 +18,17 @@ inline void QuietLog() {
   (void)once;
 }
 
-// A folder of its own under /tmp for a target that must hand a loader a file.
+// A folder of its own under /tmp for a target that must hand a loader a
+// file; removed when the fuzzer exits (one folder per process at most).
 inline std::filesystem::path ScratchFolder(const std::string& target) {
-  std::string name = "/tmp/reaper-fuzz-" + target + "-XXXXXX";
-  if (!mkdtemp(name.data())) std::abort();
-  return name;
+  static std::string folder;
+  folder = "/tmp/reaper-fuzz-" + target + "-XXXXXX";
+  if (!mkdtemp(folder.data())) std::abort();
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  });
+  return folder;
 }
 
 }  // namespace reaper::fuzz
