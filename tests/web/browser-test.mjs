@@ -12,6 +12,10 @@
 // With --native-probe, the navigation probe's browser build (nav-probe.html in
 // the site) must print what the native one prints: the same mesh, paths, hits
 // and walk from the library's WebAssembly build as from Debian's.
+//
+// With --native-app, the native game records a minute of autoplay and the
+// browser build replays it (replay.html): every state hash and the final
+// store must come out the same.
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -183,6 +187,27 @@ async function waitForPref(page, what, key, value) {
   return await waitFor(page, what, ([k, v]) => Module.reaperQuery('pref ' + k) === v, [key, value]);
 }
 
+async function checkReplay(replayPage) {
+  const recording = join(opts.site, 'run.rec');
+  const save = mkdtempSync(join(tmpdir(), 'reaper-web-native-'));
+  try {
+    execFileSync(opts['native-app'], ['--headless', '--autoplay', '--preset', 'loop', '--seconds', '60', '--seed', '7',
+      '--clock-start', '1800000000', '--save-dir', save, '--record', recording], { stdio: 'ignore' });
+  } finally {
+    rmSync(save, { recursive: true, force: true });
+  }
+  await replayPage.goto(url + 'replay.html', { waitUntil: 'load', timeout: kWait });
+  if (!await waitFor(replayPage, 'the browser replays the native recording to its end',
+    () => window.replayEnded === true || window.replayError !== undefined)) return;
+  const lines = await replayPage.evaluate(() => window.replayLines);
+  writeFileSync(join(opts.out, 'replay.log'), lines.join('\n') + '\n');
+  const error = await replayPage.evaluate(() => window.replayError);
+  const verdict = lines.filter((l) => l.includes('replay')).slice(-3).join(' / ');
+  check('the browser replays a native minute of play with the same state hashes and store',
+    error === undefined && lines.some((l) => l.includes('replay matches the recording: 60 game seconds')),
+    error || verdict);
+}
+
 // Colours of the screenshot at fractions of its size, decoded by the browser.
 async function pixelsAt(page, png, points) {
   return await page.evaluate(async (b64, pts) => {
@@ -274,6 +299,7 @@ try {
     check('the skip button is drawn where the game says it is', blue.length * 2 > button.length, JSON.stringify(button));
   }
   if (opts['native-probe']) await checkNavigation(await browser.newPage());
+  if (opts['native-app']) await checkReplay(await browser.newPage());
 } catch (e) {
   check('the browser test runs to its end', false, (e && e.stack) || String(e));
 } finally {
