@@ -179,8 +179,14 @@ def dress(A):
                 [([-2.2, 0, 5.5], 0), ([9.0, 0, 5.5], 180), ([-2.2, 0, 16.0], 0), ([2.2, 0, 30.0], 180), ([-2.2, 0, 44.0], 0),
                  ([2.2, 0, 58.0], 180), ([20.0, 0, 5.5], 180)])]
             scenery["children"].append({"name": "Lamps", "children": lamps})
-        if scenery is not None and not find(scenery, "Gate"):
-            scenery["children"].append(model_child("Gate", "Models/Gate", [0, 0, 10.6]))
+        gate = find(scenery, "Gate") if scenery is not None else None
+        if gate is not None:
+            scenery["children"].remove(gate)
+        if fence is not None and fence.get("children"):
+            # The graveyard's gate closes the back fence at its left end.
+            z = fence["children"][0].get("position", [0, 0, -16.5])[2]
+            left = min(c.get("position", [0, 0, 0])[0] for c in fence["children"] if c["name"].startswith("fence"))
+            scenery["children"].append(model_child("Gate", "Models/Gate", [left - 2.3, 0, z]))
         sp = find(j, "SubmitPoint")
         if sp:
             sp["children"] = [model_child("Look", "Models/SubmitPoint")]
