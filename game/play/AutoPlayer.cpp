@@ -1,5 +1,6 @@
 #include "game/play/AutoPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -8,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/run/Engine.h"
 #include "engine/run/Input.h"
+#include "engine/run/Screen.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -51,9 +53,8 @@ AutoPlayer::AutoPlayer(std::uint64_t seed, double playedBefore)
     : random_(seed ^ 0x5eedf00dull), nextThink_(playedBefore + 1.0), nextPersonTap_(playedBefore + 5.0) {}
 
 void AutoPlayer::Tap(Vec2 at, const std::string& what, const std::string& why, double now) {
-  Input::FeedPointerDown(0, at);
-  releasePending_ = true;
-  tapAt_ = at;
+  gesture_.assign({at, at});
+  gestureAt_ = 0;
   stepAction_ = "tap " + what;
   char when[32];
   std::snprintf(when, sizeof when, "%.2f", now);
@@ -144,6 +145,16 @@ bool AutoPlayer::RunPlan(const Scene& scene, double now) {
     if (target) planStep_ = 1;
   }
   if (!target) target = FindNth(scene, View(plan_->steps[planStep_]), nthOf(planStep_));
+  if (!target && dragsThisStep_ < kMaxDrags) {
+    // Out of view: a person drags the world until it shows.
+    if (const auto world = TapTargets::WorldPoint(scene, View(plan_->steps[planStep_]))) {
+      if (DragTowards(scene, world->second, world->first, now)) {
+        ++dragsThisStep_;
+        planStepSince_ = now;
+        return true;
+      }
+    }
+  }
   if (!target) {
     if (now - planStepSince_ > kGiveUpSeconds) {
       std::string want;
@@ -159,7 +170,36 @@ bool AutoPlayer::RunPlan(const Scene& scene, double now) {
   Tap(target->screen, target->name, plan_->what, now);
   ++planStep_;
   planStepSince_ = now;
+  dragsThisStep_ = 0;
   if (planStep_ >= plan_->steps.size()) plan_.reset();
+  return true;
+}
+
+bool AutoPlayer::DragTowards(const Scene& scene, Vec3 world, const std::string& what, double now) {
+  const Camera* camera = Camera::Main();
+  if (!camera) return false;
+  const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+  const Vec3 s = camera->WorldToScreenPoint(world);
+  Vec2 toward{s.x - w * 0.5f, s.y - h * 0.5f};
+  if (s.z <= 0.0f) toward = toward * -1.0f;  // behind the camera the projection mirrors
+  if (toward.Magnitude() < 1.0f) return false;
+  // At most a third of the screen per drag; the finger moves against the way
+  // the view should go, as on a phone.
+  const float limit = std::min(w, h) / 3.0f;
+  const float length = toward.Magnitude();
+  const Vec2 move = toward * (-std::min(limit, length) / length);
+  // The press must land on open ground: not on a control, not on a tap target.
+  const auto start = TapTargets::OpenGround(scene, move);
+  if (!start) return false;
+  constexpr int kSteps = 8;
+  gesture_.clear();
+  for (int i = 0; i <= kSteps; ++i) gesture_.push_back(*start + move * (static_cast<float>(i) / kSteps));
+  gesture_.push_back(*start + move);  // held still a frame, then released
+  gestureAt_ = 0;
+  char when[32];
+  std::snprintf(when, sizeof when, "%.2f", now);
+  Log::Info("autoplay: at " + std::string(when) + " s drag the view from " + Point(*start) + " by " + Point(move) +
+            " towards " + what);
   return true;
 }
 
@@ -270,6 +310,7 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
   if (plan_) {
     Log::Info("autoplay: plan " + plan_->what);
     planStep_ = 0;
+    dragsThisStep_ = 0;
     planStepSince_ = now;
     RunPlan(scene, now);
     return;
@@ -295,10 +336,16 @@ void AutoPlayer::PlayFreely(const Scene& scene, double now) {
 
 void AutoPlayer::AfterFrame(Engine& engine, double now) {
   WatchTutorial(now);
-  if (releasePending_) {
-    // The press was seen by the frame just run; the release follows on the next.
-    Input::FeedPointerUp(0, tapAt_);
-    releasePending_ = false;
+  if (gestureAt_ < gesture_.size()) {
+    // One point per frame, so every frame sees the press, each move and the release.
+    const Vec2 p = gesture_[gestureAt_];
+    if (gestureAt_ == 0)
+      Input::FeedPointerDown(0, p);
+    else if (gestureAt_ + 1 == gesture_.size())
+      Input::FeedPointerUp(0, p);
+    else
+      Input::FeedPointerMove(0, p);
+    ++gestureAt_;
     return;
   }
   if (now < nextThink_) return;

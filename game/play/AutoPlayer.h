@@ -8,6 +8,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/base/Vec2.h"
+#include "engine/base/Vec3.h"
 #include "game/play/TapTargets.h"
 
 namespace reaper {
@@ -30,6 +31,8 @@ class AutoPlayer {
   static constexpr double kThinkSeconds = 0.75;
   // A plan whose next target does not show up within this time is dropped.
   static constexpr double kGiveUpSeconds = 3.0;
+  // Drags allowed while looking for one target of a plan.
+  static constexpr int kMaxDrags = 6;
   // A plan given up is not tried again for this long.
   static constexpr double kRestSeconds = 30.0;
 
@@ -56,8 +59,14 @@ class AutoPlayer {
   std::string WhatIsAt(const Scene& scene, Vec2 at) const;
 
   Random random_;
-  bool releasePending_ = false;
-  Vec2 tapAt_;
+  // Drags the view so that `world` comes towards the middle of the screen.
+  bool DragTowards(const Scene& scene, Vec3 world, const std::string& what, double now);
+
+  // The touch in flight: one point per frame, pressed at the first, moved
+  // through the others, released at the last.
+  std::vector<Vec2> gesture_;
+  std::size_t gestureAt_ = 0;
+  int dragsThisStep_ = 0;
   double nextThink_ = 0.0;
   // The tutorial as last seen: the step, when it began, what was done in it.
   int step_ = -1;

@@ -148,6 +148,7 @@ bool BalanceReport::Finish(std::string& error) {
   LineChart chart;
   chart.title = "INCOME PER SECOND";
   chart.xLabel = "MINUTES OF PLAY";
+  chart.logScale = true;
   return chart.Write(points, dir_ / "income.png", error);
 }
 

@@ -119,21 +119,37 @@ Bitmap LineChart::Draw(const std::vector<Point>& points) const {
   Bitmap b = Bitmap::Solid(width, height, Color{1.0f, 1.0f, 1.0f, 1.0f});
   Canvas c{b};
   const int left = 90, right = width - 30, top = 50, bottom = height - 60;
-  double maxX = 0.0, maxY = 0.0;
+  double maxX = 0.0, maxY = 0.0, minPositive = 0.0;
   for (const Point& p : points) {
     if (std::isfinite(p.x)) maxX = std::max(maxX, p.x);
     if (std::isfinite(p.y)) maxY = std::max(maxY, p.y);
+    if (std::isfinite(p.y) && p.y > 0.0 && (minPositive == 0.0 || p.y < minPositive)) minPositive = p.y;
   }
   if (maxX <= 0.0) maxX = 1.0;
   if (maxY <= 0.0) maxY = 1.0;
+  // Log axis: from the decade of the smallest positive value to the one above the largest.
+  const double lo = logScale && minPositive > 0.0 ? std::floor(std::log10(minPositive)) : 0.0;
+  const double hi = logScale ? std::max(lo + 1.0, std::ceil(std::log10(maxY))) : 0.0;
   auto px = [&](double x) { return left + (right - left) * x / maxX; };
-  auto py = [&](double y) { return bottom - (bottom - top) * y / maxY; };
+  auto py = [&](double y) {
+    if (!logScale) return bottom - (bottom - top) * y / maxY;
+    if (!(y > 0.0)) return static_cast<double>(bottom);
+    const double t = std::clamp((std::log10(y) - lo) / (hi - lo), 0.0, 1.0);
+    return bottom - (bottom - top) * t;
+  };
   for (int i = 0; i <= 4; ++i) {
-    const double fx = maxX * i / 4.0, fy = maxY * i / 4.0;
+    const double fx = maxX * i / 4.0;
     c.Line(px(fx), top, px(fx), bottom, 225, 225, 225, 1);
-    c.Line(left, py(fy), right, py(fy), 225, 225, 225, 1);
-    const std::string xs = Short(fx), ys = Short(fy);
+    const std::string xs = Short(fx);
     c.Text(xs, static_cast<int>(px(fx)) - TextWidth(xs) / 2, bottom + 8);
+  }
+  const int decades = static_cast<int>(hi - lo);
+  const int yTicks = logScale ? decades : 4;
+  const int every = logScale ? std::max(1, decades / 8) : 1;  // at most about eight labels
+  for (int i = 0; i <= yTicks; i += every) {
+    const double fy = logScale ? std::pow(10.0, lo + i) : maxY * i / 4.0;
+    c.Line(left, py(fy), right, py(fy), 225, 225, 225, 1);
+    const std::string ys = Short(fy);
     c.Text(ys, left - 8 - TextWidth(ys), static_cast<int>(py(fy)) - 7);
   }
   c.Line(left, bottom, right, bottom, 30, 30, 30, 2);

@@ -22,6 +22,9 @@ class LineChart {
   int height = 500;
   std::string title;
   std::string xLabel;
+  // A logarithmic y axis with a tick at each power of ten (values of 0 or
+  // less sit on the x axis): an idle game's income grows by orders of magnitude.
+  bool logScale = false;
 
   Bitmap Draw(const std::vector<Point>& points) const;
   bool Write(const std::vector<Point>& points, const std::filesystem::path& file, std::string& error) const;

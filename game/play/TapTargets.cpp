@@ -1,6 +1,8 @@
 #include "game/play/TapTargets.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -138,6 +140,51 @@ std::optional<TapTarget> Find(const Scene& scene, const TargetPattern& pattern) 
     if (Matches(*t.object, pattern)) return t;
   for (auto& t : WorldTargets(scene))
     if (Matches(*t.object, pattern)) return t;
+  return std::nullopt;
+}
+
+std::optional<std::pair<std::string, Vec3>> WorldPoint(const Scene& scene, const TargetPattern& pattern) {
+  // A button of a panel hanging in the world (a world-space canvas).
+  std::vector<const GameObject*> objects;
+  for (const auto& root : scene.Roots()) Walk(root->GetTransform(), objects);
+  for (const GameObject* object : objects) {
+    const Button* button = object->GetComponent<Button>();
+    const RectTransform* rect = object->GetComponent<RectTransform>();
+    if (!button || !rect || !Matches(*object, pattern)) continue;
+    const Canvas* canvas = rect->GetCanvas();
+    if (!canvas || canvas->GetRenderMode() != RenderMode::WorldSpace) continue;
+    std::array<Vec3, 4> corners;
+    rect->GetWorldCorners(corners);
+    return std::make_pair(PathOf(*object), (corners[0] + corners[2]) * 0.5f);
+  }
+  const unsigned mask = Layers::Mask(Layers::NameToLayer("ClickTrigger"));
+  for (Collider* collider : Physics::Colliders()) {
+    const GameObject& object = collider->GetGameObject();
+    if ((Layers::Mask(object.Layer()) & mask) && Matches(object, pattern))
+      return std::make_pair(PathOf(object), collider->ComputeWorldShape().center);
+  }
+  return std::nullopt;
+}
+
+std::optional<Vec2> OpenGround(const Scene& scene, Vec2 move) {
+  (void)scene;
+  const Camera* camera = Camera::Main();
+  if (!camera) return std::nullopt;
+  const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+  const unsigned mask = Layers::Mask(Layers::NameToLayer("ClickTrigger"));
+  // A grid over the middle of the screen, nearest the centre first.
+  for (int ring = 0; ring <= 3; ++ring)
+    for (int gx = -ring; gx <= ring; ++gx)
+      for (int gy = -ring; gy <= ring; ++gy) {
+        if (std::max(std::abs(gx), std::abs(gy)) != ring) continue;
+        const Vec2 p{w * (0.5f + 0.1f * static_cast<float>(gx)), h * (0.5f + 0.1f * static_cast<float>(gy))};
+        const Vec2 end = p + move;
+        if (!OnScreen(end) || end.x < 1.0f || end.y < 1.0f) continue;
+        if (UiEventSystem::PickGraphic(p)) continue;
+        RaycastHit hit;
+        if (Physics::Raycast(camera->ScreenPointToRay(p), 1000.0f, mask, hit)) continue;
+        return p;
+      }
   return std::nullopt;
 }
 

@@ -3,9 +3,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Vec2.h"
+#include "engine/base/Vec3.h"
 
 namespace reaper {
 
@@ -47,6 +49,13 @@ std::string PathOf(const GameObject& object);
 // The screen point of the pivot of a UI rectangle (where a pointer points),
 // or nullopt outside a canvas or behind the camera.
 std::optional<Vec2> PivotOnScreen(const RectTransform& rect);
+// The first active button on a panel in the world (a world-space canvas),
+// else the first live tap target (a collider on "ClickTrigger"), that
+// matches, on screen or not: its path and its centre in the world.
+std::optional<std::pair<std::string, Vec3>> WorldPoint(const Scene& scene, const TargetPattern& pattern);
+// A screen point where a press reaches neither a control nor a tap target,
+// and from which `move` stays on screen: where a drag of the view starts.
+std::optional<Vec2> OpenGround(const Scene& scene, Vec2 move);
 // The first active object in the scene whose line of parents matches.
 const GameObject* FindObject(const Scene& scene, const TargetPattern& pattern);
 }  // namespace TapTargets

@@ -93,3 +93,35 @@ TEST(PlayFilesTest, ChartTicksReadShort) {
 
 }  // namespace
 }  // namespace reaper
+
+namespace reaper {
+namespace {
+
+// Whether the chart's red line passes within `slack` pixels above or below (x, y).
+bool LineNear(const Bitmap& b, int x, int y, int slack) {
+  for (int dy = -slack; dy <= slack; ++dy) {
+    const std::uint8_t* p = b.At(x, y + dy);
+    if (p[0] > 150 && p[1] < 80 && p[2] < 80) return true;
+  }
+  return false;
+}
+
+TEST(PlayFilesTest, ALogChartDrawsGrowthByOrdersOfMagnitudeAsAStraightLine) {
+  // Income that grows a thousandfold every half: straight on a log axis,
+  // hugging the bottom on a linear one.
+  const std::vector<LineChart::Point> points = {{0.0, 1.0}, {0.5, 1e3}, {1.0, 1e6}};
+  LineChart chart;
+  const int left = 90, right = chart.width - 30, top = 50, bottom = chart.height - 60;
+  const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+  chart.logScale = true;
+  const Bitmap log = chart.Draw(points);
+  EXPECT_TRUE(LineNear(log, midX, midY, 3));
+  EXPECT_TRUE(LineNear(log, (left + midX) / 2, (midY + bottom) / 2, 3));
+  chart.logScale = false;
+  const Bitmap linear = chart.Draw(points);
+  EXPECT_FALSE(LineNear(linear, midX, midY, 3));
+  EXPECT_TRUE(LineNear(linear, midX, bottom - 1, 3));
+}
+
+}  // namespace
+}  // namespace reaper
