@@ -19,30 +19,6 @@
 namespace reaper {
 namespace {
 
-<<<<<<< HEAD
-=======
-constexpr int kPeople = 50;
-constexpr int kFollowersEach = 4;
-constexpr int kQueued = 40;
-
-// A person walked out at `at`, for staging only: its body is handed back.
-PeopleProxy* Spawn(Vec3 at) {
-  GameObject* door = GameObject::Create("BenchDoor");
-  door->GetTransform().SetPosition(at);
-  Send::SendMsg(SendType::CreatePeople,
-                {MsgValue(&door->GetTransform()), MsgValue(&door->GetTransform()), MsgValue(at.x > 0)});
-  return PeopleMgr::Instance().PeopleList().back();
-}
-
-// A ghost made from a staging body that never died (no corpse is left).
-GhostProxy* StageGhost(Vec3 at, DeathProxy* reaper) {
-  PeopleProxy* body = Spawn(at);
-  GhostProxy* ghost = PeopleMgr::Instance().MakeGhost(*body, reaper);
-  ObjectPool::Instance().Recycle(&body->GetGameObject(), true);
-  return ghost;
-}
-
->>>>>>> main
 void BM_LateGameFullScene(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   const std::filesystem::path dir =

@@ -14,36 +14,11 @@
 #include "engine/platform/Backend.h"
 #include "engine/render/GlHeaders.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/GameObject.h"
-#include "game/actors/DeathMgr.h"
-#include "game/actors/DeathProxy.h"
-#include "game/actors/GhostProxy.h"
-#include "game/actors/PeopleMgr.h"
-#include "game/actors/PeopleProxy.h"
-#include "game/core/ObjectPool.h"
-#include "game/core/Send.h"
-#include "game/model/GraveItemInfo.h"
-#include "game/model/WorldInfo.h"
-#include "game/model/WorldMgr.h"
 #include "tests/support/game/GameHarness.h"
+#include "tests/support/game/LateGameCrowd.h"
 
 namespace reaper {
 namespace {
-
-PeopleProxy* WalkOut(Vec3 at) {
-  GameObject* door = GameObject::Create("BenchDoor");
-  door->GetTransform().SetPosition(at);
-  Send::SendMsg(SendType::CreatePeople,
-                {MsgValue(&door->GetTransform()), MsgValue(&door->GetTransform()), MsgValue(at.x > 0)});
-  return PeopleMgr::Instance().PeopleList().back();
-}
-
-GhostProxy* Ghost(Vec3 at, DeathProxy* reaper) {
-  PeopleProxy* body = WalkOut(at);
-  GhostProxy* ghost = PeopleMgr::Instance().MakeGhost(*body, reaper);
-  ObjectPool::Instance().Recycle(&body->GetGameObject(), true);
-  return ghost;
-}
 
 void BM_LateGameFrameOffscreen(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
@@ -65,13 +40,7 @@ void BM_LateGameFrameOffscreen(benchmark::State& state) {
     }
     backend->Attach(game.GetEngine());
     game.Step();
-    for (const auto& grave : WorldMgr::Instance().CurWorld()->graveInfo->InfoList()) grave->productTime = 1e6f;
-    const auto& reapers = DeathMgr::Instance().DeathList();
-    for (DeathProxy* r : reapers)
-      for (int i = 0; i < 4; ++i) Ghost(r->GetTransform().Position(), r);
-    for (int i = 0; i < 40; ++i) Ghost({0, 0, 6}, nullptr)->MoveToGrave();
-    for (int i = static_cast<int>(PeopleMgr::Instance().PeopleList().size()); i < 50; ++i)
-      WalkOut({(i % 2 ? 1.0f : -1.0f) * (2.0f + static_cast<float>(i % 5)), 0, 16.0f + 1.3f * static_cast<float>(i)});
+    test::LateGameCrowd::Stage(test::LateGameCrowd::Graves::Held);
     game.RunSeconds(3);  // everyone under way, every model and glyph uploaded
     glFinish();
     for (auto _ : state) {

@@ -99,6 +99,9 @@ void PeopleProxy::SetPoint(Transform* out, bool right) {
   followTarget = nullptr;
   SetMoveAnim(true);
   SetActiveChild(shadow, true);
+  // Shown for an instant first: a skull wakes (building its model) on its
+  // first showing, which belongs to the person's making, not to its death.
+  if (skullGO && !skullGO->ActiveSelf()) SetActiveChild(skullGO, true);
   SetActiveChild(skullGO, false);
   SetActiveChild(peopleGO, true);
   SwitchState(PeopleState::MoveOutHouse);

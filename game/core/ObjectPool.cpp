@@ -62,6 +62,11 @@ GameObject* ObjectPool::GetGO(std::string_view path, std::string_view name, Tran
     Scene* scene = Scene::Active();
     if (!scene) return nullptr;
     ++madeCount_;
+    // The free list gets room for every object of its name now, so giving
+    // them all back later never grows it.
+    FreeList& list = poolDic[instanceName_];
+    ++list.made;
+    if (list.items.capacity() < list.made) list.items.reserve(2 * list.made);
     go = scene->Instantiate(*source, parentTrans);
     if (!go) return nullptr;
     // Instantiating may have woken components that took from the pool.

@@ -53,6 +53,7 @@ class ObjectPool : public Singleton<ObjectPool> {
   struct FreeList {
     std::vector<GameObject*> items;
     std::size_t head = 0;
+    std::size_t made = 0;  // objects of this name the pool has made
     bool Empty() const { return head == items.size(); }
     std::size_t Size() const { return items.size() - head; }
     GameObject* PopOldest();

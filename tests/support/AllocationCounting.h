@@ -38,13 +38,18 @@ class CountAllocations {
 
 namespace detail {
 using NewFunction = void* (*)(std::size_t);
-inline NewFunction NextNew(const char* symbol) {
-  static_assert(sizeof(void*) == sizeof(NewFunction));
+// The nothrow forms (std::stable_sort's scratch buffer comes from one).
+using NothrowNewFunction = void* (*)(std::size_t, const std::nothrow_t&);
+template <typename Function>
+Function NextFunction(const char* symbol) {
+  static_assert(sizeof(void*) == sizeof(Function));
   void* f = dlsym(RTLD_NEXT, symbol);
-  NewFunction fn = nullptr;
+  Function fn = nullptr;
   std::memcpy(&fn, &f, sizeof fn);
   return fn;
 }
+inline NewFunction NextNew(const char* symbol) { return NextFunction<NewFunction>(symbol); }
+inline NothrowNewFunction NextNothrowNew(const char* symbol) { return NextFunction<NothrowNewFunction>(symbol); }
 inline void NoteAllocation() {
   if (g_countingAllocations.load(std::memory_order_relaxed)) g_allocationCount.fetch_add(1, std::memory_order_relaxed);
 }
@@ -62,4 +67,18 @@ void* operator new[](std::size_t size) {
   static const reaper::test::detail::NewFunction next = reaper::test::detail::NextNew("_Znam");
   reaper::test::detail::NoteAllocation();
   return next(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
+  static const reaper::test::detail::NothrowNewFunction next =
+      reaper::test::detail::NextNothrowNew("_ZnwmRKSt9nothrow_t");
+  reaper::test::detail::NoteAllocation();
+  return next(size, tag);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  static const reaper::test::detail::NothrowNewFunction next =
+      reaper::test::detail::NextNothrowNew("_ZnamRKSt9nothrow_t");
+  reaper::test::detail::NoteAllocation();
+  return next(size, tag);
 }
