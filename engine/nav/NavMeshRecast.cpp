@@ -102,8 +102,8 @@ NavMeshBuildResult NavMesh::BuildWithLibrary(const NavBuildInput& in) {
   const int walkableRadius = in.walkableRadius;
   float bmin[3] = {in.bmin[0], in.bmin[1], in.bmin[2]};
   float bmax[3] = {in.bmax[0], in.bmax[1], in.bmax[2]};
-  std::vector<float> verts = in.verts;
-  std::vector<int> tris = in.tris;
+  const std::vector<float>& verts = in.verts;
+  const std::vector<int>& tris = in.tris;
 
   BuildContext ctx;
   auto failStep = [&](const char* step) {

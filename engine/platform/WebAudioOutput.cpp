@@ -21,7 +21,8 @@ constexpr int kBuffers = 3;
 // The browser's sound through emscripten's OpenAL (Web Audio underneath): the
 // mixer's frames go out as a queue of 16-bit stereo buffers, refilled once
 // per animation frame. A hidden page gets no frames, so its sound runs dry
-// and starts again with the frames.
+// and starts again with the frames. Browsers hold sound back until the first
+// touch or click; emscripten's OpenAL resumes its Web Audio context then.
 class WebAudioOutput final : public AudioOutput {
  public:
   ~WebAudioOutput() override {

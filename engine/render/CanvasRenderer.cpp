@@ -7,6 +7,7 @@
 #include "engine/render/QuadBatch.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -29,6 +30,19 @@ Vec2 EdgePoint(float angle) {
 }
 
 }  // namespace
+
+Color CanvasRenderer::ButtonLook(const Image& image, Color color) {
+  const auto* button = image.GetGameObject().GetComponent<Button>();
+  if (!button) return color;
+  if (!button->Interactable()) {
+    // Disabled: most of the colour drained towards its own grey, and dimmer.
+    const float grey = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+    const auto drain = [grey](float c) { return (c + (grey - c) * 0.75f) * 0.7f; };
+    return {drain(color.r), drain(color.g), drain(color.b), color.a};
+  }
+  if (button->IsPressed()) return {color.r * 0.75f, color.g * 0.75f, color.b * 0.75f, color.a};  // held down
+  return color;
+}
 
 Mat4 CanvasRenderer::ScreenProjection(Vec2 size) {
   return Mat4::Orthographic(0.0f, std::max(size.x, 1e-3f), 0.0f, std::max(size.y, 1e-3f), -1000.0f, 1000.0f);
@@ -87,7 +101,7 @@ void CanvasRenderer::DrawImage(const Image& image, const Frame& f, float alpha, 
     spritePath_.assign("Atlas/").append(image.SpritePack()).append("/").append(image.SpriteName());
     sprite = &SpriteLibrary::Get(spritePath_);
   }
-  Color color = image.GetColor();
+  Color color = ButtonLook(image, image.GetColor());
   color.a *= alpha;
   if (color.a <= 0.0f) return;
   batch.SetTexture(textures.Texture(*sprite));

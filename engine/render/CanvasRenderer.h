@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/base/Mat4.h"
 #include "engine/base/Vec3.h"
 #include "engine/render/GlHeaders.h"
@@ -40,6 +41,9 @@ class CanvasRenderer {
 
   // Best-fit font size for a text in a `width` x `height` box: the largest
   // size in [minSize, maxSize] whose layout fits, else minSize.
+  // An image on a button draws darker while the button is held down and
+  // drained of colour while it is not interactable (its own switch).
+  static Color ButtonLook(const Image& image, Color color);
   static int BestFitSize(Font& font, const std::string& text, const TextLayoutOptions& options, float width,
                          float height, int minSize, int maxSize, TextLayout& scratch);
 

@@ -5,9 +5,12 @@
 #include "OffscreenFixture.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelRenderer.h"
+#include "engine/run/Input.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiEventSystem.h"
 #include "support/LogCapture.h"
 
 namespace reaper::test {
@@ -75,6 +78,39 @@ TEST_F(Look, AModelThatIsNotThereDrawsThePlaceholderAndSaysWhich) {
   EXPECT_EQ(lost->GetComponent<ModelRenderer>()->Model(), nullptr);
   Frames(1);
   EXPECT_COLOR(AtWorld({0, 1, 0}), 255, 0, 255, 60);
+}
+
+}  // namespace
+}  // namespace reaper::test
+
+namespace reaper::test {
+namespace {
+
+class ButtonLook : public OffscreenFixture {};
+
+// A full-screen white button: as it is, held down, and switched off.
+TEST_F(ButtonLook, HeldButtonsDarkenAndDisabledOnesLoseTheirColour) {
+  engine->Own(std::make_unique<UiEventSystem>(engine.get()));
+  GameObject* ui = engine->GetScene().Instantiate(Template("UI", nlohmann::json::parse(R"({ "name": "UI",
+    "components": [ { "type": "Canvas" } ], "children": [ { "name": "btn", "components": [
+      { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+      { "type": "Image", "color": [1, 0.5, 0] }, { "type": "Button" } ] } ] })")));
+  ASSERT_NE(ui, nullptr);
+  const Vec2 centre{kWidth / 2.0f, kHeight / 2.0f};
+  Frames(1);
+  EXPECT_COLOR(At(centre.x, centre.y), 255, 128, 0, 2);
+
+  Input::FeedPointerDown(0, centre);
+  Frames(1);
+  EXPECT_COLOR(At(centre.x, centre.y), 191, 96, 0, 3);
+  Input::FeedPointerUp(0, centre);
+  Frames(1);
+  EXPECT_COLOR(At(centre.x, centre.y), 255, 128, 0, 2);
+
+  // The orange's grey is 0.3 + 0.295 = 0.595: each channel goes three quarters of the way there, times 0.7.
+  ui->GetTransform().Find("btn")->GetGameObject().GetComponent<Button>()->SetInteractable(false);
+  Frames(1);
+  EXPECT_COLOR(At(centre.x, centre.y), 124, 102, 80, 3);
 }
 
 }  // namespace

@@ -3,15 +3,19 @@
 #include <string>
 
 #include "engine/nav/NavMesh.h"
+#include "engine/ui/Button.h"
 #include "game/actors/ActorHooks.h"
+#include "game/actors/ClickTriggerProxy.h"
 #include "game/core/Send.h"
 #include "game/model/GraveInfo.h"
+#include "game/model/GuideMgr.h"
 #include "game/model/HouseInfo.h"
 #include "game/model/WorldInfo.h"
 #include "game/model/WorldMgr.h"
 #include "game/ui/UiHooks.h"
 #include "game/view/BuildUI.h"
 #include "game/view/GraveItemView.h"
+#include "game/view/GraveUI.h"
 #include "game/view/GraveView.h"
 #include "game/view/HouseItemView.h"
 #include "game/view/HouseView.h"
@@ -172,6 +176,43 @@ TEST(WorldViewTest, ObjectsWithoutTheirChildrenAreLoggedAndLeftOut) {
     panel.Clear();
   }
   game.Step(30);  // tweens and callbacks on what was left out find nothing
+}
+
+// The tutorial's world target for each step: the build panel and its two
+// buttons, the first grave, its "Add" target and its panel's unlock button;
+// the steps that point at a screen button or at nothing get none.
+TEST(WorldViewTest, EachTutorialStepPointsAtItsWorldTarget) {
+  test::TempDir dir;
+  test::GameHarness game(dir.Path());
+  WorldView& world = *WorldViewMgr::Instance().View();
+  GraveItemView& first = *world.graveView->viewList[0];
+  auto at = [](Component* c) { return c ? &c->GetTransform() : nullptr; };
+  Transform* buildPanel = &world.houseView->buildUIGO->GetTransform();
+  Transform* firstGrave = &first.itemGO->GetTransform();
+  ASSERT_NE(at(world.houseView->buildUI->btnBuild), nullptr);
+  ASSERT_NE(at(first.graveUI->btnUnlock), nullptr);
+  const struct {
+    GuideType step;
+    Transform* target;
+  } rows[] = {
+      {GuideType::StartGuide, buildPanel},
+      {GuideType::ClickHouseUnlock, at(world.houseView->buildUI->btnUnlock)},
+      {GuideType::ClickHouseBuild, at(world.houseView->buildUI->btnBuild)},
+      {GuideType::LookAtGrave, firstGrave},
+      {GuideType::ClickGrave, &first.btnUnlockGrave->GetTransform()},
+      {GuideType::ClickUnlockGrave, at(first.graveUI->btnUnlock)},
+      {GuideType::ClickUpgrade, nullptr},
+      {GuideType::UpgradeHire, nullptr},
+      {GuideType::LookAtDeath, nullptr},
+      {GuideType::LookAtGhost, firstGrave},
+      {GuideType::LookAtGround, nullptr},
+      {GuideType::ClickPeople, nullptr},
+      {GuideType::FinishGuide, nullptr},
+  };
+  for (const auto& r : rows) {
+    GuideMgr::Instance().SetCurGuideType(r.step);
+    EXPECT_EQ(UiHooks::getGuidePoint(), r.target) << "step " << static_cast<int>(r.step);
+  }
 }
 
 }  // namespace
