@@ -61,11 +61,11 @@ void AutoPlayer::Tap(Vec2 at, const std::string& what, const std::string& why, d
   Log::Info("autoplay: at " + std::string(when) + " s tap " + what + " at " + Point(at) + " (" + why + ")");
 }
 
-std::string AutoPlayer::WhatIsAt(const Scene& scene, Vec2 at) const {
+std::optional<std::string> AutoPlayer::WhatIsAt(const Scene& scene, Vec2 at) const {
   (void)scene;
   if (Graphic* g = UiEventSystem::PickGraphic(at)) {
     if (Button* b = UiEventSystem::ButtonFor(g)) return TapTargets::PathOf(b->GetGameObject());
-    return TapTargets::PathOf(g->GetGameObject());
+    return std::nullopt;  // a panel or picture: it takes the tap and does nothing
   }
   if (const Camera* camera = Camera::Main()) {
     RaycastHit hit;
@@ -73,7 +73,7 @@ std::string AutoPlayer::WhatIsAt(const Scene& scene, Vec2 at) const {
     if (Physics::Raycast(camera->ScreenPointToRay(at), camera->FarClipPlane(), mask, hit))
       return TapTargets::PathOf(hit.collider->GetGameObject());
   }
-  return "nothing";
+  return std::nullopt;
 }
 
 void AutoPlayer::WatchTutorial(double now) {
@@ -115,7 +115,18 @@ void AutoPlayer::PlayTutorial(const Scene& scene, double now) {
     }
     return;
   }
-  Tap(*at, WhatIsAt(scene, *at), "the guide pointer at " + StepName(step_), now);
+  const auto what = WhatIsAt(scene, *at);
+  if (!what) {
+    // The pointer shows where the button will be (a build still running):
+    // a person waits for it rather than tapping the panel behind.
+    if (!loggedWait_) {
+      Log::Info("autoplay: wait, the pointer at " + StepName(step_) + " shows nothing to tap yet");
+      loggedWait_ = true;
+    }
+    return;
+  }
+  loggedWait_ = false;
+  Tap(*at, *what, "the guide pointer at " + StepName(step_), now);
   nextThink_ = now + 1.0;  // the step's answer (a panel, a camera move) takes a moment
 }
 
@@ -216,6 +227,14 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
       return;
     }
   }
+  // A gift taken through its advertisement, a money bag collected.
+  for (const TargetPattern& gift :
+       {TargetPattern{"Win_TipGiftWindow", "btnAD"}, TargetPattern{"Win_GoldItemWindow", "btnOK"}}) {
+    if (auto t = TapTargets::Find(scene, gift)) {
+      Tap(t->screen, t->name, "take the gift", now);
+      return;
+    }
+  }
   // Asked for a rating, the player obliges; any other window in the way is closed.
   if (auto t = TapTargets::Find(scene, {"Win_RateWindow", "btnYes"})) {
     Tap(t->screen, t->name, "rate the game", now);
@@ -227,6 +246,10 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
   }
   if (auto t = TapTargets::Find(scene, {"FlyReward", "Button"})) {
     Tap(t->screen, t->name, "open the flying offer", now);
+    return;
+  }
+  if (auto t = TapTargets::Find(scene, {"Tip", "BtnInformation"})) {
+    Tap(t->screen, t->name, "open the gift", now);
     return;
   }
   // The bat's offer: a boost for an advertisement, while none is running.

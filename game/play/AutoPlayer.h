@@ -56,7 +56,8 @@ class AutoPlayer {
   bool RunPlan(const Scene& scene, double now);
   bool Resting(const std::string& what, double now) const;
   void Tap(Vec2 at, const std::string& what, const std::string& why, double now);
-  std::string WhatIsAt(const Scene& scene, Vec2 at) const;
+  // The button or tap target a tap at `at` reaches; nullopt when none does.
+  std::optional<std::string> WhatIsAt(const Scene& scene, Vec2 at) const;
 
   Random random_;
   // Drags the view so that `world` comes towards the middle of the screen.
