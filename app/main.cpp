@@ -56,6 +56,7 @@ std::filesystem::path FindAssets(const std::optional<std::filesystem::path>& giv
 
 int main(int argc, char** argv) {
   using namespace reaper;
+  const auto started = std::chrono::steady_clock::now();
   std::vector<std::string> args(argv + 1, argv + argc);
   ParseResult parsed = ParseCommandLine(args);
   if (!parsed.line) {
@@ -223,6 +224,13 @@ int main(int argc, char** argv) {
       engine.Step(dt);
       backend->Present();
       driver.AfterFrame(engine, frame);
+      if (frame == 0) {
+        // Start-up as a player waits for it: from entering the program to the
+        // first frame stepped and presented (store read, boot, first scene).
+        const auto micros =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+        Log::Info("first frame " + std::to_string(micros) + " us after start");
+      }
       if (paceToRealTime) {
         nextFrame += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(nextFrame);

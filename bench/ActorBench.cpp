@@ -7,12 +7,15 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "bench/AllocationCounter.h"
 #include "engine/base/Log.h"
+#include "engine/tween/TweenManager.h"
 #include "game/actors/PeopleMgr.h"
+#include "game/core/ObjectPool.h"
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/LateGameCrowd.h"
 
@@ -32,9 +35,26 @@ void BM_LateGameFullScene(benchmark::State& state) {
                                               : test::LateGameCrowd::Graves::Held);
     game.RunSeconds(10);  // warm-up: everyone under way, pools, paths and texts settled
 
+    // Every allocation counts; those of the frames in which the pool made a
+    // new object (the crowd reached a size it never had) are also told apart.
+    const ObjectPool& pool = ObjectPool::Instance();
+    std::uint64_t steadyAllocations = 0;
+    int grewPool = 0;
     const AllocationCounter allocations;
-    for (auto _ : state) game.Step();
+    for (auto _ : state) {
+      const std::uint64_t made = pool.MadeCount();
+      const std::uint64_t before = AllocationCounter::Total();
+      game.Step();
+      if (pool.MadeCount() == made)
+        steadyAllocations += AllocationCounter::Total() - before;
+      else
+        ++grewPool;
+    }
     state.counters["allocs/frame"] = allocations.PerIteration(state);
+    state.counters["steady allocs"] = static_cast<double>(steadyAllocations);
+    state.counters["pool-growth frames"] = grewPool;
+    if (const TweenManager* tweens = TweenManager::Current())
+      state.counters["tween slots"] = static_cast<double>(tweens->PoolSize());
     state.counters["people"] = static_cast<double>(PeopleMgr::Instance().PeopleList().size());
     state.counters["ghosts"] = static_cast<double>(PeopleMgr::Instance().GhostList().size());
   }

@@ -36,8 +36,10 @@ void BM_LateWorldFrame(benchmark::State& state) {
   {
     test::GameHarness game(dir, "late");
     // Warm-up: the five houses fill the street (a person each 1.5 s per
-    // house), the reapers hunt and deliver, ghosts enter and pay.
-    game.RunSeconds(40);
+    // house), the reapers hunt and deliver, ghosts enter and pay, and the
+    // pools have made every object the round needs. Payments come in waves,
+    // one per round of deliveries; the timed ten seconds start in one.
+    game.RunSeconds(140);
     const double goldBefore = CurrencyMgr::Instance().Gold();
     const AllocationCounter allocations;
     for (auto _ : state) game.Step();

@@ -38,7 +38,11 @@ void RegisterAllComponents() {
 
 GameObject* BootGame(Engine& engine) {
   RegisterAllComponents();
-  engine.Own(std::make_unique<TweenManager>(&engine));
+  auto tweens = std::make_unique<TweenManager>(&engine);
+  // The fullest graveyard runs about 50 tweens at once (walk turns, pop-ups,
+  // panels); room for 256 up front keeps new slots out of the frames.
+  tweens->Reserve(256);
+  engine.Own(std::move(tweens));
   engine.Own(std::make_unique<UiEventSystem>(&engine));
   auto physics = std::make_unique<PhysicsWorld>(engine);
   // Only tap targets take taps: trigger volumes, bodies and door sensors on

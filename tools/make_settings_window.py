@@ -27,11 +27,11 @@ def row(name, caption, y):
 
 def settings():
     return w.window("SettingsWindow", [
-        w.card("BG", (560, 520), [
-            w.label("Title", "Settings", (0, 190), (440, 80), 52, w.GOLD, lang=False),
-            w.close_button(pos=(240, 220)),
-            row("Music", "Music", 50),
-            row("Sound", "Sound", -90),
+        w.card("BG", (560, 440), [
+            w.label("Title", "Settings", (0, 150), (440, 80), 52, w.GOLD, lang=False),
+            w.close_button(pos=(240, 180)),
+            row("Music", "Music", 10),
+            row("Sound", "Sound", -130),
         ]),
     ])
 

@@ -157,7 +157,7 @@ def main_window():
     """The HUD: gold at the top, boost timers and gifts down the left, the
     upgrade button at the bottom right, the flying offer wandering about."""
     # Texts of the HUD: the gold counter's text is "Root/bgCoin/txtCoin".
-    gold = node("bgCoin", [rect((0, -64), (360, 88), (0.5, 1)), image("#1B1E27D8", "panel", "Common", sliced=True)], [
+    gold = node("bgCoin", [rect((0, -64), (360, 88), (0.5, 1)), image("#1B1E27FF", "panel", "Common", sliced=True)], [
         node("imgCoin", [rect((-130, 0), (76, 76)), image(sprite="coin", raycast=False)]),
         node("txtCoin", [rect((35, 0), (250, 76))] + text("0", 52, GOLD, fit=28, lang=False)),
     ])

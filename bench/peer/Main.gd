@@ -28,6 +28,9 @@ var lines = []
 var grave_timer = []
 var grave_bars = []
 var grave_labels = []
+var grave_arrows = []
+var grave_prices = []
+var upgrade_tip
 var gold = 0.0
 var hud_gold
 var rewrites = 0
@@ -227,6 +230,14 @@ func build_hud():
 		label.text = "Level %d" % (i + 1)
 		ui.add_child(label)
 		grave_labels.append(label)
+		var arrow = TextureRect.new()
+		arrow.visible = false
+		ui.add_child(arrow)
+		grave_arrows.append(arrow)
+		grave_prices.append(GAIN * 40.0 * (i + 1))
+	upgrade_tip = TextureRect.new()
+	upgrade_tip.visible = false
+	ui.add_child(upgrade_tip)
 
 
 func spawn_person(at):
@@ -317,11 +328,20 @@ func _process(delta):
 			for k in range(line.size()):
 				line[k].queue_at(i, k)
 			gold += GAIN
-			hud_gold.text = short_num(gold)
-			rewrites += 1
+			gold_changed()
 	if samples.size() >= frames:
 		report()
 		get_tree().quit()
+
+
+# What a gold change refreshes, as in the game: the HUD's gold text and its
+# upgrade hint, and on each grave the arrow that says an upgrade is affordable.
+func gold_changed():
+	hud_gold.text = short_num(gold)
+	upgrade_tip.visible = gold >= grave_prices[0]
+	for i in range(GRAVES):
+		grave_arrows[i].visible = gold >= grave_prices[i]
+	rewrites += 1
 
 
 func report():

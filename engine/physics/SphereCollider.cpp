@@ -16,7 +16,8 @@ WorldShape SphereCollider::ComputeWorldShape() const {
   WorldShape w;
   w.kind = WorldShape::Kind::Sphere;
   w.center = t.TransformPoint(Center());
-  w.rotation = t.Rotation();
+  // A sphere has no axes: its rotation (left at identity) is never read, and
+  // the world rotation walk up the tree was most of this call's cost.
   w.radius = radius_ * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
   const Vec3 r{w.radius, w.radius, w.radius};
   w.boundsMin = w.center - r;

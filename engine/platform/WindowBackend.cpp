@@ -142,13 +142,15 @@ class WindowBackend final : public Backend {
     return {static_cast<float>(x) * sx, static_cast<float>(drawableH_) - static_cast<float>(y) * sy};
   }
 
-  // Fingers 1..9 (0 is the mouse), in the order they touched down.
+  // Touch slots in the order fingers touched down: the first finger on the
+  // screen is touch 0, the primary pointer that taps and pans, as the mouse
+  // is; the mouse takes slot 0 only while no finger holds it.
   int FingerSlot(SDL_FingerID id, bool claim) {
-    for (std::size_t i = 1; i < fingers_.size(); ++i)
+    for (std::size_t i = 0; i < fingers_.size(); ++i)
       if (fingerUsed_[i] && fingers_[i] == id) return static_cast<int>(i);
     if (!claim) return -1;
-    for (std::size_t i = 1; i < fingers_.size(); ++i) {
-      if (!fingerUsed_[i]) {
+    for (std::size_t i = 0; i < fingers_.size(); ++i) {
+      if (!fingerUsed_[i] && !(i == 0 && mouseDown_)) {
         fingerUsed_[i] = true;
         fingers_[i] = id;
         return static_cast<int>(i);
@@ -179,6 +181,7 @@ class WindowBackend final : public Backend {
             // Their ups may never come to us: held slots would stay taken
             // and, once all nine are, no finger would be heard again.
             fingerUsed_.fill(false);
+            mouseDown_ = false;
             engine.SetFocus(false);
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -201,15 +204,21 @@ class WindowBackend final : public Backend {
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        // While a finger is the primary pointer the mouse waits its turn.
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerUsed_[0]) {
+          mouseDown_ = true;
           Input::FeedPointerDown(0, ToScreen(e.button.x, e.button.y));
+        }
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+          mouseDown_ = false;
           Input::FeedPointerUp(0, ToScreen(e.button.x, e.button.y));
+        }
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) Input::FeedPointerMove(0, ToScreen(e.motion.x, e.motion.y));
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerUsed_[0])
+          Input::FeedPointerMove(0, ToScreen(e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEWHEEL:
         if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0)
@@ -251,6 +260,7 @@ class WindowBackend final : public Backend {
   int windowW_ = 0, windowH_ = 0;
   std::array<SDL_FingerID, Input::kMaxTouches> fingers_{};
   std::array<bool, Input::kMaxTouches> fingerUsed_{};
+  bool mouseDown_ = false;  // the left button holds touch 0
 };
 
 }  // namespace

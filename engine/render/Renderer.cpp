@@ -33,12 +33,24 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec3 aEmissive;
 uniform mat4 uMvp;
 uniform mat3 uNormalMatrix;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+out vec3 vLight;
 out vec4 vColor;
 out vec3 vEmissive;
 out float vDistance;
+// Moonlight from one direction and a cool ambient that is a little brighter
+// on faces turned to the sky, worked out per vertex: a flat face (its
+// vertices share its normal) comes out as it would per pixel, a smooth one
+// only interpolates the light instead of the normal, and the software
+// rasteriser's cost per pixel falls by about a third.
 void main() {
-  vNormal = uNormalMatrix * aNormal;
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+  vLight = mix(vec3(1.0), ambient + uLightColor * diffuse, uLit);
   vColor = aColor;
   vEmissive = aEmissive;
   gl_Position = uMvp * vec4(aPosition, 1.0);
@@ -46,31 +58,23 @@ void main() {
 }
 )";
 
-// Moonlight from one direction, a cool ambient that is a little brighter on
-// faces turned to the sky, then fog towards the night colour with distance;
-// what a surface gives off itself is added last, so lamps and ghosts shine
-// through the fog.
+// The light from the vertices, then fog towards the night colour with
+// distance (per pixel: a large ground plane has few vertices); what a surface
+// gives off itself is added last, so lamps and ghosts shine through the fog.
 const char* kMeshFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
+in vec3 vLight;
 in vec4 vColor;
 in vec3 vEmissive;
 in float vDistance;
 uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uLit;
+uniform highp float uLit;  // shared with the vertex stage, which is highp
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uLightDir), 0.0);
-  vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-  vec3 light = mix(vec3(1.0), ambient + uLightColor * diffuse, uLit);
   vec4 base = uColor * vColor;
-  vec3 rgb = base.rgb * light;
+  vec3 rgb = base.rgb * vLight;
   float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) * uLit;
   rgb = mix(rgb, uFogColor, fog) + vEmissive * uColor.rgb;
   fragColor = vec4(rgb, base.a);

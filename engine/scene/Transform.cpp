@@ -17,7 +17,12 @@ Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(loca
 void Transform::SetPosition(Vec3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
 
 Quat Transform::Rotation() const {
-  return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+  if (!parent_) return localRotation_;
+  // Up the tree without recursion; one normalisation at the end keeps the
+  // product a unit quaternion (each local rotation already is one).
+  Quat world = localRotation_;
+  for (const Transform* t = parent_; t; t = t->parent_) world = t->localRotation_ * world;
+  return world.Normalized();
 }
 
 void Transform::SetRotation(Quat world) {

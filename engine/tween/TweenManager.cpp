@@ -94,6 +94,16 @@ TweenManager::~TweenManager() {
   if (engine_ && Engine::Current() == engine_) engine_->RemoveSystem(this);
 }
 
+void TweenManager::Reserve(std::size_t slots) {
+  if (slots <= slots_.size()) return;
+  slots_.reserve(slots);
+  free_.reserve(slots);
+  // Handed out lowest index first, as slots made on demand would be.
+  const std::size_t first = slots_.size();
+  for (std::size_t i = first; i < slots; ++i) slots_.push_back(std::make_unique<Slot>());
+  for (std::size_t i = slots; i > first; --i) free_.push_back(static_cast<std::uint32_t>(i - 1));
+}
+
 TweenManager* TweenManager::Current() {
   const auto& live = LiveManagers();
   return live.empty() ? nullptr : live.back();
@@ -138,8 +148,14 @@ Tween TweenManager::MakeTransform(Kind kind, Transform& target, float duration) 
   // A destroyed object gets no tween: its guard could not run, and the tween
   // would reach the object after its memory is gone.
   if (go.IsDestroyed()) return Tween();
-  if (!go.GetComponent<TweenTargetGuard>()) go.AddComponent<TweenTargetGuard>()->target_ = &target;
+  Guard(target);
   return Make(kind, &target, &target, duration);
+}
+
+void TweenManager::Guard(Transform& target) {
+  GameObject& go = target.GetGameObject();
+  if (go.IsDestroyed() || go.GetComponent<TweenTargetGuard>()) return;
+  go.AddComponent<TweenTargetGuard>()->target_ = &target;
 }
 
 Tween TweenManager::Move(Transform& target, Vec3 worldTo, float duration) {

@@ -84,6 +84,13 @@ class TweenManager final : public FrameSystem {
   std::size_t ActiveCount() const { return activeCount_; }
   // Slots allocated so far, in use or free; for benchmarks and pool checks.
   std::size_t PoolSize() const { return slots_.size(); }
+  // Gives `target`'s object the guard that ends its tweens when it goes
+  // (the first tween on an object adds it too); an object that will be
+  // tweened in play takes it when it is made, not in a frame of play.
+  static void Guard(Transform& target);
+  // Makes free slots up to `slots` in all, so play with that many tweens
+  // running at once never allocates one in a frame.
+  void Reserve(std::size_t slots);
 
   void Tick(FrameStage stage) override;
 

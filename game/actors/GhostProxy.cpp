@@ -7,6 +7,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "game/actors/ActorHooks.h"
 #include "game/actors/DeathProxy.h"
@@ -23,6 +24,8 @@
 namespace reaper {
 
 void GhostProxy::Awake() {
+  // A ghost turns to its grave by a tween: its guard comes with it now.
+  TweenManager::Guard(GetTransform());
   nav = GetGameObject().GetComponent<NavMeshAgent>();
   if (!nav) Log::Error("GhostProxy on " + GetGameObject().Name() + ": no NavMeshAgent; the ghost cannot move");
 }

@@ -237,10 +237,30 @@ TEST_F(WindowBackendTest, FingersWheelFocusScreenshotAndClose) {
   Push(wheel);
   Frame();
   ASSERT_EQ(Input::TouchCount(), 1);
-  EXPECT_EQ(Input::GetTouch(0).fingerId, 1) << "fingers take the ids after the mouse's 0";
+  // On a touch screen the first finger is the pointer that taps and pans.
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0) << "the first finger is the primary pointer";
+  EXPECT_TRUE(Input::PointerDown());
   EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 150.0f);
   EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 375.0f);
   EXPECT_FLOAT_EQ(Input::ZoomDelta(), 2.0f);
+
+  // A mouse pressed while the finger holds the pointer does not take it over;
+  // a second finger comes next, for the pinch.
+  Push(Mouse(SDL_MOUSEBUTTONDOWN, 0, 30, 100));
+  SDL_Event second = finger;
+  second.tfinger.fingerId = 4343;
+  second.tfinger.x = 0.25f;
+  Push(second);
+  Frame();
+  ASSERT_EQ(Input::TouchCount(), 2);
+  EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 150.0f) << "the mouse moved the finger's pointer";
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+  SDL_Event up = finger;
+  up.type = SDL_FINGERUP;
+  Push(up);
+  Push(Mouse(SDL_MOUSEBUTTONUP, 0, 30, 100));
+  Frame();
+  EXPECT_TRUE(Input::PointerUp());
 
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
