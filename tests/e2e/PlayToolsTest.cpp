@@ -125,9 +125,11 @@ TEST(PlayToolsTest, BadRecordingsAndPlayOptionsAreRefused) {
   }
 }
 
-TEST(PlayToolsTest, FromANewSaveTheAutoplayTapsThroughTheTutorial) {
+TEST(PlayToolsTest, FromANewSaveTheAutoplayTapsThroughTheTutorialWithinTenGameMinutes) {
   test::TempDir dir;
-  const auto run = RunReaperRow("--headless --autoplay --seconds 600" + kClock + "--save-dir " + ShellQuote(dir.Path()),
+  // Three game minutes, well inside the ten the tutorial may take (it needs
+  // about one: the first house builds for 30 s), and a quick run.
+  const auto run = RunReaperRow("--headless --autoplay --seconds 180" + kClock + "--save-dir " + ShellQuote(dir.Path()),
                                 "REAPER_ADS=instant");
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const std::string dump = Dump(dir);
