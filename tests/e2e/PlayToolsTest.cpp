@@ -42,14 +42,14 @@ const std::string kClock = " --clock-start 1800000000 --seed 5 ";
 TEST(PlayToolsTest, AnOffscreenRecordingReplaysHeadlessWithTheSameHashesAndStore) {
   test::TempDir played, replayed, files;
   const std::string rec = (files / "run.rec").string();
-  // A small surface keeps the software renderer quick; the prepared store
-  // gives the autoplay something to tap at once.
-  const auto run = RunReaperRow("--offscreen --size 300x534 --autoplay --preset loop --seconds 8" + kClock +
-                                    "--save-dir " + ShellQuote(played.Path()) + " --record " + ShellQuote(rec),
+  // A small surface keeps the software renderer quick; on a new save the
+  // tutorial gives the autoplay something to tap at once.
+  const auto run = RunReaperRow("--offscreen --size 300x534 --autoplay --seconds 8" + kClock + "--save-dir " +
+                                    ShellQuote(played.Path()) + " --record " + ShellQuote(rec),
                                 "REAPER_ADS=instant");
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const std::string recording = ReadText(rec);
-  EXPECT_GE(Count(recording, " down 0 "), 1) << "the autoplay's taps are recorded";
+  EXPECT_GE(Count(recording, " down 0 "), 2) << "the autoplay's taps are recorded";
   EXPECT_EQ(Count(recording, " down 0 "), Count(recording, " up 0 "));
   // The replay must not lean on the environment: the recording carries the settings.
   const auto replay =
