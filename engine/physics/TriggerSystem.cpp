@@ -51,8 +51,8 @@ void TriggerSystem::Step() {
   entries_.clear();
   for (Collider* c : Physics::Colliders()) entries_.push_back({c, c->ComputeWorldShape()});
 
-  // Sweep along x: only boxes whose x ranges overlap are tested. Ties keep
-  // the list's order (a stable order without stable_sort's scratch buffer).
+  // In order along x. Ties keep the list's order (a stable order without
+  // stable_sort's scratch buffer).
   order_.resize(entries_.size());
   for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
   std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
@@ -60,15 +60,24 @@ void TriggerSystem::Step() {
     const float xb = entries_[b].shape.boundsMin.x;
     return xa < xb || (!(xb < xa) && a < b);
   });
+  // Only pairs with a trigger in them can touch, and triggers are few (door
+  // sensors) beside the crowd's solid feet and tap areas: each trigger is
+  // tested against the colliders whose x range meets its own, instead of
+  // every collider against every neighbour. A pair of triggers is taken from
+  // the one earlier in the order.
+  triggers_.clear();
+  for (std::size_t i = 0; i < order_.size(); ++i)
+    if (entries_[order_[i]].collider->IsTrigger()) triggers_.push_back(i);
   found_.clear();
-  for (std::size_t i = 0; i < order_.size(); ++i) {
-    const Entry& a = entries_[order_[i]];
-    for (std::size_t j = i + 1; j < order_.size(); ++j) {
-      const Entry& b = entries_[order_[j]];
-      if (b.shape.boundsMin.x > a.shape.boundsMax.x) break;
-      if (!a.collider->IsTrigger() && !b.collider->IsTrigger()) continue;
-      if (&a.collider->GetGameObject() == &b.collider->GetGameObject()) continue;
-      if (ShapeQueries::Overlap(a.shape, b.shape)) found_.push_back(MakeKey(*a.collider, *b.collider));
+  for (const std::size_t ti : triggers_) {
+    const Entry& t = entries_[order_[ti]];
+    for (std::size_t j = 0; j < order_.size(); ++j) {
+      const Entry& e = entries_[order_[j]];
+      if (e.shape.boundsMin.x > t.shape.boundsMax.x) break;
+      if (j == ti || e.shape.boundsMax.x < t.shape.boundsMin.x) continue;
+      if (j < ti && e.collider->IsTrigger()) continue;
+      if (&e.collider->GetGameObject() == &t.collider->GetGameObject()) continue;
+      if (ShapeQueries::Overlap(t.shape, e.shape)) found_.push_back(MakeKey(*t.collider, *e.collider));
     }
   }
   std::sort(found_.begin(), found_.end());

@@ -61,6 +61,7 @@ class TriggerSystem final : public FrameSystem, public Physics::ColliderListener
   Contacts contacts_;
   std::vector<Entry> entries_;  // reused every step
   std::vector<std::size_t> order_;
+  std::vector<std::size_t> triggers_;  // places in order_ of the triggers
   std::vector<Key> found_;
   std::vector<Key> exits_;
   std::vector<Key> enters_;
