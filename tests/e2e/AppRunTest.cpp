@@ -8,46 +8,17 @@
 #include <sstream>
 #include <string>
 
+#include "support/AppRun.h"
 #include "support/TempDir.h"
 
 namespace reaper {
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;  // stdout and stderr together
-};
+using RunResult = test::AppRunResult;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'')
-      q += "'\\''";
-    else
-      q += c;
-  }
-  return q + "'";
-}
-
-RunResult RunApp(const std::string& args) {
-  const std::string cmd = Quote(REAPER_APP_PATH) + " --assets " + Quote(REAPER_ASSETS_DIR) + " " + args + " 2>&1";
-  RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return r;
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+RunResult RunApp(const std::string& args) { return test::RunReaperRow(args); }
+std::string Quote(const std::string& s) { return test::ShellQuote(s); }
+std::string ReadFile(const std::filesystem::path& file) { return test::ReadText(file); }
 
 TEST(AppRunTest, BadCommandLinesExitWithCodeTwoAndSayWhy) {
   struct Case {
