@@ -103,7 +103,10 @@ std::optional<Vec2> GuideWindow::Project(Vec3 world, Vec2 screenPixels) {
 }
 
 void GuideWindow::ShowAtTarget(const Transform* target) {
-  if (!target) {
+  // A target switched off (the build's complete button while the house is
+  // still building) cannot take the tap: pointing at where it will appear
+  // would point at whatever stands there now (the skip button's ad).
+  if (!target || !target->GetGameObject().ActiveInHierarchy()) {
     Hide();
     return;
   }

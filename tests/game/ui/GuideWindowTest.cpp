@@ -10,8 +10,12 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/core/Send.h"
 #include "game/model/GuideMgr.h"
+#include "game/model/HouseInfo.h"
+#include "game/model/HouseItemInfo.h"
 #include "game/model/UpgradeInfo.h"
 #include "game/model/UpgradeMgr.h"
+#include "game/model/WorldInfo.h"
+#include "game/model/WorldMgr.h"
 #include "game/ui/GuideWindow.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/UiHooks.h"
@@ -90,6 +94,33 @@ TEST_F(GuideWindowTest, ProjectionMapsTheViewportOntoThe750WideCanvas) {
   }
   // Behind the camera there is nothing to point at.
   EXPECT_FALSE(GuideWindow::Project(camera->ViewportToWorldPoint(Vec3(0.5f, 0.5f, -5.0f)), Vec2(750, 1334)));
+}
+
+TEST_F(GuideWindowTest, AHiddenTargetHidesThePointerUntilItShows) {
+  // The build's complete button is hidden while the first house builds
+  // (the game reopened during the build shows its wait page).
+  ASSERT_NE(WorldMgr::Instance().CurWorld()->houseInfo->GetNextInfo(), nullptr);
+  WorldMgr::Instance().CurWorld()->houseInfo->GetNextInfo()->SetToWait();
+  GoTo(GuideType::ClickHouseBuild);
+  game->Restart();
+  ASSERT_EQ(Step(), GuideType::ClickHouseBuild);
+  HouseItemInfo* house = WorldMgr::Instance().CurWorld()->houseInfo->GetNextInfo();
+  ASSERT_NE(house, nullptr);
+  Run(0.1);
+  ASSERT_TRUE(UiHooks::getGuidePoint);
+  Transform* complete = UiHooks::getGuidePoint();
+  ASSERT_NE(complete, nullptr);
+  ASSERT_FALSE(complete->GetGameObject().ActiveInHierarchy());
+  EXPECT_FALSE(Guide()->PointerShown()) << "the pointer showed over a hidden button";
+
+  house->SetToReady();
+  Run(0.1);
+  ASSERT_TRUE(complete->GetGameObject().ActiveInHierarchy());
+  ASSERT_TRUE(Guide()->PointerShown());
+  const std::optional<Vec2> expected = GuideWindow::Project(complete->Position(), Vec2(750, 1334));
+  ASSERT_TRUE(expected);
+  EXPECT_NEAR(Guide()->PointerCanvasPos().x, expected->x, 0.5f);
+  EXPECT_NEAR(Guide()->PointerCanvasPos().y, expected->y, 0.5f);
 }
 
 TEST_F(GuideWindowTest, ShowOnlyStepsAndFinishHideThePointer) {
