@@ -5,13 +5,12 @@
 // is paid and the HUD rewritten), so the crowd thins from about 56 to about
 // 41 ghosts over the run while reapers bring new ones.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchSaveDir.h"
 #include "engine/base/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "game/actors/PeopleMgr.h"
@@ -24,12 +23,9 @@ namespace {
 
 void BM_LateGameFullScene(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("reaper-bench-actors-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const BenchSaveDir dir("actors");
   {
-    test::GameHarness game(dir, "late");
+    test::GameHarness game(dir.Path(), "late");
     game.Step();
     test::LateGameCrowd::Stage(state.range(0) ? test::LateGameCrowd::Graves::Working
                                               : test::LateGameCrowd::Graves::Held);
@@ -58,7 +54,6 @@ void BM_LateGameFullScene(benchmark::State& state) {
     state.counters["people"] = static_cast<double>(PeopleMgr::Instance().PeopleList().size());
     state.counters["ghosts"] = static_cast<double>(PeopleMgr::Instance().GhostList().size());
   }
-  std::filesystem::remove_all(dir);
 }
 // 600 frames are ten seconds of play: long enough to average kills, walks and
 // queue moves, short enough that the staged crowd is still there at the end.

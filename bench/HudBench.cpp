@@ -7,12 +7,11 @@
 // BM_GuidePointerFrame steps frames during the tutorial step whose pointer
 // follows a person every frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchSaveDir.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/core/CurrencyType.h"
@@ -25,19 +24,11 @@
 namespace reaper {
 namespace {
 
-std::filesystem::path BenchDir(const char* what) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("reaper-bench-" + std::string(what) + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 void BM_HudBusyFrame(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  const std::filesystem::path dir = BenchDir("hud");
+  const BenchSaveDir dir("hud");
   {
-    test::GameHarness game(dir, "loop");
+    test::GameHarness game(dir.Path(), "loop");
     game.RunSeconds(1);
     Send::SendMsg(SendType::UseAD, {MsgValue(true), MsgValue(ADType::Speed)});
     Send::SendMsg(SendType::UseAD, {MsgValue(true), MsgValue(ADType::DoubleGain)});
@@ -53,16 +44,15 @@ void BM_HudBusyFrame(benchmark::State& state) {
     }
     state.counters["allocs/frame"] = allocations.PerIteration(state);
   }
-  std::filesystem::remove_all(dir);
 }
 // 1200 frames are twenty seconds: several wandering flights and bursts.
 BENCHMARK(BM_HudBusyFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 void BM_BoostTimerRefresh(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  const std::filesystem::path dir = BenchDir("timer");
+  const BenchSaveDir dir("timer");
   {
-    test::GameHarness game(dir, "loop");
+    test::GameHarness game(dir.Path(), "loop");
     Send::SendMsg(SendType::UseAD, {MsgValue(true), MsgValue(ADType::Speed)});
     game.Step();
     const AllocationCounter allocations;
@@ -73,15 +63,14 @@ void BM_BoostTimerRefresh(benchmark::State& state) {
     }
     state.counters["allocs/refresh"] = allocations.PerIteration(state);
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_BoostTimerRefresh);
 
 void BM_GuidePointerFrame(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  const std::filesystem::path dir = BenchDir("guide");
+  const BenchSaveDir dir("guide");
   {
-    test::GameHarness game(dir);
+    test::GameHarness game(dir.Path());
     GameObject* person = Scene::Active()->CreateGameObject("person");
     UiHooks::getFirstPeople = [person] { return &person->GetTransform(); };
     GuideMgr::Instance().SetCurGuideType(GuideType::ClickPeople);
@@ -96,7 +85,6 @@ void BM_GuidePointerFrame(benchmark::State& state) {
     }
     state.counters["allocs/frame"] = allocations.PerIteration(state);
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_GuidePointerFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 

@@ -2,11 +2,11 @@
 // (the offscreen frame of the same graveyard is in LookBench, the headless
 // one in ActorBench).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchSaveDir.h"
 #include "engine/base/Log.h"
 #include "engine/store/PrefStore.h"
 #include "tests/support/game/GameHarness.h"
@@ -15,30 +15,11 @@
 namespace reaper {
 namespace {
 
-// A save folder of the benchmark's own, removed afterwards.
-class LateSaveDir {
- public:
-  explicit LateSaveDir(const char* what)
-      : path_(std::filesystem::temp_directory_path() /
-              ("reaper-bench-" + std::string(what) + "-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~LateSaveDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // The save point of a late game: the store the "late" preset and ten seconds
 // of full-graveyard play leave, flushed (write, fsync, backup, rename).
 void BM_LateGameStoreFlush(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  LateSaveDir dir("late-flush");
+  BenchSaveDir dir("late-flush");
   test::GameHarness game(dir.Path(), "late");
   test::LateGameCrowd::Stage(test::LateGameCrowd::Graves::Working);
   game.RunSeconds(10);

@@ -5,11 +5,10 @@
 // Each pass is a whole frame (game step, drawing, glFinish so the software
 // rasteriser's work is inside the time). The frame budget is 16.7 ms.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bench/BenchSaveDir.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/GlHeaders.h"
@@ -22,12 +21,9 @@ namespace {
 
 void BM_LateGameFrameOffscreen(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("reaper-bench-look-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const BenchSaveDir dir("look");
   {
-    test::GameHarness game(dir, "late");
+    test::GameHarness game(dir.Path(), "late");
     BackendOptions options;
     options.kind = BackendKind::Offscreen;
     options.width = 750;
@@ -55,7 +51,6 @@ void BM_LateGameFrameOffscreen(benchmark::State& state) {
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     backend.reset();  // the renderer leaves the engine before the game goes
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LateGameFrameOffscreen)->Iterations(300)->Unit(benchmark::kMillisecond);
 

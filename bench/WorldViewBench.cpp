@@ -7,12 +7,11 @@
 // Refresh is one payment's fan-out alone: every grave, panel and the build
 // panel re-reading its model.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchSaveDir.h"
 #include "engine/base/Log.h"
 #include "game/actors/PeopleMgr.h"
 #include "game/core/CurrencyMgr.h"
@@ -22,19 +21,11 @@
 namespace reaper {
 namespace {
 
-std::filesystem::path BenchDir(const char* what) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("reaper-bench-" + std::string(what) + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 void BM_LateWorldFrame(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  const std::filesystem::path dir = BenchDir("world");
+  const BenchSaveDir dir("world");
   {
-    test::GameHarness game(dir, "late");
+    test::GameHarness game(dir.Path(), "late");
     // Warm-up: the five houses fill the street (a person each 1.5 s per
     // house), the reapers hunt and deliver, ghosts enter and pay, and the
     // pools have made every object the round needs. Payments come in waves,
@@ -50,16 +41,15 @@ void BM_LateWorldFrame(benchmark::State& state) {
     state.counters["gold/s"] =
         (CurrencyMgr::Instance().Gold() - goldBefore) / (static_cast<double>(state.iterations()) / 60.0);
   }
-  std::filesystem::remove_all(dir);
 }
 // 600 frames are ten seconds of play, long enough to average payments in.
 BENCHMARK(BM_LateWorldFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 void BM_GoldChangeRefresh(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
-  const std::filesystem::path dir = BenchDir("refresh");
+  const BenchSaveDir dir("refresh");
   {
-    test::GameHarness game(dir, "late");
+    test::GameHarness game(dir.Path(), "late");
     game.Step();
     const AllocationCounter allocations;
     double gold = 1e9;
@@ -69,7 +59,6 @@ void BM_GoldChangeRefresh(benchmark::State& state) {
     }
     state.counters["allocs/refresh"] = allocations.PerIteration(state);
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_GoldChangeRefresh)->Unit(benchmark::kMicrosecond);
 
