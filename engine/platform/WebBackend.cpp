@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/AudioOutput.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/FingerSlots.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/Renderer.h"
 #include "engine/run/Engine.h"
@@ -184,23 +185,6 @@ class WebBackend final : public Backend {
             static_cast<float>(static_cast<double>(drawH_) - static_cast<double>(y) * sy)};
   }
 
-  // Touch slots in the order fingers touched down: the first finger on the
-  // screen is touch 0, the primary pointer, as the mouse is; the mouse takes
-  // slot 0 only while no finger holds it.
-  int FingerSlot(long id, bool claim) {
-    for (std::size_t i = 0; i < fingers_.size(); ++i)
-      if (fingerUsed_[i] && fingers_[i] == id) return static_cast<int>(i);
-    if (!claim) return -1;
-    for (std::size_t i = 0; i < fingers_.size(); ++i) {
-      if (!fingerUsed_[i] && !(i == 0 && mouseDown_)) {
-        fingerUsed_[i] = true;
-        fingers_[i] = id;
-        return static_cast<int>(i);
-      }
-    }
-    return -1;  // more fingers than we track: ignored
-  }
-
   void ListenToThePage() {
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, &WebBackend::OnTouch);
     emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, &WebBackend::OnTouch);
@@ -219,7 +203,7 @@ class WebBackend final : public Backend {
     for (int i = 0; i < e->numTouches; ++i) {
       const EmscriptenTouchPoint& t = e->touches[i];
       if (!t.isChanged) continue;
-      const int slot = self->FingerSlot(t.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART);
+      const int slot = self->fingers_.Slot(t.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART, self->mouseDown_);
       if (slot < 0) continue;
       const Vec2 p = self->ToScreen(t.targetX, t.targetY);
       if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
@@ -230,7 +214,7 @@ class WebBackend final : public Backend {
         // A canceled touch (the browser took the gesture) ends where it was;
         // the frame sees it lifted, which is what a player saw happen.
         Input::FeedPointerUp(slot, p);
-        self->fingerUsed_[static_cast<std::size_t>(slot)] = false;
+        self->fingers_.Release(slot);
       }
     }
     // Handled: no mouse events are made up from the touches, and the page does not scroll or zoom.
@@ -247,7 +231,7 @@ class WebBackend final : public Backend {
     const Vec2 p = self->ToScreen(x, y);
     switch (type) {
       case EMSCRIPTEN_EVENT_MOUSEDOWN:
-        if (self->fingerUsed_[0]) return EM_TRUE;  // a finger is the primary pointer now
+        if (self->fingers_.FingerHoldsPointer()) return EM_TRUE;  // a finger is the primary pointer now
         self->mouseDown_ = true;
         Input::FeedPointerDown(0, p);
         break;
@@ -257,7 +241,7 @@ class WebBackend final : public Backend {
         Input::FeedPointerUp(0, p);
         break;
       default:
-        if (self->fingerUsed_[0]) return EM_TRUE;
+        if (self->fingers_.FingerHoldsPointer()) return EM_TRUE;
         Input::FeedPointerMove(0, p);
         break;
     }
@@ -287,7 +271,7 @@ class WebBackend final : public Backend {
       // Hidden tabs get no animation frames, and a closed one none ever
       // again: the game saves now, inside the event, not on a later frame.
       Input::FeedCancelAll();
-      self->fingerUsed_.fill(false);
+      self->fingers_.ReleaseAll();
       self->mouseDown_ = false;
       self->engine_->SetFocus(false);
     } else {
@@ -315,8 +299,7 @@ class WebBackend final : public Backend {
   bool mouseDown_ = false;
   int drawW_ = 0, drawH_ = 0;
   double cssW_ = 1.0, cssH_ = 1.0;
-  std::array<long, Input::kMaxTouches> fingers_{};
-  std::array<bool, Input::kMaxTouches> fingerUsed_{};
+  FingerSlots<long> fingers_;
 };
 
 PageQueryHandler& QueryHandler() {

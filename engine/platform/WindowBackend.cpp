@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/AudioOutput.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/FingerSlots.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/Renderer.h"
 #include "engine/run/Engine.h"
@@ -142,23 +143,6 @@ class WindowBackend final : public Backend {
     return {static_cast<float>(x) * sx, static_cast<float>(drawableH_) - static_cast<float>(y) * sy};
   }
 
-  // Touch slots in the order fingers touched down: the first finger on the
-  // screen is touch 0, the primary pointer that taps and pans, as the mouse
-  // is; the mouse takes slot 0 only while no finger holds it.
-  int FingerSlot(SDL_FingerID id, bool claim) {
-    for (std::size_t i = 0; i < fingers_.size(); ++i)
-      if (fingerUsed_[i] && fingers_[i] == id) return static_cast<int>(i);
-    if (!claim) return -1;
-    for (std::size_t i = 0; i < fingers_.size(); ++i) {
-      if (!fingerUsed_[i] && !(i == 0 && mouseDown_)) {
-        fingerUsed_[i] = true;
-        fingers_[i] = id;
-        return static_cast<int>(i);
-      }
-    }
-    return -1;  // more fingers than we track: ignored
-  }
-
   void ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
@@ -179,8 +163,8 @@ class WindowBackend final : public Backend {
           case SDL_WINDOWEVENT_FOCUS_LOST:
             Input::FeedCancelAll();
             // Their ups may never come to us: held slots would stay taken
-            // and, once all nine are, no finger would be heard again.
-            fingerUsed_.fill(false);
+            // and, once all of them are, no finger would be heard again.
+            fingers_.ReleaseAll();
             mouseDown_ = false;
             engine.SetFocus(false);
             break;
@@ -205,7 +189,8 @@ class WindowBackend final : public Backend {
       }
       case SDL_MOUSEBUTTONDOWN:
         // While a finger is the primary pointer the mouse waits its turn.
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerUsed_[0]) {
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+            !fingers_.FingerHoldsPointer()) {
           mouseDown_ = true;
           Input::FeedPointerDown(0, ToScreen(e.button.x, e.button.y));
         }
@@ -217,7 +202,7 @@ class WindowBackend final : public Backend {
         }
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID && !fingerUsed_[0])
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !fingers_.FingerHoldsPointer())
           Input::FeedPointerMove(0, ToScreen(e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEWHEEL:
@@ -227,7 +212,7 @@ class WindowBackend final : public Backend {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        const int slot = fingers_.Slot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN, mouseDown_);
         if (slot < 0) break;
         // Finger positions are fractions of the window, top-left origin.
         const Vec2 p{e.tfinger.x * static_cast<float>(drawableW_),
@@ -238,7 +223,7 @@ class WindowBackend final : public Backend {
           Input::FeedPointerMove(slot, p);
         } else {
           Input::FeedPointerUp(slot, p);
-          fingerUsed_[static_cast<std::size_t>(slot)] = false;
+          fingers_.Release(slot);
         }
         break;
       }
@@ -258,8 +243,7 @@ class WindowBackend final : public Backend {
   std::filesystem::path screenshotDir_;
   int drawableW_ = 0, drawableH_ = 0;
   int windowW_ = 0, windowH_ = 0;
-  std::array<SDL_FingerID, Input::kMaxTouches> fingers_{};
-  std::array<bool, Input::kMaxTouches> fingerUsed_{};
+  FingerSlots<SDL_FingerID> fingers_;
   bool mouseDown_ = false;  // the left button holds touch 0
 };
 
