@@ -24,6 +24,9 @@ class NavCorridor {
   void Reset(dtPolyRef ref, const float* pos);
   // Replaces the polygons ahead (the first is where the agent stands) and the target on the last.
   void SetCorridor(const float* target, const dtPolyRef* polys, int count);
+  // Moves the target to `target`, which the caller has found on the last
+  // polygon; the polygons stay as they are.
+  void SetTarget(const float* target);
   // The turns of the straight path ahead (up to `maxCorners`, points too near
   // the position left out), with Detour's straight path flags; the count.
   int FindCorners(const NavMesh& mesh, float* corners, unsigned char* flags, dtPolyRef* refs, int maxCorners);
@@ -34,6 +37,7 @@ class NavCorridor {
   const float* Pos() const;
   const float* Target() const;
   dtPolyRef FirstPoly() const;
+  dtPolyRef LastPoly() const;
 
  private:
   struct State;

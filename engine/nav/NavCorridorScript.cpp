@@ -46,6 +46,11 @@ void NavCorridor::SetCorridor(const float* target, const dtPolyRef* polys, int c
   std::memcpy(state_->target, target, sizeof state_->target);
 }
 
+void NavCorridor::SetTarget(const float* target) {
+  if (state_->path.empty()) return;
+  std::memcpy(state_->target, target, sizeof state_->target);
+}
+
 int NavCorridor::FindCorners(const NavMesh& mesh, float* corners, unsigned char* flags, dtPolyRef* refs,
                              int maxCorners) {
   State& s = *state_;
@@ -119,5 +124,6 @@ bool NavCorridor::MovePosition(const NavMesh& mesh, const float* pos) {
 const float* NavCorridor::Pos() const { return state_->pos; }
 const float* NavCorridor::Target() const { return state_->target; }
 dtPolyRef NavCorridor::FirstPoly() const { return state_->path.empty() ? 0 : state_->path[0]; }
+dtPolyRef NavCorridor::LastPoly() const { return state_->path.empty() ? 0 : state_->path.back(); }
 
 }  // namespace reaper

@@ -220,6 +220,16 @@ dtPolyRef NavMesh::FindNearestAnywhere(Vec3 p, Vec3& nearest) const {
   return FindNearest(p, half, nearest);
 }
 
+bool NavMesh::OverPolygon(dtPolyRef ref, Vec3 p, Vec3& onSurface) const {
+  if (!IsBuilt() || ref == 0 || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+  float pos[3], closest[3];
+  ToArray(p, pos);
+  bool over = false;
+  if (!ClosestOnPoly(ref, pos, closest, over) || !over) return false;
+  onSurface = FromArray(closest);
+  return true;
+}
+
 bool NavMesh::SamplePosition(Vec3 source, float maxDistance, NavMeshHit& hit) const {
   hit = {};
   if (!IsBuilt() || !(maxDistance >= 0.0f)) return false;

@@ -163,6 +163,11 @@ class NavMesh {
   // buffer or the search (walk it and search again) from an unreachable one.
   int FindCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3& end, dtPolyRef* polys, bool& reachesEnd,
                    bool& truncated) const;
+  // Whether `p` lies over polygon `ref`, seen from above; `onSurface` then gets
+  // the point of the polygon's surface under (or over) it, the point
+  // FindNearest gives for `p` on a single-storey mesh. False for a point that
+  // is not finite or a stale polygon.
+  bool OverPolygon(dtPolyRef ref, Vec3 p, Vec3& onSurface) const;
   // Search box around a point for "near the mesh": a few agent radii across,
   // an agent height up and down.
   Vec3 NearHalfExtents() const;
@@ -185,6 +190,9 @@ class NavMesh {
   // Detour's findStraightPath over a corridor; `corners` gets the count.
   dtStatus StraightPath(const float* start, const float* end, const dtPolyRef* polys, int count, float* straight,
                         unsigned char* flags, dtPolyRef* refs, int& corners, int maxCorners) const;
+  // Detour's closestPointOnPoly: the nearest point of polygon `ref` into
+  // `closest`, and whether `pos` lies over it; false when the query fails.
+  bool ClosestOnPoly(dtPolyRef ref, const float* pos, float* closest, bool& over) const;
   // Detour's raycast from a polygon: false when the query fails, else `t`
   // (> 1 when the line is clear) along start -> end.
   bool RaycastPolys(dtPolyRef startRef, const float* start, const float* end, float& t) const;

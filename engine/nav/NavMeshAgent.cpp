@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/Mathf.h"
 #include "engine/base/Quat.h"
 #include "engine/nav/NavCorridor.h"
 #include "engine/nav/NavProperties.h"
@@ -27,8 +28,29 @@ constexpr float kArrived = 1e-3f;
 // A Transform found farther than this (world units) from where the agent put
 // it was moved by someone else.
 constexpr float kMovedOutside = 1e-3f;
+// A move along the path that ends farther than this (world units, across)
+// from where it aimed was bent by the mesh: the corners ahead are found afresh.
+constexpr float kOffTheLine = 1e-3f;
+// Corners nearer than this (world units, across) are where the agent stands,
+// as Detour's corridor counts them.
+constexpr float kOnCorner = 0.01f;
+// Directions closer than this (radians) are the same way to face, and
+// rotations whose parts differ by less than this are the same rotation: a
+// world rotation read back through the parents is off by about 1e-7.
+constexpr float kSameDirection = 1e-5f;
+constexpr float kSameRotation = 1e-6f;
 
 Vec3 FromArray(const float* a) { return {a[0], a[1], a[2]}; }
+
+float FlatSqrDistance(Vec3 a, Vec3 b) {
+  const float dx = a.x - b.x, dz = a.z - b.z;
+  return dx * dx + dz * dz;
+}
+
+bool SameRotation(Quat a, Quat b) {
+  return std::abs(a.x - b.x) <= kSameRotation && std::abs(a.y - b.y) <= kSameRotation &&
+         std::abs(a.z - b.z) <= kSameRotation && std::abs(a.w - b.w) <= kSameRotation;
+}
 }  // namespace
 
 // The corridor insists on holding fewer polygons than it was made for.
@@ -82,6 +104,7 @@ NavMeshAgent::Placement NavMeshAgent::Place(NavMesh& mesh) {
   warned_ &= static_cast<std::uint8_t>(~kOffMesh);
   const float pos[3] = {nearest.x, nearest.y, nearest.z};
   corridor_->Reset(ref, pos);
+  cornersFresh_ = false;
   placed_ = true;
   placedGeneration_ = NavMesh::Generation();
   // Compared with the Transform, which stays where it was until the agent moves.
@@ -90,7 +113,10 @@ NavMeshAgent::Placement NavMeshAgent::Place(NavMesh& mesh) {
 }
 
 float NavMeshAgent::LookAhead(NavMesh& mesh) {
-  cornerCount_ = corridor_->FindCorners(mesh, cornerVerts_, cornerFlags_, cornerPolys_, kLookAheadCorners);
+  if (!cornersFresh_) {
+    cornerCount_ = corridor_->FindCorners(mesh, cornerVerts_, cornerFlags_, cornerPolys_, kLookAheadCorners);
+    cornersFresh_ = true;
+  }
   const Vec3 target = FromArray(corridor_->Target());
   Vec3 prev = FromArray(corridor_->Pos());
   if (cornerCount_ == 0) return Vec3::Distance(prev, target);
@@ -120,11 +146,31 @@ bool NavMeshAgent::Plan(NavMesh& mesh, Vec3 target) {
   warned_ &= static_cast<std::uint8_t>(~kNoRoute);
   const float endPos[3] = {end.x, end.y, end.z};
   corridor_->SetCorridor(endPos, polys, count);
+  cornersFresh_ = false;
   requested_ = snapped;
   destination_ = end;
   truncated_ = truncated;
   pathStatus_ = reachesEnd ? NavPathStatus::Complete : NavPathStatus::Partial;
   hasPath_ = true;
+  remaining_ = LookAhead(mesh);
+  return true;
+}
+
+bool NavMeshAgent::Retarget(NavMesh& mesh, Vec3 target) {
+  // Only a whole path: a partial one ends where the destination could not be
+  // reached, a truncated one where the next search starts.
+  if (!hasPath_ || pathStatus_ != NavPathStatus::Complete || truncated_) return false;
+  if (target == aimed_) return true;
+  Vec3 end;
+  if (!mesh.OverPolygon(corridor_->LastPoly(), target, end)) return false;
+  // Farther up or down another storey may be nearer, as a new plan would find.
+  if (std::abs(target.y - end.y) > 0.5f * mesh.Settings().agentHeight) return false;
+  const float endPos[3] = {end.x, end.y, end.z};
+  corridor_->SetTarget(endPos);
+  cornersFresh_ = false;
+  aimed_ = target;
+  requested_ = end;
+  destination_ = end;
   remaining_ = LookAhead(mesh);
   return true;
 }
@@ -140,8 +186,12 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
     return false;
   }
   warned_ &= static_cast<std::uint8_t>(~kNoMesh);
-  if (Place(*mesh) == Placement::Failed) return false;
-  return Plan(*mesh, target);
+  const Placement placement = Place(*mesh);
+  if (placement == Placement::Failed) return false;
+  if (placement == Placement::Same && Retarget(*mesh, target)) return true;
+  if (!Plan(*mesh, target)) return false;
+  aimed_ = target;
+  return true;
 }
 
 void NavMeshAgent::SetStopped(bool stopped) {
@@ -160,6 +210,7 @@ void NavMeshAgent::ResetPath() {
   velocity_ = Vec3::Zero();
   currentSpeed_ = 0.0f;
   cornerCount_ = 0;
+  cornersFresh_ = false;
 }
 
 bool NavMeshAgent::Warp(Vec3 position) {
@@ -180,7 +231,7 @@ bool NavMeshAgent::Warp(Vec3 position) {
   GetTransform().SetPosition(nearest + Vec3{0.0f, baseOffset_, 0.0f});
   placed_ = true;
   placedGeneration_ = NavMesh::Generation();
-  placedAt_ = GroundPosition();
+  placedAt_ = nearest;
   return true;
 }
 
@@ -196,14 +247,82 @@ void NavMeshAgent::OnDisable() {
 
 void NavMeshAgent::Face(Vec3 direction, float dt) {
   if (angularSpeed_ <= 0.0f) return;
-  const Vec3 flat{direction.x, 0.0f, direction.z};
-  if (flat.SqrMagnitude() < 1e-8f) return;
+  const float dx = direction.x, dz = direction.z;
+  const float lengthSq = dx * dx + dz * dz;
+  if (lengthSq < 1e-8f) return;
   Transform& t = GetTransform();
-  const Quat want = Quat::LookRotation(flat);
   const Quat now = t.Rotation();
-  const float angle = Quat::Angle(now, want);
-  const float turn = angularSpeed_ * dt;
-  t.SetRotation(angle <= turn ? want : Quat::Slerp(now, want, turn / angle));
+  // Walking on the way it already faces: nothing turns.
+  if (facing_ && SameRotation(now, facingRotation_)) {
+    const Vec3 f = facingDirection_;
+    const float cross = f.x * dz - f.z * dx;
+    const float dot = f.x * dx + f.z * dz;
+    if (dot > 0.0f && cross * cross <= kSameDirection * kSameDirection * lengthSq * (f.x * f.x + f.z * f.z)) return;
+  }
+  const float turn = angularSpeed_ * dt;  // degrees this frame
+  Quat set;
+  bool reached = false;
+  if (now.x != 0.0f || now.z != 0.0f) {
+    // Tilted (by a tween or a parent): the turn takes the tilt away as it goes.
+    const Quat want = Quat::LookRotation({dx, 0.0f, dz});
+    const float angle = Quat::Angle(now, want);
+    reached = angle <= turn;
+    set = reached ? want : Quat::Slerp(now, want, turn / angle);
+  } else {
+    // A turn about the up axis only: (0, sin(a/2), 0, cos(a/2)) turns +z to
+    // (sin a, 0, cos a). The wanted one is the half-way vector between +z and
+    // the direction, in whichever of its two forms keeps its precision.
+    const float length = std::sqrt(lengthSq);
+    float wy = dx, ww = length + dz;
+    if (dz < 0.0f) {
+      wy = length - dz;
+      ww = dx;
+    }
+    const float norm = 1.0f / std::sqrt(wy * wy + ww * ww);
+    wy *= norm;
+    ww *= norm;
+    // The turn from now to the wanted one: (0, sin(b/2), 0, cos(b/2)).
+    const float relY = now.w * wy - now.y * ww;
+    const float relW = now.w * ww + now.y * wy;
+    if (turn != turnDegrees_) {
+      turnDegrees_ = turn;
+      const float half = 0.5f * turn * Mathf::kDeg2Rad;
+      turnCos_ = std::cos(half);
+      turnSin_ = std::sin(half);
+    }
+    // Within this frame's turn (or too close to tell, as Quat::Angle has it): face it.
+    const float cosHalf = std::abs(relW);
+    reached = turn >= 180.0f || cosHalf > 0.999999f || cosHalf >= turnCos_;
+    if (reached) {
+      set = {0.0f, wy, 0.0f, ww};
+    } else {
+      // The shorter way round, by this frame's turn.
+      const bool left = relW >= 0.0f ? relY >= 0.0f : relY < 0.0f;
+      const float s = left ? turnSin_ : -turnSin_;
+      set = {0.0f, now.y * turnCos_ + now.w * s, 0.0f, now.w * turnCos_ - now.y * s};
+    }
+  }
+  t.SetRotation(set);
+  facing_ = reached;
+  facingDirection_ = {dx, 0.0f, dz};
+  facingRotation_ = set;
+}
+
+void NavMeshAgent::DropCorners(int passed) {
+  const float* pos = corridor_->Pos();
+  int drop = passed;
+  while (drop < cornerCount_ && !(cornerFlags_[drop] & DT_STRAIGHTPATH_OFFMESH_CONNECTION)) {
+    const float dx = cornerVerts_[3 * drop] - pos[0];
+    const float dz = cornerVerts_[3 * drop + 2] - pos[2];
+    if (dx * dx + dz * dz > kOnCorner * kOnCorner) break;
+    ++drop;
+  }
+  if (drop == 0) return;
+  const int n = cornerCount_ - drop;
+  std::copy(cornerVerts_ + 3 * drop, cornerVerts_ + 3 * cornerCount_, cornerVerts_);
+  std::copy(cornerFlags_ + drop, cornerFlags_ + cornerCount_, cornerFlags_);
+  std::copy(cornerPolys_ + drop, cornerPolys_ + cornerCount_, cornerPolys_);
+  cornerCount_ = n;
 }
 
 void NavMeshAgent::Update() {
@@ -255,22 +374,40 @@ void NavMeshAgent::Update() {
   Face(FromArray(cornerVerts_) - start, dt);
   Vec3 at = start;
   float travelled = 0.0f;
+  // The shortest way from a point on the shortest way is the rest of it: a
+  // walk that keeps to the straight legs keeps the corners still ahead.
+  int passed = 0;
+  bool onTheLine = true;
   for (int i = 0; i < cornerCount_ && step > 1e-6f; ++i) {
     const Vec3 corner = FromArray(cornerVerts_ + 3 * i);
     const Vec3 toCorner = corner - at;
     const float length = toCorner.Magnitude();
-    const Vec3 next = length <= step ? corner : at + toCorner * (step / length);
+    const bool reaches = length <= step;
+    const Vec3 next = reaches ? corner : at + toCorner * (step / length);
     const float goal[3] = {next.x, next.y, next.z};
-    if (!corridor_->MovePosition(*mesh, goal)) break;
+    if (!corridor_->MovePosition(*mesh, goal)) {
+      onTheLine = false;
+      break;
+    }
     const Vec3 moved = FromArray(corridor_->Pos());
+    if (FlatSqrDistance(moved, next) > kOffTheLine * kOffTheLine)
+      onTheLine = false;
+    else if (reaches && onTheLine)
+      passed = i + 1;
     const float d = Vec3::Distance(at, moved);
     travelled += d;
     step -= std::max(d, std::min(length, step));  // a wall that stops the move still uses up the step
     at = moved;
   }
+  // Corners cut off at kLookAheadCorners leave the way past the last one unknown.
+  if (onTheLine && cornerCount_ > 0 && (cornerFlags_[cornerCount_ - 1] & DT_STRAIGHTPATH_END))
+    DropCorners(passed);
+  else
+    cornersFresh_ = false;
   remaining_ = std::max(0.0f, remaining_ - travelled);
   GetTransform().SetPosition(at + Vec3{0.0f, baseOffset_, 0.0f});
-  placedAt_ = GroundPosition();
+  // Where the Transform is now, without reading it back through the parents.
+  placedAt_ = at;
   velocity_ = (at - start) / dt;
 }
 

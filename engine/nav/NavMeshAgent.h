@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/base/Quat.h"
 #include "engine/base/Vec3.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/scene/Component.h"
@@ -22,6 +23,11 @@ class NavCorridor;
 // arrival. The walk happens in Component::Update, in no set order with other
 // components' updates: a destination given later in a frame is walked from
 // the next frame on.
+//
+// A destination given again each frame (a chase, a file of followers) costs
+// little while it stays put or moves about inside the polygon the path ends
+// in: the path keeps its polygons and only its end moves; a destination that
+// leaves that polygon is planned afresh.
 //
 // Arrival: the agent stops moving once the path ahead is no longer than
 // stoppingDistance; the path is kept (HasPath stays true) until ResetPath,
@@ -110,8 +116,17 @@ class NavMeshAgent : public Component {
   // again). Failed (logged once): the agent is too far from the mesh.
   Placement Place(NavMesh& mesh);
   bool Plan(NavMesh& mesh, Vec3 target);
-  // Corners of the path ahead into corners_; returns the path length left.
+  // Moves the end of a complete path to `target` when the target lies over
+  // the path's last polygon (or is the one it already aims at); false when
+  // the path must be planned afresh.
+  bool Retarget(NavMesh& mesh, Vec3 target);
+  // Corners of the path ahead into cornerVerts_ (found again only when the
+  // corridor changed in another way than by walking along them); returns the
+  // path length left.
   float LookAhead(NavMesh& mesh);
+  // Drops the corners walked past (the first `passed`, then any the position
+  // now stands on), as finding them afresh would.
+  void DropCorners(int passed);
   void Face(Vec3 direction, float dt);
   Vec3 GroundPosition() const;
   void WarnOnce(std::uint8_t reason, const char* what);
@@ -131,6 +146,7 @@ class NavMeshAgent : public Component {
   NavPathStatus pathStatus_ = NavPathStatus::Invalid;
   Vec3 destination_;
   Vec3 requested_;  // the snapped destination, kept to plan again
+  Vec3 aimed_;      // the destination as last given, before snapping
   float remaining_ = kNoPath;
   float currentSpeed_ = 0.0f;
   Vec3 velocity_;
@@ -143,6 +159,17 @@ class NavMeshAgent : public Component {
 
   std::uint8_t warned_ = 0;  // reasons already logged, cleared when things work again
 
+  // Facing: the direction last turned to in full and the world rotation set
+  // for it. While both hold, the agent already faces where it walks.
+  bool facing_ = false;
+  Vec3 facingDirection_;
+  Quat facingRotation_;
+  // The half-turn of one frame (angularSpeed times the step), radians.
+  float turnDegrees_ = -1.0f;
+  float turnCos_ = 1.0f;
+  float turnSin_ = 0.0f;
+
+  bool cornersFresh_ = false;  // the corners start at the corridor's position and end at its target
   int cornerCount_ = 0;
   float cornerVerts_[kLookAheadCorners * 3];
   unsigned char cornerFlags_[kLookAheadCorners];

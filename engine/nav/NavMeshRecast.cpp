@@ -249,6 +249,12 @@ dtStatus NavMesh::StraightPath(const float* start, const float* end, const dtPol
   return lib_->query->findStraightPath(start, end, polys, count, straight, flags, refs, &corners, maxCorners);
 }
 
+bool NavMesh::ClosestOnPoly(dtPolyRef ref, const float* pos, float* closest, bool& over) const {
+  over = false;
+  if (!lib_->query) return false;
+  return dtStatusSucceed(lib_->query->closestPointOnPoly(ref, pos, closest, &over));
+}
+
 bool NavMesh::RaycastPolys(dtPolyRef startRef, const float* start, const float* end, float& t) const {
   if (!lib_->query) return false;
   float normal[3];

@@ -159,13 +159,14 @@ EM_JS(unsigned, reaper_nav_find_path, (int handle, unsigned startRef, unsigned e
   return status >>> 0;
 });
 
-EM_JS(unsigned, reaper_nav_closest_on_poly, (int handle, unsigned ref, const float* p, float* out), {
+EM_JS(unsigned, reaper_nav_closest_on_poly, (int handle, unsigned ref, const float* p, float* out, int* over), {
   var m = Module.reaperNav.meshes[handle];
   var status = m.query.closestPointOnPoly(ref, [HEAPF32[p >> 2], HEAPF32[(p >> 2) + 1], HEAPF32[(p >> 2) + 2]],
                                           m.point, m.over);
   HEAPF32[out >> 2] = m.point.get_x();
   HEAPF32[(out >> 2) + 1] = m.point.get_y();
   HEAPF32[(out >> 2) + 2] = m.point.get_z();
+  if (over) HEAP32[over >> 2] = m.over.get_value() ? 1 : 0;
   return status >>> 0;
 });
 
@@ -366,7 +367,7 @@ int NavMesh::FindCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3
   if (!reachesEnd) {
     truncated = dtStatusDetail(status, DT_BUFFER_TOO_SMALL) || dtStatusDetail(status, DT_OUT_OF_NODES);
     float closest[3];
-    if (dtStatusSucceed(reaper_nav_closest_on_poly(lib_->handle, polys[count - 1], e, closest)))
+    if (dtStatusSucceed(reaper_nav_closest_on_poly(lib_->handle, polys[count - 1], e, closest, nullptr)))
       end = FromArray(closest);
   }
   return count;
@@ -377,6 +378,15 @@ dtStatus NavMesh::StraightPath(const float* start, const float* end, const dtPol
   corners = 0;
   if (lib_->handle == 0) return DT_FAILURE;
   return reaper_nav_straight_path(lib_->handle, start, end, polys, count, straight, flags, refs, &corners, maxCorners);
+}
+
+bool NavMesh::ClosestOnPoly(dtPolyRef ref, const float* pos, float* closest, bool& over) const {
+  over = false;
+  if (lib_->handle == 0) return false;
+  int isOver = 0;
+  if (!dtStatusSucceed(reaper_nav_closest_on_poly(lib_->handle, ref, pos, closest, &isOver))) return false;
+  over = isOver != 0;
+  return true;
 }
 
 bool NavMesh::RaycastPolys(dtPolyRef startRef, const float* start, const float* end, float& t) const {
