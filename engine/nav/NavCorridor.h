@@ -9,9 +9,9 @@ namespace reaper {
 class NavMesh;
 
 // An agent's path as a corridor of mesh polygons, from where it stands to its
-// target: Detour's path corridor, natively the library's own
-// (NavCorridorDetour.cpp), in the browser the same steps over the library's
-// WebAssembly queries (NavCorridorScript.cpp).
+// target: the steps of Detour's path corridor, made here over the mesh's
+// queries, so that the native library and its WebAssembly build (which has no
+// corridor) walk agents the same way.
 class NavCorridor {
  public:
   // Holds up to `maxPolygons` polygons (a longer corridor is cut at its end).

@@ -10,9 +10,6 @@
 
 #include "engine/base/Vec3.h"
 
-class dtNavMeshQuery;
-class dtQueryFilter;
-
 namespace reaper {
 
 class Scene;
@@ -148,9 +145,6 @@ class NavMesh {
   // off the mesh (hit.hit tells those apart: it is set only when blocked).
   bool Raycast(Vec3 from, Vec3 to, NavMeshHit& hit) const;
 
-  // Detour access for agents (native builds; nullptr without a mesh).
-  dtNavMeshQuery* Query() const;
-  const dtQueryFilter& Filter() const;
   // Nearest polygon within `halfExtents` of `p`; 0 when none.
   dtPolyRef FindNearest(Vec3 p, Vec3 halfExtents, Vec3& nearest) const;
   // Nearest polygon whatever the distance (see ClosestPoint); 0 without a
@@ -190,6 +184,12 @@ class NavMesh {
   // Detour's findStraightPath over a corridor; `corners` gets the count.
   dtStatus StraightPath(const float* start, const float* end, const dtPolyRef* polys, int count, float* straight,
                         unsigned char* flags, dtPolyRef* refs, int& corners, int maxCorners) const;
+  // Detour's moveAlongSurface from polygon `startRef`: the point reached into
+  // `result`, the polygons walked through (up to `maxVisited`) into `visited`.
+  dtStatus MoveAlongSurface(dtPolyRef startRef, const float* start, const float* end, float* result, dtPolyRef* visited,
+                            int& visitedCount, int maxVisited) const;
+  // Detour's getPolyHeight: the surface's height at `pos` over polygon `ref`.
+  dtStatus PolyHeight(dtPolyRef ref, const float* pos, float& height) const;
   // Detour's closestPointOnPoly: the nearest point of polygon `ref` into
   // `closest`, and whether `pos` lies over it; false when the query fails.
   bool ClosestOnPoly(dtPolyRef ref, const float* pos, float* closest, bool& over) const;

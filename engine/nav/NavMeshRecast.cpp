@@ -85,10 +85,6 @@ void NavMesh::Clear() {
 
 bool NavMesh::IsBuilt() const { return lib_->mesh != nullptr; }
 
-dtNavMeshQuery* NavMesh::Query() const { return lib_->query.get(); }
-
-const dtQueryFilter& NavMesh::Filter() const { return lib_->filter; }
-
 NavMeshBuildResult NavMesh::BuildWithLibrary(const NavBuildInput& in) {
   const NavMeshBuildSettings& settings = settings_;
   const int nverts = static_cast<int>(in.verts.size() / 3);
@@ -247,6 +243,18 @@ dtStatus NavMesh::StraightPath(const float* start, const float* end, const dtPol
   corners = 0;
   if (!lib_->query) return DT_FAILURE;
   return lib_->query->findStraightPath(start, end, polys, count, straight, flags, refs, &corners, maxCorners);
+}
+
+dtStatus NavMesh::MoveAlongSurface(dtPolyRef startRef, const float* start, const float* end, float* result,
+                                   dtPolyRef* visited, int& visitedCount, int maxVisited) const {
+  visitedCount = 0;
+  if (!lib_->query) return DT_FAILURE;
+  return lib_->query->moveAlongSurface(startRef, start, end, &lib_->filter, result, visited, &visitedCount, maxVisited);
+}
+
+dtStatus NavMesh::PolyHeight(dtPolyRef ref, const float* pos, float& height) const {
+  if (!lib_->query) return DT_FAILURE;
+  return lib_->query->getPolyHeight(ref, pos, &height);
 }
 
 bool NavMesh::ClosestOnPoly(dtPolyRef ref, const float* pos, float* closest, bool& over) const {

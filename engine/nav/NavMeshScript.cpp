@@ -261,20 +261,6 @@ const char* StepName(int code) {
 
 }  // namespace
 
-namespace navscript {
-dtStatus MoveAlongSurface(int handle, dtPolyRef startRef, const float* start, const float* end, float* result,
-                          dtPolyRef* visited, int& visitedCount, int maxVisited) {
-  visitedCount = 0;
-  if (handle <= 0) return DT_FAILURE;
-  return reaper_nav_move_along(handle, startRef, start, end, result, visited, &visitedCount, maxVisited);
-}
-
-dtStatus PolyHeight(int handle, dtPolyRef ref, const float* pos, float& height) {
-  if (handle <= 0) return DT_FAILURE;
-  return reaper_nav_poly_height(handle, ref, pos, &height);
-}
-}  // namespace navscript
-
 NavMesh::NavMesh() : lib_(std::make_unique<Library>()) {}
 
 NavMesh::~NavMesh() { Clear(); }
@@ -378,6 +364,18 @@ dtStatus NavMesh::StraightPath(const float* start, const float* end, const dtPol
   corners = 0;
   if (lib_->handle == 0) return DT_FAILURE;
   return reaper_nav_straight_path(lib_->handle, start, end, polys, count, straight, flags, refs, &corners, maxCorners);
+}
+
+dtStatus NavMesh::MoveAlongSurface(dtPolyRef startRef, const float* start, const float* end, float* result,
+                                   dtPolyRef* visited, int& visitedCount, int maxVisited) const {
+  visitedCount = 0;
+  if (lib_->handle == 0) return DT_FAILURE;
+  return reaper_nav_move_along(lib_->handle, startRef, start, end, result, visited, &visitedCount, maxVisited);
+}
+
+dtStatus NavMesh::PolyHeight(dtPolyRef ref, const float* pos, float& height) const {
+  if (lib_->handle == 0) return DT_FAILURE;
+  return reaper_nav_poly_height(lib_->handle, ref, pos, &height);
 }
 
 bool NavMesh::ClosestOnPoly(dtPolyRef ref, const float* pos, float* closest, bool& over) const {

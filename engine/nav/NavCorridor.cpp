@@ -1,17 +1,18 @@
+#include "engine/nav/NavCorridor.h"
+
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "engine/nav/NavCorridor.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/nav/NavScript.h"
 
-// The path corridor in the browser. The library's WebAssembly build offers
-// Detour's queries but not its corridor, so the corridor's few steps are made
-// here over those queries: the straight path through the polygons ahead, and
-// a move along the surface whose walked polygons replace the corridor's start.
+// Detour's path corridor over the mesh's queries: the straight path through
+// the polygons ahead, and a move along the surface whose walked polygons
+// replace the corridor's start. The library's WebAssembly build offers the
+// queries but not the corridor; natively the same code keeps both builds'
+// walks alike.
 namespace reaper {
 namespace {
 // Corners closer than this to the position (world units, across) are where the agent already is.
@@ -84,13 +85,22 @@ int NavCorridor::FindCorners(const NavMesh& mesh, float* corners, unsigned char*
 
 bool NavCorridor::MovePosition(const NavMesh& mesh, const float* pos) {
   State& s = *state_;
-  if (s.path.empty() || !mesh.lib_) return false;
-  const int handle = mesh.lib_->handle;
+  if (s.path.empty()) return false;
+  // A move that ends over the polygon it starts on: the walk along the surface
+  // would reach `pos` itself and keep the polygons; only the height is new,
+  // the same one that walk would look up.
+  float onPoly[3];
+  bool over = false;
+  if (mesh.ClosestOnPoly(s.path[0], pos, onPoly, over) && over) {
+    s.pos[0] = pos[0];
+    s.pos[1] = onPoly[1];
+    s.pos[2] = pos[2];
+    return true;
+  }
   float result[3];
   dtPolyRef visited[kMaxVisited];
   int nvisited = 0;
-  const dtStatus status =
-      navscript::MoveAlongSurface(handle, s.path[0], s.pos, pos, result, visited, nvisited, kMaxVisited);
+  const dtStatus status = mesh.MoveAlongSurface(s.path[0], s.pos, pos, result, visited, nvisited, kMaxVisited);
   if (!dtStatusSucceed(status)) return false;
 
   // The walk ended in a polygon the corridor holds: what lies before it in the
@@ -114,8 +124,10 @@ bool NavCorridor::MovePosition(const NavMesh& mesh, const float* pos) {
     for (int i = 0; i < walked; ++i) path.insert(path.begin() + i, visited[nvisited - 1 - i]);
   }
 
+  // Off the polygon (on its very edge) the height stays as it was, as
+  // Detour's corridor keeps it.
   float h = s.pos[1];
-  navscript::PolyHeight(handle, s.path[0], result, h);
+  if (!dtStatusSucceed(mesh.PolyHeight(s.path[0], result, h))) h = s.pos[1];
   result[1] = h;
   std::memcpy(s.pos, result, sizeof s.pos);
   return true;
