@@ -1,6 +1,7 @@
 // Navigation on the engine test world's ground: the cost of a frame of
-// walking agents, of agents that re-aim every frame (chasers and followers),
-// and of building the mesh.
+// walking agents, of agents that re-aim every frame at random points, of
+// files of followers that re-aim every frame at their leader, and of building
+// the mesh.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -159,6 +160,41 @@ void BM_NavAgentsReplanningEveryFrame(benchmark::State& state) {
   state.counters["allocs/frame"] = allocations.PerIteration(state);
 }
 BENCHMARK(BM_NavAgentsReplanningEveryFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// state.range(0) agents in files: every tenth one leads, walking between
+// random points, and the nine behind it aim every frame at their places in
+// its file (1.25 apart behind its back), as ghosts follow their reaper.
+void BM_NavAgentsFollowing(benchmark::State& state) {
+  AgentWorld world(11);
+  if (!world.SetUp(state)) return;
+  auto& [engine, mesh, random, agents] = world;
+  constexpr int kFile = 10;
+  const int count = static_cast<int>(agents.size());
+  auto aim = [&](int i) {
+    const Transform& leader = agents[static_cast<std::size_t>(i - i % kFile)]->GetTransform();
+    return leader.Position() - leader.Forward() * (1.25f * static_cast<float>(i % kFile));
+  };
+  // The files form up before the count starts.
+  for (int f = 0; f < 120; ++f) {
+    for (int i = 0; i < count; ++i)
+      if (i % kFile != 0) agents[static_cast<std::size_t>(i)]->SetDestination(aim(i));
+    engine.Step();
+  }
+  const AllocationCounter allocations;
+  for (auto _ : state) {
+    for (int i = 0; i < count; ++i) {
+      NavMeshAgent* a = agents[static_cast<std::size_t>(i)];
+      if (i % kFile != 0)
+        a->SetDestination(aim(i));
+      else if (a->RemainingDistance() <= a->StoppingDistance() + 0.01f)
+        a->SetDestination(RandomPoint(mesh, random));
+    }
+    engine.Step();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["allocs/frame"] = allocations.PerIteration(state);
+}
+BENCHMARK(BM_NavAgentsFollowing)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // Building a world's mesh, as when it loads: the engine test world (0) and
 // the larger scattered one (1).

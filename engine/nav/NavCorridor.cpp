@@ -52,6 +52,41 @@ void NavCorridor::SetTarget(const float* target) {
   std::memcpy(state_->target, target, sizeof state_->target);
 }
 
+bool NavCorridor::MoveTarget(const NavMesh& mesh, const float* pos, float maxHeightOff) {
+  State& s = *state_;
+  if (s.path.empty()) return false;
+  float result[3];
+  dtPolyRef visited[kMaxVisited];
+  int nvisited = 0;
+  const dtStatus status = mesh.MoveAlongSurface(s.path.back(), s.target, pos, result, visited, nvisited, kMaxVisited);
+  if (!dtStatusSucceed(status) || dtStatusDetail(status, DT_BUFFER_TOO_SMALL) || nvisited == 0) return false;
+  // Inside a polygon the slide ends on `pos` itself; anywhere else it was stopped.
+  if (result[0] != pos[0] || result[2] != pos[2]) return false;
+  float h = 0.0f;
+  if (!dtStatusSucceed(mesh.PolyHeight(visited[nvisited - 1], pos, h)) || !(std::abs(pos[1] - h) <= maxHeightOff))
+    return false;
+
+  // The first polygon of the corridor that the slide passed: the corridor is
+  // cut after it and goes on through the polygons slid through after it.
+  int keep = -1, from = -1;
+  for (int i = 0; i < static_cast<int>(s.path.size()) && keep < 0; ++i) {
+    for (int j = 0; j < nvisited; ++j) {
+      if (s.path[static_cast<std::size_t>(i)] == visited[j]) {
+        keep = i + 1;
+        from = j + 1;
+        break;
+      }
+    }
+  }
+  if (keep < 0 || keep + (nvisited - from) > s.maxPath) return false;
+  s.path.resize(static_cast<std::size_t>(keep));
+  s.path.insert(s.path.end(), visited + from, visited + nvisited);
+  s.target[0] = pos[0];
+  s.target[1] = h;
+  s.target[2] = pos[2];
+  return true;
+}
+
 int NavCorridor::FindCorners(const NavMesh& mesh, float* corners, unsigned char* flags, dtPolyRef* refs,
                              int maxCorners) {
   State& s = *state_;

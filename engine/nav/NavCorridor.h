@@ -27,6 +27,12 @@ class NavCorridor {
   // Moves the target to `target`, which the caller has found on the last
   // polygon; the polygons stay as they are.
   void SetTarget(const float* target);
+  // Slides the target along the mesh surface to `pos` and ends the corridor
+  // with the polygons slid through (from the first of them it already held).
+  // False, with nothing changed, unless the slide reaches `pos` itself (a
+  // wall, the mesh's edge or a long way stop it) with the surface there no
+  // more than `maxHeightOff` above or below `pos`.
+  bool MoveTarget(const NavMesh& mesh, const float* pos, float maxHeightOff);
   // The turns of the straight path ahead (up to `maxCorners`, points too near
   // the position left out), with Detour's straight path flags; the count.
   int FindCorners(const NavMesh& mesh, float* corners, unsigned char* flags, dtPolyRef* refs, int maxCorners);

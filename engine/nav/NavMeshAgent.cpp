@@ -39,6 +39,13 @@ constexpr float kOnCorner = 0.01f;
 // world rotation read back through the parents is off by about 1e-7.
 constexpr float kSameDirection = 1e-5f;
 constexpr float kSameRotation = 1e-6f;
+// A path whose end keeps moving is planned afresh after this many moves (half
+// a second of frames), so that a shorter way that opens up meanwhile (round
+// the other side of an obstacle) is taken.
+constexpr int kMovesBeforePlan = 30;
+// World units: a destination that moved farther than this in one go is
+// planned afresh rather than slid to over the surface.
+constexpr float kSlideReach = 2.0f;
 
 Vec3 FromArray(const float* a) { return {a[0], a[1], a[2]}; }
 
@@ -147,6 +154,7 @@ bool NavMeshAgent::Plan(NavMesh& mesh, Vec3 target) {
   const float endPos[3] = {end.x, end.y, end.z};
   corridor_->SetCorridor(endPos, polys, count);
   cornersFresh_ = false;
+  endMoves_ = 0;
   requested_ = snapped;
   destination_ = end;
   truncated_ = truncated;
@@ -161,13 +169,24 @@ bool NavMeshAgent::Retarget(NavMesh& mesh, Vec3 target) {
   // reached, a truncated one where the next search starts.
   if (!hasPath_ || pathStatus_ != NavPathStatus::Complete || truncated_) return false;
   if (target == aimed_) return true;
-  Vec3 end;
-  if (!mesh.OverPolygon(corridor_->LastPoly(), target, end)) return false;
+  if (endMoves_ >= kMovesBeforePlan) return false;
   // Farther up or down another storey may be nearer, as a new plan would find.
-  if (std::abs(target.y - end.y) > 0.5f * mesh.Settings().agentHeight) return false;
-  const float endPos[3] = {end.x, end.y, end.z};
-  corridor_->SetTarget(endPos);
+  const float heightOff = 0.5f * mesh.Settings().agentHeight;
+  Vec3 end;
+  if (mesh.OverPolygon(corridor_->LastPoly(), target, end)) {
+    if (std::abs(target.y - end.y) > heightOff) return false;
+    const float endPos[3] = {end.x, end.y, end.z};
+    corridor_->SetTarget(endPos);
+  } else {
+    // Into a polygon nearby: slid to over the surface from the old end, which
+    // also tells that it is on the mesh and reachable.
+    if (FlatSqrDistance(target, destination_) > kSlideReach * kSlideReach) return false;
+    const float goal[3] = {target.x, target.y, target.z};
+    if (!corridor_->MoveTarget(mesh, goal, heightOff)) return false;
+    end = FromArray(corridor_->Target());
+  }
   cornersFresh_ = false;
+  ++endMoves_;
   aimed_ = target;
   requested_ = end;
   destination_ = end;

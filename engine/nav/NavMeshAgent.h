@@ -26,8 +26,9 @@ class NavCorridor;
 //
 // A destination given again each frame (a chase, a file of followers) costs
 // little while it stays put or moves about inside the polygon the path ends
-// in: the path keeps its polygons and only its end moves; a destination that
-// leaves that polygon is planned afresh.
+// in: the path keeps its polygons and only its end moves. A destination that
+// leaves that polygon is planned afresh, and so is one that has moved on for
+// half a second of frames (a shorter way may have opened up).
 //
 // Arrival: the agent stops moving once the path ahead is no longer than
 // stoppingDistance; the path is kept (HasPath stays true) until ResetPath,
@@ -145,8 +146,9 @@ class NavMeshAgent : public Component {
   bool truncated_ = false;  // the corridor ends short of a destination it may still reach
   NavPathStatus pathStatus_ = NavPathStatus::Invalid;
   Vec3 destination_;
-  Vec3 requested_;  // the snapped destination, kept to plan again
-  Vec3 aimed_;      // the destination as last given, before snapping
+  Vec3 requested_;    // the snapped destination, kept to plan again
+  Vec3 aimed_;        // the destination as last given, before snapping
+  int endMoves_ = 0;  // moves of the path's end since it was planned
   float remaining_ = kNoPath;
   float currentSpeed_ = 0.0f;
   Vec3 velocity_;

@@ -81,9 +81,22 @@ int main() {
   agent->SetSpeed(3.5f);
   const bool planned = agent->SetDestination(to);
   Line(std::string("agent ") + (planned ? "planned" : "refused") + " " + StatusName(agent->PathStatus()));
+  // A follower aims every frame at a point a metre behind the walker, as a
+  // ghost follows its reaper: its path's end moves, or is planned afresh.
+  GameObject* follower = GameObject::Create("Follower");
+  follower->GetTransform().SetPosition({-7.0f, 0.0f, -3.0f});
+  auto* following = follower->AddComponent<NavMeshAgent>();
+  following->SetSpeed(3.0f);
   for (int second = 1; second <= 8; ++second) {
-    engine.RunFor(1.0);
+    for (int frame = 0; frame < 60; ++frame) {
+      const Transform& leader = walker->GetTransform();
+      following->SetDestination(leader.Position() - leader.Forward());
+      engine.Step(Engine::kFixedStep);
+    }
     Line("agent-at " + std::to_string(second) + Text(walker->GetTransform().Position()));
+    const Vec3 followerAt = follower->GetTransform().Position();
+    const float left = following->RemainingDistance();
+    Line("follower-at " + std::to_string(second) + Text(followerAt) + Text({left, 0.0f, 0.0f}));
   }
   Line("agent-remaining " + std::to_string(static_cast<int>(agent->RemainingDistance() * 1000.0f + 0.5f)));
   Line("done");

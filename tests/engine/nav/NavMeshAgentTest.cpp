@@ -148,6 +148,125 @@ TEST_F(NavWorld, NonFiniteDestinationsAreRefusedAndTheAgentStaysPut) {
   EXPECT_FALSE(mesh.ClosestPoint({0, inf, 0}, hit));
 }
 
+// Destinations given again every frame, as a chase or a file of followers
+// gives them: the path is kept, its end moved or planned afresh. Every frame
+// the distance left must be that of a path planned from scratch, and the
+// walk must end where the destination ended.
+TEST_F(NavWorld, DestinationsGivenEveryFrameAreWalkedAsFreshPlans) {
+  struct Case {
+    const char* name;
+    Vec3 from;
+    Vec3 (*aim)(int frame);  // the destination given in that frame
+    float stoppingDistance;
+  };
+  const Case cases[] = {
+      // The same point again and again, round the wall.
+      {"same point",
+       {-5, 0, 0},
+       [](int) {
+         return Vec3{5, 0, 0};
+       },
+       0.0f},
+      // A point that creeps about inside a few centimetres.
+      {"creeping",
+       {-5, 0, -2},
+       [](int f) {
+         return Vec3{5.0f + 0.02f * std::sin(0.1f * static_cast<float>(f)), 0, 2.0f};
+       },
+       0.0f},
+      // A target walking along the far side of the wall.
+      {"walking past",
+       {-5, 0, 3},
+       [](int f) {
+         return Vec3{3.0f, 0, std::min(8.0f, -8.0f + 0.04f * static_cast<float>(f))};
+       },
+       0.3f},
+      // A target weaving across the open ground, from polygon to polygon.
+      {"weaving",
+       {5, 0, 8},
+       [](int f) {
+         const float t = static_cast<float>(std::min(f, 500));
+         return Vec3{-5.0f + 3.0f * std::sin(0.02f * t), 0, -8.0f + 0.03f * t};
+       },
+       0.0f},
+      // A target circling the wall's end, from one side to the other.
+      {"circling",
+       {-6, 0, 0},
+       [](int f) {
+         const float a = 0.005f * static_cast<float>(f);
+         return Vec3{3.0f * std::sin(a), 0, 6.0f + 3.0f * std::cos(a)};
+       },
+       0.2f},
+      // A target that jumps from one side of the wall to the other.
+      {"jumping over",
+       {-3, 0, -1},
+       [](int f) {
+         return f < 60 ? Vec3{-3, 0, 4} : Vec3{4, 0, 2};
+       },
+       0.0f},
+      // Targets that run off the mesh, into the wall or past the ground's
+      // edge: they snap, as a plan does.
+      {"into the wall",
+       {-5, 0, -5},
+       [](int f) {
+         return Vec3{std::min(0.2f, -5.0f + 0.05f * static_cast<float>(f)), 0, -2};
+       },
+       0.0f},
+      {"past the edge",
+       {5, 0, 5},
+       [](int f) {
+         return Vec3{std::min(12.0f, 7.0f + 0.02f * static_cast<float>(f)), 0, -3};
+       },
+       0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavMeshAgent* agent = MakeAgent("Follower", c.from, 3.0f);
+    agent->SetStoppingDistance(c.stoppingDistance);
+    float worst = 0.0f;
+    int worstFrame = -1;
+    bool enteredWall = false;
+    for (int f = 0; f < 900; ++f) {
+      ASSERT_TRUE(agent->SetDestination(c.aim(f))) << "frame " << f;
+      const Vec3 at = agent->GetTransform().Position();
+      NavMeshPath fresh;
+      ASSERT_EQ(mesh.CalculatePath(at, c.aim(f), fresh), NavPathStatus::Complete) << "frame " << f;
+      EXPECT_LT(Flat(agent->Destination(), fresh.corners.back()), 1e-3f) << "frame " << f;
+      const float off = std::abs(agent->RemainingDistance() - fresh.Length());
+      if (off > worst) {
+        worst = off;
+        worstFrame = f;
+      }
+      engine.Step();
+      enteredWall = enteredWall || InsideWall(agent->GetTransform().Position());
+    }
+    EXPECT_LT(worst, 0.02f) << "worst at frame " << worstFrame;
+    EXPECT_FALSE(enteredWall);
+    EXPECT_NEAR(Flat(agent->GetTransform().Position(), agent->Destination()), c.stoppingDistance, 0.02f);
+    engine.GetScene().DestroyImmediate(agent->GetGameObject());
+  }
+}
+
+// Giving the destination again changes nothing: the walk (with its speed
+// ramp) is the one of a destination given once.
+TEST_F(NavWorld, TheSameDestinationGivenAgainChangesNothing) {
+  NavMeshAgent* once = MakeAgent("Once", {-5, 0, -2}, 4.0f);
+  NavMeshAgent* again = MakeAgent("Again", {-5, 0, -2}, 4.0f);
+  for (NavMeshAgent* a : {once, again}) {
+    a->SetAcceleration(3.0f);
+    a->SetStoppingDistance(0.4f);
+    ASSERT_TRUE(a->SetDestination({5, 0, 2}));
+  }
+  for (int f = 0; f < 400; ++f) {
+    ASSERT_TRUE(again->SetDestination({5, 0, 2}));
+    EXPECT_EQ(again->RemainingDistance(), once->RemainingDistance()) << "frame " << f;
+    engine.Step();
+    ASSERT_EQ(again->GetTransform().Position(), once->GetTransform().Position()) << "frame " << f;
+    ASSERT_EQ(again->GetTransform().Rotation(), once->GetTransform().Rotation()) << "frame " << f;
+  }
+  EXPECT_NEAR(Flat(once->GetTransform().Position(), {5, 0, 2}), 0.4f, 0.02f);
+}
+
 TEST_F(NavWorld, StoppedDisabledOrTimelessAgentsStandStill) {
   struct Case {
     const char* name;
@@ -237,6 +356,45 @@ TEST_F(NavWorld, AgentsTurnToFaceWhereTheyWalk) {
   ASSERT_TRUE(fixed->SetDestination({-8, 0, 6}));
   for (int i = 0; i < 60; ++i) engine.Step();
   EXPECT_EQ(fixed->GetTransform().Rotation(), Quat::Identity());
+}
+
+// Turning: a steady rate about the up axis, the shorter way round, and a
+// rotation put on from outside (a tilt, or a turn away) is taken back at the
+// same rate.
+TEST_F(NavWorld, AgentsTurnAtTheirRateTheShorterWayAndUndoOutsideTurns) {
+  auto yaw = [](const Transform& t) {
+    const Vec3 f = t.Forward();
+    return std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
+  };
+  NavMeshAgent* agent = MakeAgent("Walker", {8, 0, 8}, 1.0f);
+  agent->SetAngularSpeed(90.0f);                   // 1.5 degrees a frame
+  ASSERT_TRUE(agent->SetDestination({-8, 0, 8}));  // along -x: a quarter turn to the left
+  Transform& t = agent->GetTransform();
+  float last = yaw(t);
+  for (int f = 0; f < 59; ++f) {
+    engine.Step();
+    const float now = yaw(t);
+    EXPECT_NEAR(now - last, -1.5f, 1e-3f) << "frame " << f;
+    last = now;
+  }
+  engine.Step();
+  EXPECT_NEAR(yaw(t), -90.0f, 1e-3f);
+  EXPECT_LT(std::abs(t.Forward().y), 1e-6f);
+
+  // Turned away from outside while it walks straight: it turns back, the shorter way.
+  t.SetRotation(Quat::Euler(0, -120, 0));
+  engine.Step();
+  EXPECT_NEAR(yaw(t), -118.5f, 1e-3f);
+  for (int f = 0; f < 30; ++f) engine.Step();
+  EXPECT_NEAR(yaw(t), -90.0f, 1e-3f);
+
+  // Tilted from outside: the tilt goes as it turns, and it stands upright facing its way.
+  t.SetRotation(Quat::Euler(20, -60, 10));
+  engine.Step();
+  EXPECT_GT(std::abs(t.Forward().y) + std::abs(t.Right().y), 1e-3f);  // one frame takes only part of it
+  for (int f = 0; f < 60; ++f) engine.Step();
+  EXPECT_LT(Vec3::Distance(t.Forward(), {-1, 0, 0}), 1e-3f);
+  EXPECT_LT(Vec3::Distance(t.Up(), {0, 1, 0}), 1e-3f);
 }
 
 TEST_F(NavWorld, AcceleratingAgentsRampUpAndBrakeToTheirStop) {
