@@ -74,11 +74,20 @@ class Scene {
   void MarkGone(GameObject& object);
   GameObject* BuildNode(const Template& source, const void* node, Transform* parent, int depth);
   void Compact();
+  // Takes a component off one of the frame lists, leaving a hole that the
+  // next Compact closes (a pass running over the list skips it).
+  void Unlist(std::vector<Component*>& list, int& index);
   template <class Visit>
   void WalkChildren(GameObject& object, Visit&& visit);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> live_;
+  // The live components that have an Update / a LateUpdate, in the order
+  // they became live.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  // Every live component before this place in live_ has had its Start.
+  std::size_t firstUnstarted_ = 0;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> walk_;  // scratch stack of the activation walks  // null where a queued object went earlier
   // Objects destroyed during the frame, freed when the frame's destructions run.
