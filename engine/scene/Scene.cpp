@@ -287,13 +287,16 @@ std::size_t Scene::LiveComponentCount() const {
 void Scene::Unlist(std::vector<Component*>& list, int& index) {
   if (index >= 0) {
     list[static_cast<std::size_t>(index)] = nullptr;
-    holes_ = true;
+    ++holes_;
   }
   index = -1;
 }
 
 void Scene::Compact() {
-  if (!holes_) return;
+  // The passes step over holes; closing them walks every list, so it waits
+  // until they are a good share of the lists (pooled characters leave a
+  // dozen or so each time one goes back to its pool).
+  if (holes_ * 8 <= live_.size() + updaters_.size() + lateUpdaters_.size()) return;
   auto squeeze = [](std::vector<Component*>& list, int Component::*index, std::size_t* mark) {
     std::size_t w = 0;
     std::size_t markTo = mark ? *mark : 0;
@@ -309,7 +312,7 @@ void Scene::Compact() {
   squeeze(live_, &Component::liveIndex_, &firstUnstarted_);
   squeeze(updaters_, &Component::updateIndex_, nullptr);
   squeeze(lateUpdaters_, &Component::lateUpdateIndex_, nullptr);
-  holes_ = false;
+  holes_ = 0;
 }
 
 GameObject* Scene::BuildNode(const Template& source, const void* nodePtr, Transform* parent, int depth) {

@@ -93,9 +93,9 @@ class Scene {
   // Objects destroyed during the frame, freed when the frame's destructions run.
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   int iterating_ = 0;
-  bool holes_ = false;
-  int building_ = 0;      // > 0 while a template is being built: callbacks wait
-  bool closing_ = false;  // the scene is being torn down: nothing new comes alive
+  std::size_t holes_ = 0;  // places left empty in the lists since they were last closed
+  int building_ = 0;       // > 0 while a template is being built: callbacks wait
+  bool closing_ = false;   // the scene is being torn down: nothing new comes alive
   Scene* previousActive_ = nullptr;
 };
 

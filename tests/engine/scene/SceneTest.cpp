@@ -203,6 +203,20 @@ TEST_F(SceneTest, FrameHooksRunOnlyForTheirComponentsInLiveOrder) {
   EXPECT_EQ(calls, (std::vector<std::string>{"?:Awake", "?:OnEnable", "g:Start", "d:Update", "a:Update", "g:Update",
                                              "b:Late", "e:Late", "f:Start", "d:Update", "a:Update", "g:Update",
                                              "b:Late", "e:Late", "f:Late"}));
+
+  // A crowd leaves at once, so the lists close their holes and everything
+  // behind them moves up, a component still waiting for its Start too.
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 40; ++i) crowd.push_back(GameObject::Create("crowd"));
+  for (GameObject* one : crowd) one->AddComponent<StartOnly>();
+  engine.Step();
+  calls.clear();
+  GameObject* h = GameObject::Create("h");
+  h->AddComponent<LateOnly>()->tag = "h";
+  for (GameObject* one : crowd) one->SetActive(false);
+  engine.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"h:Start", "d:Update", "a:Update", "g:Update", "b:Late", "e:Late",
+                                             "f:Late", "h:Late"}));
 }
 
 }  // namespace

@@ -71,23 +71,38 @@ TEST(TransformTest, ChangesReachEverythingBelowAfterAPlacementWasRead) {
     std::function<void(const Chain&)> change;
   };
   const Case cases[] = {
-      {"grandparent moved", [](const Chain& c) { c.top->GetTransform().SetLocalPosition({-5, 2, 1}); }},
-      {"grandparent turned", [](const Chain& c) { c.top->GetTransform().SetLocalEulerAngles({0, 10, 0}); }},
-      {"grandparent scaled", [](const Chain& c) { c.top->GetTransform().SetLocalScale({3, 3, 3}); }},
-      {"parent put in the world", [](const Chain& c) { c.middle->GetTransform().SetPosition({7, 7, 7}); }},
+      {"grandparent moved",
+       [](const Chain& c) {
+         c.top->GetTransform().SetLocalPosition({-5, 2, 1});
+       }},
+      {"grandparent turned",
+       [](const Chain& c) {
+         c.top->GetTransform().SetLocalEulerAngles({0, 10, 0});
+       }},
+      {"grandparent scaled",
+       [](const Chain& c) {
+         c.top->GetTransform().SetLocalScale({3, 3, 3});
+       }},
+      {"parent put in the world",
+       [](const Chain& c) {
+         c.middle->GetTransform().SetPosition({7, 7, 7});
+       }},
       {"parent turned in the world",
        [](const Chain& c) { c.middle->GetTransform().SetRotation(Quat::Euler(0, 0, 60)); }},
-      {"child moved, then its parent", [](const Chain& c) {
+      {"child moved, then its parent",
+       [](const Chain& c) {
          c.bottom->GetTransform().SetLocalPosition({0, 0, 1});
          c.middle->GetTransform().SetLocalPosition({1, 1, 1});
        }},
-      {"parent under another parent, world kept", [](const Chain& c) {
+      {"parent under another parent, world kept",
+       [](const Chain& c) {
          GameObject* other = GameObject::Create("other");
          other->GetTransform().SetLocalPosition({0, 5, 0});
          other->GetTransform().SetLocalEulerAngles({0, 0, 45});
          c.middle->GetTransform().SetParent(&other->GetTransform(), true);
        }},
-      {"parent under another parent, local kept", [](const Chain& c) {
+      {"parent under another parent, local kept",
+       [](const Chain& c) {
          GameObject* other = GameObject::Create("other");
          other->GetTransform().SetLocalPosition({0, 5, 0});
          c.middle->GetTransform().SetParent(&other->GetTransform(), false);
@@ -101,8 +116,8 @@ TEST(TransformTest, ChangesReachEverythingBelowAfterAPlacementWasRead) {
     k.change(c);
     // The same tree made from scratch with the locals the change left.
     const Chain fresh = MakeChain("fresh ");
-    for (auto [from, to] : {std::pair{c.top, fresh.top}, std::pair{c.middle, fresh.middle},
-                            std::pair{c.bottom, fresh.bottom}}) {
+    for (auto [from, to] :
+         {std::pair{c.top, fresh.top}, std::pair{c.middle, fresh.middle}, std::pair{c.bottom, fresh.bottom}}) {
       to->GetTransform().SetLocalPosition(from->GetTransform().LocalPosition());
       to->GetTransform().SetLocalRotation(from->GetTransform().LocalRotation());
       to->GetTransform().SetLocalScale(from->GetTransform().LocalScale());
