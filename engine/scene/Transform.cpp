@@ -13,9 +13,14 @@ namespace reaper {
 Transform::~Transform() = default;
 
 void Transform::Recompute() const {
-  const Vec3 axisX = localRotation_ * Vec3{localScale_.x, 0.0f, 0.0f};
-  const Vec3 axisY = localRotation_ * Vec3{0.0f, localScale_.y, 0.0f};
-  const Vec3 axisZ = localRotation_ * Vec3{0.0f, 0.0f, localScale_.z};
+  // The columns of the local rotation matrix, scaled.
+  const Quat& q = localRotation_;
+  const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  const Vec3 axisX = Vec3{1.0f - 2.0f * (yy + zz), 2.0f * (xy + wz), 2.0f * (xz - wy)} * localScale_.x;
+  const Vec3 axisY = Vec3{2.0f * (xy - wz), 1.0f - 2.0f * (xx + zz), 2.0f * (yz + wx)} * localScale_.y;
+  const Vec3 axisZ = Vec3{2.0f * (xz + wy), 2.0f * (yz - wx), 1.0f - 2.0f * (xx + yy)} * localScale_.z;
   if (!parent_) {
     world_ = {localPosition_, localRotation_, localScale_, axisX, axisY, axisZ};
   } else {
