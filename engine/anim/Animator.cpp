@@ -208,6 +208,9 @@ void Animator::ApplyMotion() {
       st.loop ? static_cast<float>(passes - std::floor(passes)) : static_cast<float>(std::min(passes, 1.0));
   const ClipMotion::Offset o = ClipMotion::Evaluate(st.motion, phase, st.amount);
   Transform* t = MotionTarget();
+  // A pose that holds (fallen over, a door left open) leaves the model where
+  // it is instead of moving it by nothing every frame.
+  if (motionApplied_ && o.position == appliedPosition_ && o.rotation == appliedRotation_) return;
   t->SetLocalPosition(t->LocalPosition() - appliedPosition_ + o.position);
   t->SetLocalRotation(t->LocalRotation() * appliedRotation_.Inverse() * o.rotation);
   appliedPosition_ = o.position;

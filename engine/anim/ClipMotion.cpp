@@ -40,10 +40,15 @@ Offset Evaluate(Kind kind, float phase, float amount) {
     case Kind::Idle:
       o.position.y = 0.03f * amount * std::sin(kTwoPi * p);
       break;
-    case Kind::Walk:
-      o.position.y = 0.12f * amount * std::abs(std::sin(kTwoPi * 2.0f * p));
-      o.rotation = Quat::Euler(0, 0, 4.0f * amount * std::sin(kTwoPi * p));
+    case Kind::Walk: {
+      // The hop runs at twice the sway's rate: sin 2a = 2 sin a cos a, so
+      // one sine and cosine serve both.
+      const float s = std::sin(kTwoPi * p);
+      const float c = std::cos(kTwoPi * p);
+      o.position.y = 0.12f * amount * std::abs(2.0f * s * c);
+      o.rotation = Quat::Euler(0, 0, 4.0f * amount * s);
       break;
+    }
     case Kind::Attack:
       o.rotation = Quat::Euler(60.0f * amount * std::sin(Mathf::kPi * p), 0, 0);
       break;

@@ -25,10 +25,19 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
 }
 
 Quat Quat::Euler(Vec3 d) {
-  const Quat qx = AngleAxis(d.x, Vec3::Right());
-  const Quat qy = AngleAxis(d.y, Vec3::Up());
-  const Quat qz = AngleAxis(d.z, Vec3::Forward());
-  return qy * qx * qz;
+  // Most callers turn about one axis (a yaw, a sway, a fall); a zero angle is
+  // the identity, which leaves the product as it is.
+  auto about = [](float degrees, int axis) {
+    const float half = degrees * kDegToRad * 0.5f;
+    Quat q{0.0f, 0.0f, 0.0f, std::cos(half)};
+    (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = std::sin(half);
+    return q;
+  };
+  Quat q;
+  if (d.y != 0.0f) q = about(d.y, 1);
+  if (d.x != 0.0f) q = q * about(d.x, 0);
+  if (d.z != 0.0f) q = q * about(d.z, 2);
+  return q;
 }
 
 Vec3 Quat::EulerAngles() const {
@@ -46,19 +55,6 @@ Vec3 Quat::EulerAngles() const {
     ez = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z)) * kRadToDeg;
   }
   return {WrapDegrees(ex), WrapDegrees(ey), WrapDegrees(ez)};
-}
-
-Quat Quat::Normalized() const {
-  const float m = std::sqrt(x * x + y * y + z * z + w * w);
-  if (m < 1e-8f) return Identity();
-  return {x / m, y / m, z / m, w / m};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-  // v' = v + 2w(q x v) + 2 q x (q x v)
-  const Vec3 q{x, y, z};
-  const Vec3 t = Vec3::Cross(q, v) * 2.0f;
-  return v + t * w + Vec3::Cross(q, t);
 }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {

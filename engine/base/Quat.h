@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/base/Vec3.h"
 
 namespace reaper {
@@ -31,13 +33,22 @@ struct Quat {
   // Euler angles in degrees, each in [0, 360).
   Vec3 EulerAngles() const;
   Quat Inverse() const { return {-x, -y, -z, w}; }
-  Quat Normalized() const;
+  Quat Normalized() const {
+    const float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < 1e-8f) return Identity();
+    return {x / m, y / m, z / m, w / m};
+  }
 
   Quat operator*(Quat o) const {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
             w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
   }
-  Vec3 operator*(Vec3 v) const;
+  Vec3 operator*(Vec3 v) const {
+    // v' = v + 2w(q x v) + 2 q x (q x v)
+    const Vec3 q{x, y, z};
+    const Vec3 t = Vec3::Cross(q, v) * 2.0f;
+    return v + t * w + Vec3::Cross(q, t);
+  }
   constexpr bool operator==(const Quat&) const = default;
 };
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace reaper {
 
@@ -64,6 +67,8 @@ class Component {
  private:
   friend class GameObject;
   friend class Scene;
+  template <class T, class... Args>
+  friend std::unique_ptr<T> MakeComponent(Args&&... args);
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
@@ -71,7 +76,26 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
-  int liveIndex_ = -1;  // slot in the scene's update list while live
+  int liveIndex_ = -1;  // slot in the scene's list of live components
+  // Whether the type has its own Update / LateUpdate. A component made
+  // without its type known says yes to both; the scene lists only those that
+  // do, so the many that never update cost nothing per frame.
+  bool hasUpdate_ = true;
+  bool hasLateUpdate_ = true;
+  int updateIndex_ = -1;  // slots in the scene's frame lists while live
+  int lateUpdateIndex_ = -1;
 };
+
+// A new T that the scene calls each frame only for the hooks T (or a base
+// between it and Component) declares.
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  // Naming a hook through T finds the nearest class that declares it.
+  c->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  c->hasLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+  return c;
+}
 
 }  // namespace reaper

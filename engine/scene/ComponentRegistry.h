@@ -20,7 +20,7 @@ bool Has(std::string_view typeName);
 
 template <class T>
 void Register() {
-  Register(T::StaticTypeName(), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); });
+  Register(T::StaticTypeName(), []() -> std::unique_ptr<Component> { return MakeComponent<T>(); });
 }
 }  // namespace ComponentRegistry
 

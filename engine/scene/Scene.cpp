@@ -33,6 +33,9 @@ Scene::~Scene() {
   for (std::size_t i = 0; i < roots_.size(); ++i) DestroyTree(*roots_[i]);
   pendingDestroy_.clear();
   live_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  firstUnstarted_ = 0;
   roots_.clear();
   graveyard_.clear();
   if (g_active == this) g_active = previousActive_;
@@ -78,13 +81,19 @@ void Scene::RefreshLive(Component& c) {
   if (want) {
     c.liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(&c);
+    if (c.hasUpdate_) {
+      c.updateIndex_ = static_cast<int>(updaters_.size());
+      updaters_.push_back(&c);
+    }
+    if (c.hasLateUpdate_) {
+      c.lateUpdateIndex_ = static_cast<int>(lateUpdaters_.size());
+      lateUpdaters_.push_back(&c);
+    }
     c.OnEnable();
   } else {
-    if (c.liveIndex_ >= 0) {
-      live_[static_cast<std::size_t>(c.liveIndex_)] = nullptr;
-      holes_ = true;
-    }
-    c.liveIndex_ = -1;
+    Unlist(live_, c.liveIndex_);
+    Unlist(updaters_, c.updateIndex_);
+    Unlist(lateUpdaters_, c.lateUpdateIndex_);
     c.OnDisable();
     if (iterating_ == 0) Compact();
   }
@@ -225,16 +234,21 @@ GameObject* Scene::Find(std::string_view path) const {
 
 void Scene::RunUpdate() {
   ++iterating_;
-  const std::size_t n = live_.size();  // components made live this frame start next frame
-  for (std::size_t i = 0; i < n; ++i) {
+  // Components made live from here on start (and update) next frame. Those
+  // that became live again after a Start of theirs come after
+  // firstUnstarted_ too; they are passed over.
+  const std::size_t n = live_.size();
+  const std::size_t updating = updaters_.size();
+  for (std::size_t i = firstUnstarted_; i < n; ++i) {
     Component* c = live_[i];
     if (c && !c->started_) {
       c->started_ = true;
       c->Start();
     }
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
+  firstUnstarted_ = n;
+  for (std::size_t i = 0; i < updating; ++i) {
+    Component* c = updaters_[i];
     if (c && c->started_) c->Update();
   }
   if (--iterating_ == 0) Compact();
@@ -242,9 +256,9 @@ void Scene::RunUpdate() {
 
 void Scene::RunLateUpdate() {
   ++iterating_;
-  const std::size_t n = live_.size();
+  const std::size_t n = lateUpdaters_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
+    Component* c = lateUpdaters_[i];
     if (c && c->started_) c->LateUpdate();
   }
   if (--iterating_ == 0) Compact();
@@ -270,16 +284,35 @@ std::size_t Scene::LiveComponentCount() const {
   return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(), [](Component* c) { return c; }));
 }
 
-void Scene::Compact() {
-  if (!holes_) return;
-  std::size_t w = 0;
-  for (std::size_t r = 0; r < live_.size(); ++r) {
-    if (!live_[r]) continue;
-    live_[r]->liveIndex_ = static_cast<int>(w);
-    live_[w++] = live_[r];
+void Scene::Unlist(std::vector<Component*>& list, int& index) {
+  if (index >= 0) {
+    list[static_cast<std::size_t>(index)] = nullptr;
+    ++holes_;
   }
-  live_.resize(w);
-  holes_ = false;
+  index = -1;
+}
+
+void Scene::Compact() {
+  // The passes step over holes; closing them walks every list, so it waits
+  // until they are a good share of the lists (pooled characters leave a
+  // dozen or so each time one goes back to its pool).
+  if (holes_ * 8 <= live_.size() + updaters_.size() + lateUpdaters_.size()) return;
+  auto squeeze = [](std::vector<Component*>& list, int Component::*index, std::size_t* mark) {
+    std::size_t w = 0;
+    std::size_t markTo = mark ? *mark : 0;
+    for (std::size_t r = 0; r < list.size(); ++r) {
+      if (mark && r == *mark) markTo = w;
+      if (!list[r]) continue;
+      list[r]->*index = static_cast<int>(w);
+      list[w++] = list[r];
+    }
+    if (mark) *mark = *mark >= list.size() ? w : markTo;
+    list.resize(w);
+  };
+  squeeze(live_, &Component::liveIndex_, &firstUnstarted_);
+  squeeze(updaters_, &Component::updateIndex_, nullptr);
+  squeeze(lateUpdaters_, &Component::lateUpdateIndex_, nullptr);
+  holes_ = 0;
 }
 
 GameObject* Scene::BuildNode(const Template& source, const void* nodePtr, Transform* parent, int depth) {

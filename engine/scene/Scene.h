@@ -74,19 +74,28 @@ class Scene {
   void MarkGone(GameObject& object);
   GameObject* BuildNode(const Template& source, const void* node, Transform* parent, int depth);
   void Compact();
+  // Takes a component off one of the frame lists, leaving a hole that the
+  // next Compact closes (a pass running over the list skips it).
+  void Unlist(std::vector<Component*>& list, int& index);
   template <class Visit>
   void WalkChildren(GameObject& object, Visit&& visit);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> live_;
+  // The live components that have an Update / a LateUpdate, in the order
+  // they became live.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  // Every live component before this place in live_ has had its Start.
+  std::size_t firstUnstarted_ = 0;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> walk_;  // scratch stack of the activation walks  // null where a queued object went earlier
   // Objects destroyed during the frame, freed when the frame's destructions run.
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   int iterating_ = 0;
-  bool holes_ = false;
-  int building_ = 0;      // > 0 while a template is being built: callbacks wait
-  bool closing_ = false;  // the scene is being torn down: nothing new comes alive
+  std::size_t holes_ = 0;  // places left empty in the lists since they were last closed
+  int building_ = 0;       // > 0 while a template is being built: callbacks wait
+  bool closing_ = false;   // the scene is being torn down: nothing new comes alive
   Scene* previousActive_ = nullptr;
 };
 

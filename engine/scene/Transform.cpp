@@ -12,28 +12,44 @@ namespace reaper {
 
 Transform::~Transform() = default;
 
-Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Transform::Recompute() const {
+  // The columns of the local rotation matrix, scaled.
+  const Quat& q = localRotation_;
+  const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  const Vec3 axisX = Vec3{1.0f - 2.0f * (yy + zz), 2.0f * (xy + wz), 2.0f * (xz - wy)} * localScale_.x;
+  const Vec3 axisY = Vec3{2.0f * (xy - wz), 1.0f - 2.0f * (xx + zz), 2.0f * (yz + wx)} * localScale_.y;
+  const Vec3 axisZ = Vec3{2.0f * (xz + wy), 2.0f * (yz - wx), 1.0f - 2.0f * (xx + yy)} * localScale_.z;
+  if (!parent_) {
+    world_ = {localPosition_, localRotation_, localScale_, axisX, axisY, axisZ};
+  } else {
+    const WorldPlacement& p = parent_->World();
+    auto toWorld = [&p](Vec3 v) { return p.axisX * v.x + p.axisY * v.y + p.axisZ * v.z; };
+    // The product of unit rotations drifts from unit length only by rounding;
+    // normalising at each level keeps it one.
+    world_ = {toWorld(localPosition_) + p.position,
+              (p.rotation * localRotation_).Normalized(),
+              Vec3::Scale(p.scale, localScale_),
+              toWorld(axisX),
+              toWorld(axisY),
+              toWorld(axisZ)};
+  }
+  moved_ = false;
+}
 
-void Transform::SetPosition(Vec3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
+void Transform::MarkChildrenMoved() {
+  for (const auto& child : children_) child->GetTransform().MarkMoved();
+}
 
-Quat Transform::Rotation() const {
-  if (!parent_) return localRotation_;
-  // Up the tree without recursion; one normalisation at the end keeps the
-  // product a unit quaternion (each local rotation already is one).
-  Quat world = localRotation_;
-  for (const Transform* t = parent_; t; t = t->parent_) world = t->localRotation_ * world;
-  return world.Normalized();
+void Transform::SetPosition(Vec3 world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  MarkMoved();
 }
 
 void Transform::SetRotation(Quat world) {
   localRotation_ = parent_ ? (parent_->Rotation().Inverse() * world).Normalized() : world.Normalized();
-}
-
-Vec3 Transform::LossyScale() const { return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_; }
-
-Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 p = localRotation_ * Vec3::Scale(localScale_, local) + localPosition_;
-  return parent_ ? parent_->TransformPoint(p) : p;
+  MarkMoved();
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
@@ -86,6 +102,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
   parent_ = parent;
   SiblingList().push_back(std::move(self));
+  MarkMoved();  // the whole branch now hangs from somewhere else
 
   if (worldPositionStays) {
     SetPosition(worldPos);

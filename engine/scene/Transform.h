@@ -23,28 +23,45 @@ class Transform {
   GameObject& GetGameObject() const { return *owner_; }
 
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkMoved();
+  }
   Quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    MarkMoved();
+  }
   Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = Quat::Euler(degrees);
+    MarkMoved();
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkMoved();
+  }
 
-  Vec3 Position() const;
+  Vec3 Position() const { return World().position; }
   void SetPosition(Vec3 world);
-  Quat Rotation() const;
+  Quat Rotation() const { return World().rotation; }
   void SetRotation(Quat world);
   Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
   // World scale, ignoring any skew that rotated parents would introduce.
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const { return World().scale; }
 
   Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
   Vec3 Right() const { return Rotation() * Vec3::Right(); }
   Vec3 Up() const { return Rotation() * Vec3::Up(); }
 
-  Vec3 TransformPoint(Vec3 local) const;
+  // Through the whole chain of parents, skew from a rotated child of a
+  // non-uniformly scaled parent included.
+  Vec3 TransformPoint(Vec3 local) const {
+    const WorldPlacement& w = World();
+    return w.axisX * local.x + w.axisY * local.y + w.axisZ * local.z + w.position;
+  }
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
 
@@ -75,7 +92,34 @@ class Transform {
   friend class GameObject;
   friend class Scene;
 
+  // The placement in the world, kept until this object or one of its
+  // parents moves: most objects stand still in a frame while colliders,
+  // agents and the renderer ask for their world placement many times.
+  struct WorldPlacement {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::One();
+    // The images of the local axes, scaled (the columns of the world matrix).
+    Vec3 axisX = Vec3::Right();
+    Vec3 axisY = Vec3::Up();
+    Vec3 axisZ = Vec3::Forward();
+  };
+
   std::vector<std::unique_ptr<GameObject>>& SiblingList() const;
+  const WorldPlacement& World() const {
+    if (moved_) Recompute();
+    return world_;
+  }
+  void Recompute() const;
+  // A moved object is stale with everything under it. A stale object's
+  // children are all stale (a fresh one's parents are all fresh), so the walk
+  // stops where it meets a stale one.
+  void MarkMoved() {
+    if (moved_) return;
+    moved_ = true;
+    MarkChildrenMoved();
+  }
+  void MarkChildrenMoved();
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -83,6 +127,8 @@ class Transform {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
+  mutable WorldPlacement world_;
+  mutable bool moved_ = true;
 };
 
 }  // namespace reaper

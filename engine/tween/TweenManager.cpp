@@ -124,6 +124,7 @@ Tween TweenManager::Make(Kind kind, const void* target, Transform* transform, fl
     index = static_cast<std::uint32_t>(slots_.size());
     slots_.push_back(std::make_unique<Slot>());
   }
+  inUseEnd_ = std::max(inUseEnd_, static_cast<std::size_t>(index) + 1);
   Slot& s = *slots_[index];
   s.used = true;
   s.started = false;
@@ -350,7 +351,7 @@ void TweenManager::Finish(std::uint32_t index, bool complete) {
 
 void TweenManager::Tick(FrameStage) {
   ++ticking_;
-  const std::size_t n = slots_.size();
+  const std::size_t n = inUseEnd_;
   for (std::size_t i = 0; i < n; ++i) {
     Slot& s = *slots_[i];
     if (!s.used || s.bornThisTick) continue;
@@ -377,8 +378,10 @@ void TweenManager::Tick(FrameStage) {
     else
       Apply(s, Easing::Evaluate(s.ease, t));
   }
-  if (--ticking_ == 0)
-    for (auto& s : slots_) s->bornThisTick = false;
+  if (--ticking_ == 0) {
+    while (inUseEnd_ > 0 && !slots_[inUseEnd_ - 1]->used) --inUseEnd_;
+    for (std::size_t i = 0; i < inUseEnd_; ++i) slots_[i]->bornThisTick = false;
+  }
 }
 
 int TweenManager::Kill(const void* target, bool complete) {
@@ -388,7 +391,7 @@ int TweenManager::Kill(const void* target, bool complete) {
     // tweens under the walk, and no list of victims is needed (windows kill
     // their animations this way every time they open or close).
     int killed = 0;
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+    for (std::uint32_t i = 0; i < inUseEnd_; ++i) {
       if (slots_[i]->used && slots_[i]->target == target) {
         Finish(i, false);
         ++killed;
@@ -399,7 +402,7 @@ int TweenManager::Kill(const void* target, bool complete) {
   // Pick the victims first: a completion callback may start tweens on the
   // same target in freed slots, and those are not part of this kill.
   std::vector<Tween> victims;
-  for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+  for (std::uint32_t i = 0; i < inUseEnd_; ++i) {
     const Slot& s = *slots_[i];
     if (s.used && s.target == target) victims.push_back(Tween(serial_, i, s.generation));
   }

@@ -136,6 +136,10 @@ class TweenManager final : public FrameSystem {
   std::vector<std::unique_ptr<Slot>> slots_;
   std::vector<std::uint32_t> free_;
   std::size_t activeCount_ = 0;
+  // No slot at or after this place is in use: the walks stop here, so a
+  // manager with room for hundreds of tweens and a handful running walks a
+  // handful.
+  std::size_t inUseEnd_ = 0;
   int ticking_ = 0;
 };
 

@@ -45,32 +45,8 @@ GameObject* ObjectPool::GetGO(std::string_view path, std::string_view name, Tran
     if (go->Name() != instanceName_) go->SetName(instanceName_);
     go->GetTransform().SetParent(parentTrans, true);
   } else {
-    std::shared_ptr<const Template> source;
-    if (auto cached = GODic.find(name); cached != GODic.end()) {
-      source = cached->second;
-    } else {
-      std::string resource;
-      if (!path.empty()) {
-        resource.assign(path);
-        resource += '/';
-      }
-      resource += name;
-      source = LocalAssetMgr::Instance().Load_Template(resource);
-      if (!source) return nullptr;
-      GODic.emplace(std::string(name), source);
-    }
-    Scene* scene = Scene::Active();
-    if (!scene) return nullptr;
-    ++madeCount_;
-    // The free list gets room for every object of its name now, so giving
-    // them all back later never grows it.
-    FreeList& list = poolDic[instanceName_];
-    ++list.made;
-    if (list.items.capacity() < list.made) list.items.reserve(2 * list.made);
-    go = scene->Instantiate(*source, parentTrans);
+    go = Make(path, name, parentTrans);
     if (!go) return nullptr;
-    // Instantiating may have woken components that took from the pool.
-    go->SetName(std::string(name) + "(Clone)");
   }
 
   if (isResetPos) {
@@ -79,6 +55,56 @@ GameObject* ObjectPool::GetGO(std::string_view path, std::string_view name, Tran
   }
   go->SetActive(true);
   return go;
+}
+
+GameObject* ObjectPool::Make(std::string_view path, std::string_view name, Transform* parentTrans) {
+  std::shared_ptr<const Template> source;
+  if (auto cached = GODic.find(name); cached != GODic.end()) {
+    source = cached->second;
+  } else {
+    std::string resource;
+    if (!path.empty()) {
+      resource.assign(path);
+      resource += '/';
+    }
+    resource += name;
+    source = LocalAssetMgr::Instance().Load_Template(resource);
+    if (!source) return nullptr;
+    GODic.emplace(std::string(name), source);
+  }
+  Scene* scene = Scene::Active();
+  if (!scene) return nullptr;
+  ++madeCount_;
+  // The free list gets room for every object of its name now, so giving
+  // them all back later never grows it.
+  std::string instanceName = std::string(name) + "(Clone)";
+  FreeList& list = poolDic[instanceName];
+  ++list.made;
+  if (list.items.capacity() < list.made) list.items.reserve(2 * list.made);
+  GameObject* go = scene->Instantiate(*source, parentTrans);
+  if (!go) return nullptr;
+  // Instantiating may have woken components that took from the pool.
+  go->SetName(std::move(instanceName));
+  return go;
+}
+
+void ObjectPool::Prewarm(std::string_view path, std::string_view name, std::size_t count) {
+  if (!poolTrans) return;
+  if (!prewarmTrans) {
+    // Built under a switched-off holder, nothing in a new instance wakes up
+    // (no effect plays, no sound, no tween) until it is first taken.
+    GameObject* holder = poolTrans->GetGameObject().GetScene().CreateGameObject("Prewarm", poolTrans);
+    holder->SetActive(false);
+    prewarmTrans = &holder->GetTransform();
+  }
+  std::string instanceName = std::string(name) + "(Clone)";
+  while (FreeCount(instanceName) < count) {
+    GameObject* go = Make(path, name, prewarmTrans);
+    if (!go) return;  // the template is missing; the loader has said so
+    go->SetActive(false);
+    go->GetTransform().SetParent(poolTrans, true);
+    poolDic[instanceName].Push(go);
+  }
 }
 
 GameObject* ObjectPool::Recycle(GameObject* o, bool isResetParent) {

@@ -40,6 +40,11 @@ class ObjectPool : public Singleton<ObjectPool> {
   // isResetParent it also moves under the pool root (world placement kept).
   GameObject* Recycle(GameObject* o, bool isResetParent);
 
+  // Makes instances of a template ahead of need until `count` wait free, so
+  // the first busy moment does not build them in the middle of a frame. They
+  // wake (Awake, OnEnable) when first taken.
+  void Prewarm(std::string_view path, std::string_view name, std::size_t count);
+
   Transform* PoolTrans() const { return poolTrans; }
   Transform* GetTrans() const { return poolTrans; }
   std::size_t FreeCount(std::string_view instanceName) const;
@@ -60,9 +65,13 @@ class ObjectPool : public Singleton<ObjectPool> {
     void Push(GameObject* o);
   };
 
+  // A new instance of the template under `parentTrans`, counted as made.
+  GameObject* Make(std::string_view path, std::string_view name, Transform* parentTrans);
+
   std::map<std::string, FreeList, std::less<>> poolDic;
   std::map<std::string, std::shared_ptr<const Template>, std::less<>> GODic;
   Transform* poolTrans = nullptr;
+  Transform* prewarmTrans = nullptr;  // switched off: instances are built here
   std::uint64_t madeCount_ = 0;
   std::string instanceName_;  // reused: a name is put together on every take
 };

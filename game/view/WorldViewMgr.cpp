@@ -47,6 +47,10 @@ void WorldViewMgr::InitView() {
     return;
   }
   view->SetData(go, world);
+  // Every grave can pay at once: one pop-up and one soul effect each.
+  ObjectPool& pool = ObjectPool::Instance();
+  pool.Prewarm("Particle", "FxEarn", GraveView::kGraveCount);
+  pool.Prewarm("Particle", "fx_soulTomb", GraveView::kGraveCount);
 }
 
 void WorldViewMgr::InstallHooks() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,99 @@ TEST_F(SceneTest, TemplatesBuildTreesAwakeBeforeEnable) {
   EXPECT_EQ(top->GetTransform().LocalPosition(), Vec3(1, 2, 3));
   EXPECT_NE(top->GetTransform().Find("kid"), nullptr);
   EXPECT_EQ(calls, (std::vector<std::string>{"top:Awake", "kid:Awake", "top:OnEnable", "kid:OnEnable"}));
+}
+
+// Components with only some of the frame hooks: the scene keeps them in
+// separate lists, which must still call every hook in the order the
+// components became live, start each component once, and follow disabling,
+// re-enabling and making components live in the middle of a pass.
+class LateOnly : public Component {
+  REAPER_COMPONENT(LateOnly)
+  void Start() override { Note("Start"); }
+  void LateUpdate() override { Note("Late"); }
+  void Note(const char* what) {
+    if (g_calls) g_calls->push_back(tag + ":" + what);
+  }
+  std::string tag;
+};
+
+class StartOnly : public Component {
+  REAPER_COMPONENT(StartOnly)
+  void Start() override {
+    if (g_calls) g_calls->push_back(tag + ":Start");
+  }
+  std::string tag;
+};
+
+// Turns on another object from its Update: what it turns on starts next frame.
+class Spawner : public Recorder {
+  REAPER_COMPONENT(Spawner)
+  void Update() override {
+    Recorder::Update();
+    if (target) target->SetActive(true);
+    target = nullptr;
+  }
+  GameObject* target = nullptr;
+};
+
+TEST_F(SceneTest, FrameHooksRunOnlyForTheirComponentsInLiveOrder) {
+  GameObject* a = GameObject::Create("a");
+  a->AddComponent<Recorder>()->tag = "a";
+  GameObject* b = GameObject::Create("b");
+  b->AddComponent<LateOnly>()->tag = "b";
+  GameObject* c = GameObject::Create("c");
+  c->AddComponent<StartOnly>()->tag = "c";
+  // Made through a factory that does not know the type: it still updates.
+  GameObject* d = GameObject::Create("d");
+  auto untyped = std::make_unique<Recorder>();
+  untyped->tag = "d";
+  d->AddComponent(std::move(untyped));
+  engine.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"?:Awake", "?:OnEnable", "d:Awake", "d:OnEnable", "a:Start", "b:Start",
+                                             "c:Start", "d:Start", "a:Update", "d:Update", "b:Late"}));
+
+  // a leaves before e arrives: the hole it leaves must not hide e's Start.
+  calls.clear();
+  a->SetActive(false);
+  GameObject* e = GameObject::Create("e");
+  e->AddComponent<LateOnly>()->tag = "e";
+  engine.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:OnDisable", "e:Start", "d:Update", "b:Late", "e:Late"}));
+
+  // Back again: after the others, and without a second Start.
+  calls.clear();
+  a->SetActive(true);
+  engine.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:OnEnable", "d:Update", "a:Update", "b:Late", "e:Late"}));
+
+  // Turned on during the update pass: its LateUpdate waits for its Start.
+  calls.clear();
+  GameObject* f = GameObject::Create("f");
+  f->SetActive(false);
+  f->AddComponent<LateOnly>()->tag = "f";
+  GameObject* g = GameObject::Create("g");
+  auto* spawner = g->AddComponent<Spawner>();
+  spawner->tag = "g";
+  spawner->target = f;
+  engine.Step();
+  engine.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"?:Awake", "?:OnEnable", "g:Start", "d:Update", "a:Update", "g:Update",
+                                             "b:Late", "e:Late", "f:Start", "d:Update", "a:Update", "g:Update",
+                                             "b:Late", "e:Late", "f:Late"}));
+
+  // A crowd leaves at once, so the lists close their holes and everything
+  // behind them moves up, a component still waiting for its Start too.
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 40; ++i) crowd.push_back(GameObject::Create("crowd"));
+  for (GameObject* one : crowd) one->AddComponent<StartOnly>();
+  engine.Step();
+  calls.clear();
+  GameObject* h = GameObject::Create("h");
+  h->AddComponent<LateOnly>()->tag = "h";
+  for (GameObject* one : crowd) one->SetActive(false);
+  engine.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"h:Start", "d:Update", "a:Update", "g:Update", "b:Late", "e:Late",
+                                             "f:Late", "h:Late"}));
 }
 
 }  // namespace

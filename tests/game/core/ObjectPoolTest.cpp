@@ -8,6 +8,7 @@
 
 #include "engine/base/WallClock.h"
 #include "engine/run/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/LocalAssetMgr.h"
@@ -72,6 +73,51 @@ TEST_F(ObjectPoolTest, RecycledObjectsComeBackOldestFirstUnderTheirName) {
   pool.Recycle(first, false);
   EXPECT_EQ(pool.FreeCount("Renamed"), 1u);
   EXPECT_NE(pool.Get("Ghost", true), first);
+}
+
+int g_wakes = 0;
+int g_enables = 0;
+
+// Counts how often instances wake, to tell a prewarmed instance from a taken one.
+class WakeCounter : public Component {
+  REAPER_COMPONENT(WakeCounter)
+  void Awake() override { ++g_wakes; }
+  void OnEnable() override { ++g_enables; }
+};
+
+TEST_F(ObjectPoolTest, PrewarmedInstancesSleepUntilTakenAndServeTheFirstTakes) {
+  ComponentRegistry::Register<WakeCounter>();
+  std::ofstream(assets / "Prefab/Fx/Pop.json") << R"({"name": "Pop", "components": [{"type": "WakeCounter"}]})";
+  g_wakes = g_enables = 0;
+  pool.Prewarm("Fx", "Pop", 3);
+  EXPECT_EQ(pool.FreeCount("Pop(Clone)"), 3u);
+  EXPECT_EQ(pool.MadeCount(), 3u);
+  EXPECT_EQ(g_wakes, 0);
+  EXPECT_EQ(g_enables, 0);
+
+  GameObject* parent = GameObject::Create("Row");
+  GameObject* taken[3];
+  for (GameObject*& t : taken) {
+    t = pool.Get("Fx", "Pop", &parent->GetTransform(), true);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->ActiveInHierarchy());
+    EXPECT_EQ(t->Name(), "Pop(Clone)");
+  }
+  EXPECT_EQ(pool.MadeCount(), 3u);  // the takes built nothing
+  EXPECT_EQ(g_wakes, 3);
+  EXPECT_EQ(g_enables, 3);
+
+  // Asking again tops up to the count given; instances out in play do not count.
+  pool.Recycle(taken[0], true);
+  pool.Prewarm("Fx", "Pop", 2);
+  EXPECT_EQ(pool.FreeCount("Pop(Clone)"), 2u);
+  EXPECT_EQ(pool.MadeCount(), 4u);
+
+  // A missing template makes nothing and says so.
+  test::LogCapture log;
+  pool.Prewarm("Fx", "Missing", 2);
+  EXPECT_EQ(pool.FreeCount("Missing(Clone)"), 0u);
+  EXPECT_TRUE(log.Contains("Missing")) << log.Dump();
 }
 
 TEST_F(ObjectPoolTest, RecycleWithoutResetKeepsTheParent) {

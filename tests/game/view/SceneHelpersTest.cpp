@@ -43,14 +43,15 @@ TEST_F(SceneHelpersTest, GainPopUpShowsTheGainRisesAndReturnsToThePool) {
     const char* text;
   };
   const Case cases[] = {{40, false, "+40"}, {40, true, "+40X2"}, {1234, false, "+1.23K"}, {2.5e6, true, "+2.5MX2"}};
-  GameObject* first = nullptr;
+  ObjectPool& pool = ObjectPool::Instance();
+  const std::size_t free = pool.FreeCount("FxEarn(Clone)");
+  ASSERT_GT(free, 0u) << "the world builds its pop-ups at start";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Send::SendMsg(SendType::UseAD, {MsgValue(c.doubled), MsgValue(ADType::DoubleGain)});
-    GameObject* pop = ObjectPool::Instance().Get("Particle", "FxEarn", false);
+    GameObject* pop = pool.Get("Particle", "FxEarn", false);
     ASSERT_NE(pop, nullptr);
-    if (!first) first = pop;
-    EXPECT_EQ(pop, first) << "the pool hands the returned pop-up out again";
+    EXPECT_EQ(pool.FreeCount("FxEarn(Clone)"), free - 1) << "the pool hands out a pop-up it has";
     pop->GetTransform().SetPosition({2, 3, 4});
     auto* proxy = pop->GetComponent<GainProxy>();
     ASSERT_NE(proxy, nullptr);
@@ -63,7 +64,7 @@ TEST_F(SceneHelpersTest, GainPopUpShowsTheGainRisesAndReturnsToThePool) {
     EXPECT_TRUE(pop->ActiveSelf());
     game.RunSeconds(0.6);
     EXPECT_FALSE(pop->ActiveSelf()) << "the end event never returned the pop-up";
-    EXPECT_EQ(ObjectPool::Instance().FreeCount("FxEarn(Clone)"), 1u);
+    EXPECT_EQ(pool.FreeCount("FxEarn(Clone)"), free) << "the pop-up went back";
   }
 }
 
