@@ -8,6 +8,7 @@
 #include "bench/AllocationCounter.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/base/Quat.h"
 #include "engine/base/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -63,6 +64,79 @@ void BM_TriggerStep(benchmark::State& state) {
   state.counters["allocs/iter"] = allocations.PerIteration(state);
 }
 BENCHMARK(BM_TriggerStep)->Arg(50)->Arg(200)->Arg(800);
+
+// The graveyard's own layout: `people` characters under a pool root, each
+// with a body sphere and a feet sphere on a child, walking and turning every
+// frame; ten box tap areas on the graves and ten door boxes on the houses,
+// each six objects down the tree and never moving, and one sphere trigger.
+void BM_TriggerStepGraveyard(benchmark::State& state) {
+  Engine engine;
+  auto nest = [](const char* name, Transform* parent, Vec3 at) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->GetTransform().SetLocalPosition(at);
+    return &go->GetTransform();
+  };
+  auto box = [](Transform* at, Vec3 size) {
+    auto* b = at->GetGameObject().AddComponent<BoxCollider>();
+    b->SetSize(size);
+    b->SetCenter({0, size.y * 0.5f, 0});
+    b->SetIsTrigger(true);
+  };
+  Transform* world = nest("World", nullptr, {});
+  Transform* graves = nest("Graves", world, {0, 0, 2});
+  for (int i = 0; i < 10; ++i) {
+    Transform* spot = nest("Spot", nest("Grave", graves, {-1.25f + 2.5f * static_cast<float>(i), 0, 0}), {});
+    box(nest("btnGrave", nest("Model", spot, {}), {}), {1.8f, 2.4f, 2.4f});
+  }
+  Transform* houses = nest("Houses", world, {0, 0, 14});
+  for (int i = 0; i < 10; ++i) {
+    Transform* house = nest("House", houses, {(i % 2 ? 7.0f : -7.0f), 0, 14.0f * static_cast<float>(i / 2)});
+    house->SetLocalEulerAngles({0, i % 2 ? -90.0f : 90.0f, 0});
+    box(nest("Door", nest("Front", nest("Model", house, {}), {}), {0, 0, 0.5f}), {1.6f, 2.2f, 1.8f});
+  }
+  auto* bat =
+      nest("Trigger", nest("Bat", world, {-2.8f, 1.5f, 4.6f}), {})->GetGameObject().AddComponent<SphereCollider>();
+  bat->SetRadius(0.9f);
+  bat->SetIsTrigger(true);
+
+  Transform* pool = nest("Pool", nullptr, {});
+  std::vector<Transform*> walkers;
+  for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
+    Transform* body = nest("people", pool, {});
+    auto* b = body->GetGameObject().AddComponent<SphereCollider>();
+    b->SetRadius(0.7f);
+    b->SetCenter({0, 0.8f, 0});
+    nest("Feet", body, {0, 0.3f, 0})->GetGameObject().AddComponent<SphereCollider>()->SetRadius(0.3f);
+    walkers.push_back(body);
+  }
+  // Headings to turn through, made once so the loop times the contacts
+  // rather than the trigonometry.
+  std::vector<Quat> headings;
+  for (int i = 0; i < 64; ++i) headings.push_back(Quat::Euler(0, 360.0f * static_cast<float>(i) / 64.0f, 0));
+  TriggerSystem triggers;
+  float t = 0;
+  int frame = 0;
+  AllocationCounter allocations;
+  for (auto _ : state) {
+    t += 1.0f / 60.0f;
+    ++frame;
+    // Up and down the street between the houses; one in ten crosses the
+    // doors' line and one in ten walks among the graves, as the crowd does.
+    for (std::size_t i = 0; i < walkers.size(); ++i) {
+      const float phase = t * 0.2f + static_cast<float>(i);
+      const float side = i % 2 ? 1.0f : -1.0f;
+      Vec3 at{side * (3.0f + 2.0f * std::sin(phase * 3.0f)), 0, 40.0f + 28.0f * std::sin(phase)};
+      if (i % 10 == 0) at.x = side * (7.0f + std::sin(phase * 5.0f));
+      if (i % 10 == 5) at = {10.0f + 12.0f * std::sin(phase), 0, 3.0f + std::sin(phase * 4.0f)};
+      walkers[i]->SetLocalPosition(at);
+      walkers[i]->SetLocalRotation(headings[(i + static_cast<std::size_t>(frame / 8)) % headings.size()]);
+    }
+    triggers.Step();
+  }
+  state.counters["contacts"] = static_cast<double>(triggers.ContactCount());
+  state.counters["allocs/iter"] = allocations.PerIteration(state);
+}
+BENCHMARK(BM_TriggerStepGraveyard)->Arg(55)->Iterations(20000);
 
 void BM_Raycast(benchmark::State& state) {
   Engine engine;

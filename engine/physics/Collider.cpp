@@ -16,10 +16,17 @@ Collider::~Collider() {
   if (listed_) Physics::Unlist(*this, false);
 }
 
+void Collider::SetIsTrigger(bool trigger) {
+  if (trigger == isTrigger_) return;
+  isTrigger_ = trigger;
+  // Trigger systems keep their list of triggers while the live set stays the same.
+  if (listed_) Physics::NoteChange();
+}
+
 void Collider::Read(const nlohmann::json& p) {
   if (!p.is_object()) return;
   center_ = ShapeQueries::ReadVec3(p, "center", center_);
-  if (auto it = p.find("isTrigger"); it != p.end() && it->is_boolean()) isTrigger_ = it->get<bool>();
+  if (auto it = p.find("isTrigger"); it != p.end() && it->is_boolean()) SetIsTrigger(it->get<bool>());
 }
 
 void Collider::OnEnable() {

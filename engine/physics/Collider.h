@@ -33,7 +33,7 @@ class Collider : public Component {
   Vec3 Center() const { return center_; }
   void SetCenter(Vec3 c) { center_ = c; }
   bool IsTrigger() const { return isTrigger_; }
-  void SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
+  void SetIsTrigger(bool trigger);
   // Unique for the process, never reused (pointers are, after a destroy).
   std::uint64_t Serial() const { return serial_; }
 

@@ -18,6 +18,7 @@ struct Registry {
   // the time, and a flat list takes them back without a node allocation.
   std::vector<std::pair<std::uint64_t, Collider*>> bySerial;
   std::vector<ColliderListener*> listeners;
+  std::uint64_t generation = 0;
 };
 Registry& Reg() {
   static Registry r;
@@ -78,6 +79,10 @@ Collider* FindLive(std::uint64_t serial) {
   return it != Reg().bySerial.end() && it->first == serial ? it->second : nullptr;
 }
 
+std::uint64_t Generation() { return Reg().generation; }
+
+void NoteChange() { ++Reg().generation; }
+
 void AddListener(ColliderListener* listener) {
   auto& l = Reg().listeners;
   if (std::find(l.begin(), l.end(), listener) == l.end()) l.push_back(listener);
@@ -94,6 +99,7 @@ void List(Collider& collider) {
   if (at != r.bySerial.end() && at->first == collider.Serial()) return;
   r.bySerial.insert(at, {collider.Serial(), &collider});
   r.live.push_back(&collider);
+  ++r.generation;
 }
 
 void Unlist(Collider& collider, bool usable) {
@@ -102,6 +108,7 @@ void Unlist(Collider& collider, bool usable) {
   if (at == r.bySerial.end() || at->first != collider.Serial()) return;
   r.bySerial.erase(at);
   r.live.erase(std::remove(r.live.begin(), r.live.end(), &collider), r.live.end());
+  ++r.generation;
   // Listeners may remove themselves while being told.
   SmallVector<ColliderListener*, 8> listeners;
   for (ColliderListener* l : r.listeners) listeners.push_back(l);

@@ -33,6 +33,11 @@ std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, unsigned l
 const std::vector<Collider*>& Colliders();
 // Whether the collider with that serial is live; the pointer when it is.
 Collider* FindLive(std::uint64_t serial);
+// Changes whenever a collider becomes or stops being live and when a live
+// collider turns into a trigger or back: while it stays the same, a list of
+// live colliders or triggers made earlier still holds (no pointer in it has
+// gone stale).
+std::uint64_t Generation();
 
 // Told when a collider stops being live, before it can go away.
 class ColliderListener {
@@ -46,6 +51,7 @@ void AddListener(ColliderListener* listener);
 void RemoveListener(ColliderListener* listener);
 
 // Used by Collider only.
+void NoteChange();
 void List(Collider& collider);
 void Unlist(Collider& collider, bool usable = true);
 }  // namespace Physics

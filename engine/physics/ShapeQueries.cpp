@@ -122,11 +122,6 @@ bool RayShape(const Ray& ray, const WorldShape& shape, float maxDistance, RayRes
                                                 : RayBox(ray, shape, maxDistance, out);
 }
 
-bool BoundsOverlap(const WorldShape& a, const WorldShape& b) {
-  return a.boundsMin.x <= b.boundsMax.x && b.boundsMin.x <= a.boundsMax.x && a.boundsMin.y <= b.boundsMax.y &&
-         b.boundsMin.y <= a.boundsMax.y && a.boundsMin.z <= b.boundsMax.z && b.boundsMin.z <= a.boundsMax.z;
-}
-
 bool Overlap(const WorldShape& a, const WorldShape& b) {
   if (!BoundsOverlap(a, b)) return false;
   using K = WorldShape::Kind;

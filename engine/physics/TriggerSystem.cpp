@@ -1,6 +1,8 @@
 #include "engine/physics/TriggerSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/base/SmallVector.h"
 #include "engine/physics/Collider.h"
@@ -8,6 +10,10 @@
 
 namespace reaper {
 namespace {
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+float Along(Vec3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
 void Notify(GameObject& object, Collider& other, bool enter) {
   // Handlers may add components; call the ones present now.
   SmallVector<Component*, 16> targets;
@@ -20,6 +26,12 @@ void Notify(GameObject& object, Collider& other, bool enter) {
   }
 }
 }  // namespace
+
+// By the low end, then by age: a strict order, so the same triggers always
+// sort the same way.
+bool TriggerSystem::SweepsBefore(const Swept& a, const Swept& b) {
+  return a.min < b.min || (a.min == b.min && a.collider->Serial() < b.collider->Serial());
+}
 
 TriggerSystem::TriggerSystem() { Physics::AddListener(this); }
 
@@ -48,39 +60,23 @@ bool TriggerSystem::HasContact(const Key& key) const {
 bool TriggerSystem::InContact(const Collider& a, const Collider& b) const { return HasContact(MakeKey(a, b)); }
 
 void TriggerSystem::Step() {
-  entries_.clear();
-  for (Collider* c : Physics::Colliders()) entries_.push_back({c, c->ComputeWorldShape()});
-
-  // In order along x. Ties keep the list's order (a stable order without
-  // stable_sort's scratch buffer).
-  order_.resize(entries_.size());
-  for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-    const float xa = entries_[a].shape.boundsMin.x;
-    const float xb = entries_[b].shape.boundsMin.x;
-    return xa < xb || (!(xb < xa) && a < b);
-  });
   // Only pairs with a trigger in them can touch, and triggers are few (door
-  // sensors) beside the crowd's solid feet and tap areas: each trigger is
-  // tested against the colliders whose x range meets its own, instead of
-  // every collider against every neighbour. A pair of triggers is taken from
-  // the one earlier in the order.
-  triggers_.clear();
-  for (std::size_t i = 0; i < order_.size(); ++i)
-    if (entries_[order_[i]].collider->IsTrigger()) triggers_.push_back(i);
-  found_.clear();
-  for (const std::size_t ti : triggers_) {
-    const Entry& t = entries_[order_[ti]];
-    for (std::size_t j = 0; j < order_.size(); ++j) {
-      const Entry& e = entries_[order_[j]];
-      if (e.shape.boundsMin.x > t.shape.boundsMax.x) break;
-      if (j == ti || e.shape.boundsMax.x < t.shape.boundsMin.x) continue;
-      if (j < ti && e.collider->IsTrigger()) continue;
-      if (&e.collider->GetGameObject() == &t.collider->GetGameObject()) continue;
-      if (ShapeQueries::Overlap(t.shape, e.shape)) found_.push_back(MakeKey(*t.collider, *e.collider));
-    }
+  // sensors, grave tap areas) beside the crowd's solid bodies and feet: the
+  // triggers are kept in order along one axis, and each solid collider looks
+  // up the few whose range on that axis meets its own.
+  const bool remade = Physics::Generation() != sweepGeneration_;
+  if (remade) {
+    sweep_.clear();
+    for (Collider* c : Physics::Colliders())
+      if (c->IsTrigger()) sweep_.push_back({0, 0, 0, c, {}});
+    sweepGeneration_ = Physics::Generation();
   }
-  std::sort(found_.begin(), found_.end());
+  for (Swept& t : sweep_) t.shape = t.collider->ComputeWorldShape();
+  solids_.clear();
+  for (Collider* c : Physics::Colliders())
+    if (!c->IsTrigger()) solids_.push_back({c, c->ComputeWorldShape()});
+  RefreshSweep(remade);
+  FindContacts();
 
   // Ended contacts first, so a character that moves from one trigger into a
   // touching one hears the exit before the enter.
@@ -94,6 +90,80 @@ void TriggerSystem::Step() {
     if (!HasContact(key)) enters_.push_back(key);
   for (const Key& key : exits_) Deliver(key, false);
   for (const Key& key : enters_) Deliver(key, true);
+}
+
+void TriggerSystem::RefreshSweep(bool remade) {
+  if (remade) {
+    // The axis along which the triggers spread the most cuts the lookups shortest.
+    Vec3 lo{kInfinity, kInfinity, kInfinity};
+    Vec3 hi{-kInfinity, -kInfinity, -kInfinity};
+    for (const Swept& t : sweep_) {
+      const Vec3 m = t.shape.boundsMin;
+      lo = {std::min(lo.x, m.x), std::min(lo.y, m.y), std::min(lo.z, m.z)};
+      hi = {std::max(hi.x, m.x), std::max(hi.y, m.y), std::max(hi.z, m.z)};
+    }
+    const Vec3 spread = hi - lo;
+    axis_ = spread.z > spread.x ? (spread.z > spread.y ? 2 : 1) : (spread.y > spread.x ? 1 : 0);
+  }
+  for (Swept& t : sweep_) {
+    const float min = Along(t.shape.boundsMin, axis_);
+    t.min = std::isnan(min) ? kInfinity : min;
+    t.max = Along(t.shape.boundsMax, axis_);
+  }
+  if (remade) {
+    std::sort(sweep_.begin(), sweep_.end(), SweepsBefore);
+  } else {
+    // Nearly in order already: each trigger moves back past the few that overtook it.
+    for (std::size_t i = 1; i < sweep_.size(); ++i) {
+      if (!SweepsBefore(sweep_[i], sweep_[i - 1])) continue;
+      const Swept moving = sweep_[i];
+      std::size_t j = i;
+      do {
+        sweep_[j] = sweep_[j - 1];
+        --j;
+      } while (j > 0 && SweepsBefore(moving, sweep_[j - 1]));
+      sweep_[j] = moving;
+    }
+  }
+  // A NaN max touches nothing and widens no reach.
+  float reach = -kInfinity;
+  for (Swept& t : sweep_) {
+    if (t.max > reach) reach = t.max;
+    t.reach = reach;
+  }
+}
+
+void TriggerSystem::FindContacts() {
+  found_.clear();
+  const auto test = [this](const Collider& a, const WorldShape& as, const Collider& b, const WorldShape& bs) {
+    if (!ShapeQueries::BoundsOverlap(as, bs) || &a.GetGameObject() == &b.GetGameObject()) return;
+    if (ShapeQueries::Overlap(as, bs)) found_.push_back(MakeKey(a, b));
+  };
+  // Trigger pairs, each from the one earlier in the sweep. The older collider
+  // goes first into the test, so the answer does not hang on the sweep order.
+  for (std::size_t i = 0; i < sweep_.size(); ++i) {
+    const Swept& a = sweep_[i];
+    for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].min <= a.max; ++j) {
+      const Swept& b = sweep_[j];
+      if (a.collider->Serial() < b.collider->Serial())
+        test(*a.collider, a.shape, *b.collider, b.shape);
+      else
+        test(*b.collider, b.shape, *a.collider, a.shape);
+    }
+  }
+  // Each solid against the triggers whose range on the axis meets its own:
+  // those lie from the first one whose reach gets to the solid's low end
+  // (reach never falls along the sweep) up to the last starting before its
+  // high end.
+  for (const Solid& s : solids_) {
+    const float min = Along(s.shape.boundsMin, axis_);
+    const float max = Along(s.shape.boundsMax, axis_);
+    auto t = std::lower_bound(sweep_.begin(), sweep_.end(), min,
+                              [](const Swept& e, float value) { return e.reach < value; });
+    for (; t != sweep_.end() && t->min <= max; ++t)
+      if (t->max >= min) test(*t->collider, t->shape, *s.collider, s.shape);
+  }
+  std::sort(found_.begin(), found_.end());
 }
 
 void TriggerSystem::Deliver(const Key& key, bool enter) {

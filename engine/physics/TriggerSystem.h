@@ -44,7 +44,16 @@ class TriggerSystem final : public FrameSystem, public Physics::ColliderListener
     Collider* first;
     Collider* second;
   };
-  struct Entry {
+  // A live trigger in the sweep: its bounds along the sweep axis this step.
+  struct Swept {
+    float min;  // NaN (the trigger touches nothing) is kept as +infinity, last
+    float max;
+    float reach;  // the largest max of this trigger and every one before it
+    Collider* collider;
+    WorldShape shape;
+  };
+  // A live collider that is not a trigger, with its shape this step.
+  struct Solid {
     Collider* collider;
     WorldShape shape;
   };
@@ -56,12 +65,19 @@ class TriggerSystem final : public FrameSystem, public Physics::ColliderListener
   bool HasContact(const Key& key) const;
 
   void Deliver(const Key& key, bool enter);
+  static bool SweepsBefore(const Swept& a, const Swept& b);
+  void RefreshSweep(bool remade);
+  void FindContacts();
 
   // Ordered by serials, so the order of exits is the same in every run.
   Contacts contacts_;
-  std::vector<Entry> entries_;  // reused every step
-  std::vector<std::size_t> order_;
-  std::vector<std::size_t> triggers_;  // places in order_ of the triggers
+  // Live triggers ordered along one axis by the low end of their bounds.
+  // Kept between steps while the live set is the same: things move little in
+  // a frame, so an insertion sort puts it back in order in about one pass.
+  std::vector<Swept> sweep_;
+  std::uint64_t sweepGeneration_ = ~std::uint64_t{0};  // Physics::Generation() sweep_ was made at
+  int axis_ = 0;                                       // 0 x, 1 y, 2 z
+  std::vector<Solid> solids_;                          // reused every step
   std::vector<Key> found_;
   std::vector<Key> exits_;
   std::vector<Key> enters_;

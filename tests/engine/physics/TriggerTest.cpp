@@ -171,6 +171,60 @@ TEST_F(TriggerTest, HandlerThatDeactivatesTheOtherSideEndsTheContactCleanly) {
   EXPECT_EQ(physics.Triggers().ContactCount(), 0u);
 }
 
+// Two triggers A and B (made in that order, radius 1) and a walker W (radius
+// 0.5, made last) placed along x frame after frame: contacts start and end in
+// the order of their colliders' ages whatever order the triggers lie in
+// along the axis, and however they pass each other between frames.
+TEST_F(TriggerTest, EntersAndExitsKeepTheirOrderAsTriggersPassEachOther) {
+  struct Frame {
+    float a, b, w;
+    Lines heard;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Frame> frames;
+  };
+  const std::vector<Case> cases = {
+      {"swap over the walker",
+       {{-4, 4, 0, {}},
+        {0, 0, 0, {"A enter B", "B enter A", "A enter W", "W enter A", "B enter W", "W enter B"}},
+        {4, -4, 0, {"A exit B", "B exit A", "A exit W", "W exit A", "B exit W", "W exit B"}},
+        {0.5f, -4, 0, {"A enter W", "W enter A"}},
+        {-0.5f, 0.5f, 0, {"A enter B", "B enter A", "B enter W", "W enter B"}}}},
+      {"walker steps from one trigger into the next",
+       {{-1.2f, 1.2f, -1.2f, {"A enter W", "W enter A"}},
+        {-1.2f, 1.2f, 1.2f, {"A exit W", "W exit A", "B enter W", "W enter B"}},
+        // B jumps from the far side to the near side of A, leaving the walker.
+        {-1.2f, -3.5f, 1.2f, {"B exit W", "W exit B"}},
+        {-1.2f, -3.5f, -2.2f, {"A enter W", "W enter A", "B enter W", "W enter B"}}}},
+      {"triggers cross one step at a time",
+       {{-3, 3, 0, {}},
+        {-0.9f, 0.9f, 0, {"A enter B", "B enter A", "A enter W", "W enter A", "B enter W", "W enter B"}},
+        {0.9f, -0.9f, 0, {}},
+        {3, -3, 0, {"A exit B", "B exit A", "A exit W", "W exit A", "B exit W", "W exit B"}}}},
+  };
+  door->SetActive(false);
+  walker->SetActive(false);
+  for (const Case& c : cases) {
+    GameObject* a = Make("A", {-50, 0, 0}, true, 1.0f);
+    GameObject* b = Make("B", {50, 0, 0}, true, 1.0f);
+    GameObject* w = Make("W", {0, 0, 50}, false, 0.5f);
+    engine.Step();
+    Take();
+    for (std::size_t f = 0; f < c.frames.size(); ++f) {
+      const Frame& frame = c.frames[f];
+      MoveTo(a, frame.a);
+      MoveTo(b, frame.b);
+      MoveTo(w, frame.w);
+      engine.Step();
+      EXPECT_EQ(Take(), frame.heard) << c.name << ", frame " << f;
+    }
+    for (GameObject* go : {a, b, w}) engine.GetScene().DestroyImmediate(*go);
+    Take();
+    EXPECT_EQ(physics.Triggers().ContactCount(), 0u) << c.name;
+  }
+}
+
 TEST_F(TriggerTest, BoxTriggersTurnWithTheirObject) {
   door->GetComponent<SphereCollider>()->SetEnabled(false);
   GameObject* gate = GameObject::Create("gate");
