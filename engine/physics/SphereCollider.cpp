@@ -12,10 +12,16 @@ namespace reaper {
 
 WorldShape SphereCollider::ComputeWorldShape() const {
   const Transform& t = GetTransform();
-  const Vec3 s = t.LossyScale();
+  const Transform* parent = t.Parent();
+  // An object that neither turns nor scales against its parent (a
+  // character's feet) is placed through the parent: the parent's world
+  // placement is usually at hand (the character moved and was asked where it
+  // is already), the feet's own would be worked out for this call alone.
+  const bool throughParent = parent && t.LocalRotation() == Quat::Identity() && t.LocalScale() == Vec3::One();
+  const Vec3 s = throughParent ? parent->LossyScale() : t.LossyScale();
   WorldShape w;
   w.kind = WorldShape::Kind::Sphere;
-  w.center = t.TransformPoint(Center());
+  w.center = throughParent ? parent->TransformPoint(Center() + t.LocalPosition()) : t.TransformPoint(Center());
   // A sphere has no axes: its rotation (left at identity) is never read, and
   // the world rotation walk up the tree was most of this call's cost.
   w.radius = radius_ * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});

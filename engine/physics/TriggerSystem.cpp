@@ -72,9 +72,6 @@ void TriggerSystem::Step() {
     sweepGeneration_ = Physics::Generation();
   }
   for (Swept& t : sweep_) t.shape = t.collider->ComputeWorldShape();
-  solids_.clear();
-  for (Collider* c : Physics::Colliders())
-    if (!c->IsTrigger()) solids_.push_back({c, c->ComputeWorldShape()});
   RefreshSweep(remade);
   FindContacts();
 
@@ -154,14 +151,17 @@ void TriggerSystem::FindContacts() {
   // Each solid against the triggers whose range on the axis meets its own:
   // those lie from the first one whose reach gets to the solid's low end
   // (reach never falls along the sweep) up to the last starting before its
-  // high end.
-  for (const Solid& s : solids_) {
-    const float min = Along(s.shape.boundsMin, axis_);
-    const float max = Along(s.shape.boundsMax, axis_);
+  // high end. Without triggers no solid needs placing at all.
+  if (sweep_.empty()) return;
+  for (Collider* c : Physics::Colliders()) {
+    if (c->IsTrigger()) continue;
+    const WorldShape shape = c->ComputeWorldShape();
+    const float min = Along(shape.boundsMin, axis_);
+    const float max = Along(shape.boundsMax, axis_);
     auto t = std::lower_bound(sweep_.begin(), sweep_.end(), min,
                               [](const Swept& e, float value) { return e.reach < value; });
     for (; t != sweep_.end() && t->min <= max; ++t)
-      if (t->max >= min) test(*t->collider, t->shape, *s.collider, s.shape);
+      if (t->max >= min) test(*t->collider, t->shape, *c, shape);
   }
   std::sort(found_.begin(), found_.end());
 }

@@ -52,11 +52,6 @@ class TriggerSystem final : public FrameSystem, public Physics::ColliderListener
     Collider* collider;
     WorldShape shape;
   };
-  // A live collider that is not a trigger, with its shape this step.
-  struct Solid {
-    Collider* collider;
-    WorldShape shape;
-  };
   // Sorted by key; a flat list, so a contact starting or ending moves
   // entries within capacity already there instead of making a tree node.
   using Contacts = std::vector<std::pair<Key, Contact>>;
@@ -77,7 +72,6 @@ class TriggerSystem final : public FrameSystem, public Physics::ColliderListener
   std::vector<Swept> sweep_;
   std::uint64_t sweepGeneration_ = ~std::uint64_t{0};  // Physics::Generation() sweep_ was made at
   int axis_ = 0;                                       // 0 x, 1 y, 2 z
-  std::vector<Solid> solids_;                          // reused every step
   std::vector<Key> found_;
   std::vector<Key> exits_;
   std::vector<Key> enters_;

@@ -21,19 +21,28 @@ void Transform::Recompute() const {
   const Vec3 axisX = Vec3{1.0f - 2.0f * (yy + zz), 2.0f * (xy + wz), 2.0f * (xz - wy)} * localScale_.x;
   const Vec3 axisY = Vec3{2.0f * (xy - wz), 1.0f - 2.0f * (xx + zz), 2.0f * (yz + wx)} * localScale_.y;
   const Vec3 axisZ = Vec3{2.0f * (xz + wy), 2.0f * (yz - wx), 1.0f - 2.0f * (xx + yy)} * localScale_.z;
-  if (!parent_) {
-    world_ = {localPosition_, localRotation_, localScale_, axisX, axisY, axisZ};
+  const WorldPlacement* p = parent_ ? &parent_->World() : nullptr;
+  if (!p || p->identity) {
+    // Under the roots, or under a parent that sits at the origin unturned
+    // and unscaled (the pool, the world's holders): the world is the local.
+    world_ = {localPosition_,
+              localRotation_,
+              localScale_,
+              axisX,
+              axisY,
+              axisZ,
+              localPosition_ == Vec3::Zero() && localRotation_ == Quat::Identity() && localScale_ == Vec3::One()};
   } else {
-    const WorldPlacement& p = parent_->World();
-    auto toWorld = [&p](Vec3 v) { return p.axisX * v.x + p.axisY * v.y + p.axisZ * v.z; };
-    // The product of unit rotations drifts from unit length only by rounding;
-    // normalising at each level keeps it one.
-    world_ = {toWorld(localPosition_) + p.position,
-              (p.rotation * localRotation_).Normalized(),
-              Vec3::Scale(p.scale, localScale_),
+    auto toWorld = [p](Vec3 v) { return p->axisX * v.x + p->axisY * v.y + p->axisZ * v.z; };
+    // Unit rotations stay unit in a product up to rounding, a few parts in
+    // ten million over the deepest tree here; setting a rotation normalises.
+    world_ = {toWorld(localPosition_) + p->position,
+              p->rotation * localRotation_,
+              Vec3::Scale(p->scale, localScale_),
               toWorld(axisX),
               toWorld(axisY),
-              toWorld(axisZ)};
+              toWorld(axisZ),
+              false};
   }
   moved_ = false;
 }
@@ -53,6 +62,7 @@ void Transform::SetRotation(Quat world) {
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  if (World().identity) return world;
   const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
   const Vec3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
   auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };

@@ -103,6 +103,8 @@ class Transform {
     Vec3 axisX = Vec3::Right();
     Vec3 axisY = Vec3::Up();
     Vec3 axisZ = Vec3::Forward();
+    // At the origin, unturned and unscaled: its children's world is their local.
+    bool identity = true;
   };
 
   std::vector<std::unique_ptr<GameObject>>& SiblingList() const;

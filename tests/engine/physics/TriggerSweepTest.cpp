@@ -137,6 +137,10 @@ TEST(TriggerSweepTest, ContactsAreTheOverlappingPairsThroughRandomChanges) {
       std::size_t expected = 0;
       for (std::size_t i = 0; i < live.size(); ++i) {
         const Collider& a = *live[i];
+        // However a sphere takes its way up the tree, it sits where the tree says.
+        if (dynamic_cast<const SphereCollider*>(&a)) {
+          ASSERT_LT((a.ComputeWorldShape().center - a.GetTransform().TransformPoint(a.Center())).Magnitude(), 1e-4f);
+        }
         for (std::size_t j = i + 1; j < live.size(); ++j) {
           const Collider& b = *live[j];
           if (!a.IsTrigger() && !b.IsTrigger()) continue;

@@ -108,6 +108,18 @@ TEST(TransformTest, ChangesReachEverythingBelowAfterAPlacementWasRead) {
          c.middle->GetTransform().SetParent(&other->GetTransform(), false);
        }},
       {"parent to the roots", [](const Chain& c) { c.middle->GetTransform().SetParent(nullptr, false); }},
+      {"grandparent at the origin, unturned",
+       [](const Chain& c) {
+         c.top->GetTransform().SetLocalPosition(Vec3::Zero());
+         c.top->GetTransform().SetLocalRotation(Quat::Identity());
+       }},
+      {"grandparent leaves the origin after a read",
+       [](const Chain& c) {
+         c.top->GetTransform().SetLocalPosition(Vec3::Zero());
+         c.top->GetTransform().SetLocalRotation(Quat::Identity());
+         (void)c.bottom->GetTransform().Position();
+         c.top->GetTransform().SetLocalScale({1, 2, 1});
+       }},
   };
   for (const Case& k : cases) {
     Engine engine;
