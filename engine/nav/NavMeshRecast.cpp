@@ -1,9 +1,13 @@
+#include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/nav/NavBuildInput.h"
@@ -65,7 +69,35 @@ struct NavMesh::Library {
   std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
   dtQueryFilter filter;
+  // By polygon index: the height of a polygon whose outline and detail
+  // vertices all share one height, NaN for any other. Detour's height over
+  // such a polygon is exactly that height, whichever detail triangle holds the
+  // point, so it is read here instead of searched for.
+  std::vector<float> flatHeight;
+  const dtMeshTile* flatTile = nullptr;  // the one tile they describe
 };
+
+namespace {
+std::vector<float> FlatHeights(const dtNavMesh& mesh) {
+  std::vector<float> out;
+  const dtMeshTile* tile = mesh.getMaxTiles() > 0 ? mesh.getTile(0) : nullptr;
+  if (!tile || !tile->header) return out;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  out.assign(static_cast<std::size_t>(tile->header->polyCount), nan);
+  for (int i = 0; i < tile->header->polyCount; ++i) {
+    const dtPoly& poly = tile->polys[i];
+    if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
+    const float y = tile->verts[poly.verts[0] * 3 + 1];
+    bool flat = true;
+    for (int k = 1; k < poly.vertCount && flat; ++k) flat = tile->verts[poly.verts[k] * 3 + 1] == y;
+    const dtPolyDetail& detail = tile->detailMeshes[i];
+    for (unsigned k = 0; k < detail.vertCount && flat; ++k)
+      flat = tile->detailVerts[(detail.vertBase + k) * 3 + 1] == y;
+    if (flat) out[static_cast<std::size_t>(i)] = y;
+  }
+  return out;
+}
+}  // namespace
 
 NavMesh::NavMesh() : lib_(std::make_unique<Library>()) {
   lib_->filter.setIncludeFlags(kWalkableFlag);
@@ -78,6 +110,8 @@ void NavMesh::Clear() {
   const bool had = lib_->mesh != nullptr || CurrentSlot() == this;
   lib_->query.reset();
   lib_->mesh.reset();
+  lib_->flatHeight.clear();
+  lib_->flatTile = nullptr;
   boundsMin_ = boundsMax_ = Vec3::Zero();
   if (CurrentSlot() == this) CurrentSlot() = nullptr;
   if (had) ++GenerationCounter();
@@ -192,6 +226,8 @@ NavMeshBuildResult NavMesh::BuildWithLibrary(const NavBuildInput& in) {
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
   if (!query || dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes))) return failStep("Detour query");
 
+  lib_->flatHeight = FlatHeights(*mesh);
+  lib_->flatTile = static_cast<const dtNavMesh&>(*mesh).getTile(0);
   lib_->mesh = std::move(mesh);
   lib_->query = std::move(query);
   boundsMin_ = FromArray(pmesh->bmin);
@@ -260,6 +296,25 @@ dtStatus NavMesh::PolyHeight(dtPolyRef ref, const float* pos, float& height) con
 bool NavMesh::ClosestOnPoly(dtPolyRef ref, const float* pos, float* closest, bool& over) const {
   over = false;
   if (!lib_->query) return false;
+  // Over a flat polygon: Detour's own inside test, and the polygon's height.
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtVisfinite(pos) && dtStatusSucceed(lib_->mesh->getTileAndPolyByRef(ref, &tile, &poly)) &&
+      tile == lib_->flatTile) {
+    const auto index = static_cast<std::size_t>(poly - tile->polys);
+    const float h = index < lib_->flatHeight.size() ? lib_->flatHeight[index] : std::nanf("");
+    if (!std::isnan(h)) {
+      float verts[DT_VERTS_PER_POLYGON * 3];
+      for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+      if (dtPointInPolygon(pos, verts, poly->vertCount)) {
+        closest[0] = pos[0];
+        closest[1] = h;
+        closest[2] = pos[2];
+        over = true;
+        return true;
+      }
+    }
+  }
   return dtStatusSucceed(lib_->query->closestPointOnPoly(ref, pos, closest, &over));
 }
 

@@ -497,6 +497,35 @@ TEST_F(NavWorld, RebuildingTheMeshReplansPathsUnderWay) {
   EXPECT_LE(w.longestStep, 3.5f * Engine::kFixedStep + 1e-3f);
 }
 
+// On a slope every step finds the ground's height under it (on level ground
+// the height of a flat polygon is read without a search; here none is flat).
+TEST(NavSlopeTest, AgentsKeepToTheGroundOfASlope) {
+  Engine engine;
+  GameObject* ground = GameObject::Create("Slope");
+  ground->GetTransform().SetEulerAngles({-12.0f, 0.0f, 0.0f});
+  ground->AddComponent<NavMeshSurface>()->SetSize({20.0f, 0.0f, 20.0f});
+  NavMesh mesh;
+  ASSERT_TRUE(mesh.Build(engine.GetScene()).Ok());
+  const Vec3 up = ground->GetTransform().Up();
+  ASSERT_GT(std::abs(up.z), 0.1f);
+  auto groundY = [&](Vec3 p) { return -(up.x * p.x + up.z * p.z) / up.y; };
+
+  GameObject* go = GameObject::Create("Climber");
+  go->GetTransform().SetPosition({-3.0f, groundY({-3, 0, -6}), -6.0f});
+  auto* agent = go->AddComponent<NavMeshAgent>();
+  agent->SetSpeed(3.0f);
+  ASSERT_TRUE(agent->SetDestination({4.0f, groundY({4, 0, 7}), 7.0f}));
+  float worst = 0.0f;
+  for (int f = 0; f < 600; ++f) {
+    engine.Step();
+    const Vec3 p = go->GetTransform().Position();
+    worst = std::max(worst, std::abs(p.y - groundY(p)));
+  }
+  EXPECT_LT(worst, 0.06f);
+  EXPECT_LT(Flat(go->GetTransform().Position(), {4, 0, 7}), 0.02f);
+  EXPECT_GT(go->GetTransform().Position().y, 1.0f);  // it did climb
+}
+
 TEST(NavAgentWithoutMeshTest, LogsOnceAndStaysPut) {
   Engine engine;
   ASSERT_EQ(NavMesh::Current(), nullptr);
