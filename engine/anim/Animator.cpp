@@ -44,6 +44,7 @@ int Animator::Param(std::string_view name, AnimatorController::ParamType type) c
 void Animator::SetBool(std::string_view name, bool value) {
   const int i = Param(name, AnimatorController::ParamType::Bool);
   if (i >= 0) values_[static_cast<std::size_t>(i)] = value;
+  settled_ = false;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -54,11 +55,13 @@ bool Animator::GetBool(std::string_view name) const {
 void Animator::SetTrigger(std::string_view name) {
   const int i = Param(name, AnimatorController::ParamType::Trigger);
   if (i >= 0) values_[static_cast<std::size_t>(i)] = true;
+  settled_ = false;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
   const int i = Param(name, AnimatorController::ParamType::Trigger);
   if (i >= 0) values_[static_cast<std::size_t>(i)] = false;
+  settled_ = false;
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -90,6 +93,11 @@ void Animator::EnterState(int index) {
   time_ = 0;
   fresh_ = true;
   ++generation_;
+  inverseLength_ = 1.0 / controller_->states[static_cast<std::size_t>(index)].length;
+  timedExit_ = false;
+  for (const auto& t : controller_->transitions)
+    if (t.hasExitTime && (t.from < 0 || t.from == index)) timedExit_ = true;
+  settled_ = false;
 }
 
 const std::string& Animator::CurrentStateName() const {
@@ -169,6 +177,7 @@ bool Animator::Holds(const AnimatorController::Transition& t) const {
 }
 
 bool Animator::TryTransitions() {
+  if (settled_) return false;
   for (int pass = 0; pass < 2; ++pass) {
     for (const auto& t : controller_->transitions) {
       const bool any = t.from < 0;
@@ -183,6 +192,7 @@ bool Animator::TryTransitions() {
       return true;
     }
   }
+  settled_ = !timedExit_;
   return false;
 }
 
@@ -203,7 +213,7 @@ Transform* Animator::MotionTarget() {
 void Animator::ApplyMotion() {
   const auto& st = controller_->states[static_cast<std::size_t>(state_)];
   if (st.motion == ClipMotion::Kind::None && !motionApplied_) return;
-  const double passes = time_ / st.length;
+  const double passes = time_ * inverseLength_;
   const float phase =
       st.loop ? static_cast<float>(passes - std::floor(passes)) : static_cast<float>(std::min(passes, 1.0));
   const ClipMotion::Offset o = ClipMotion::Evaluate(st.motion, phase, st.amount);

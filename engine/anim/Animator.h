@@ -95,6 +95,13 @@ class Animator : public Component {
   Quat appliedRotation_;
   bool motionApplied_ = false;
   Transform* motionTarget_ = nullptr;  // the transform the offset is on; only compared
+  double inverseLength_ = 1.0;         // of the current state's clip
+  // The state has a transition that waits for a point in the clip, so the
+  // transitions must be tried every step.
+  bool timedExit_ = false;
+  // The last try found no transition that holds, and no parameter or state
+  // has changed since: trying again would find none either.
+  bool settled_ = false;
   mutable std::set<std::string, std::less<>> warned_;
 };
 
