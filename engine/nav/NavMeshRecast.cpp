@@ -274,10 +274,51 @@ int NavMesh::FindCorridor(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3
   return count;
 }
 
+namespace {
+// Detour's findStraightPath over a corridor of one polygon that holds both
+// ends (most paths of agents that follow close behind): nothing turns, so the
+// path is the start and the end, merged when they are the same point, as the
+// library's own makes it. False when the ends are not both inside.
+bool StraightPathInOnePoly(const dtMeshTile& tile, const dtPoly& poly, dtPolyRef ref, const float* start,
+                           const float* end, float* straight, unsigned char* flags, dtPolyRef* refs, int& corners,
+                           int maxCorners, dtStatus& status) {
+  float verts[DT_VERTS_PER_POLYGON * 3];
+  for (int i = 0; i < poly.vertCount; ++i) dtVcopy(&verts[i * 3], &tile.verts[poly.verts[i] * 3]);
+  if (!dtPointInPolygon(start, verts, poly.vertCount) || !dtPointInPolygon(end, verts, poly.vertCount)) return false;
+  dtVcopy(straight, start);
+  if (flags) flags[0] = DT_STRAIGHTPATH_START;
+  if (refs) refs[0] = ref;
+  corners = 1;
+  if (maxCorners <= 1) {
+    status = DT_SUCCESS | DT_BUFFER_TOO_SMALL;
+    return true;
+  }
+  if (dtVequal(straight, end)) {
+    if (flags) flags[0] = DT_STRAIGHTPATH_END;
+    if (refs) refs[0] = 0;
+  } else {
+    dtVcopy(straight + 3, end);
+    if (flags) flags[1] = DT_STRAIGHTPATH_END;
+    if (refs) refs[1] = 0;
+    corners = 2;
+  }
+  status = DT_SUCCESS | (corners >= maxCorners ? DT_BUFFER_TOO_SMALL : 0);
+  return true;
+}
+}  // namespace
+
 dtStatus NavMesh::StraightPath(const float* start, const float* end, const dtPolyRef* polys, int count, float* straight,
                                unsigned char* flags, dtPolyRef* refs, int& corners, int maxCorners) const {
   corners = 0;
   if (!lib_->query) return DT_FAILURE;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  dtStatus status = DT_FAILURE;
+  if (count == 1 && maxCorners > 0 && polys && polys[0] && start && end && dtVisfinite(start) && dtVisfinite(end) &&
+      dtStatusSucceed(lib_->mesh->getTileAndPolyByRef(polys[0], &tile, &poly)) &&
+      StraightPathInOnePoly(*tile, *poly, polys[0], start, end, straight, flags, refs, corners, maxCorners, status))
+    return status;
+  corners = 0;
   return lib_->query->findStraightPath(start, end, polys, count, straight, flags, refs, &corners, maxCorners);
 }
 

@@ -162,6 +162,14 @@ TEST_F(NavWorld, PathsGoAroundTheWallAndStraightElsewhere) {
       EXPECT_NEAR(path.Length(), straight, 0.05f);
     }
   }
+  // A short hop (inside one polygon): the start and the end; no hop at all: the one point.
+  NavMeshPath hop;
+  ASSERT_EQ(mesh.CalculatePath({-5, 0, -3}, {-5.3f, 0, -2.6f}, hop), NavPathStatus::Complete);
+  ASSERT_EQ(hop.corners.size(), 2u);
+  EXPECT_NEAR(hop.Length(), 0.5f, 1e-3f);
+  ASSERT_EQ(mesh.CalculatePath({-5, 0, -3}, {-5, 0, -3}, hop), NavPathStatus::Complete);
+  ASSERT_EQ(hop.corners.size(), 1u);
+  EXPECT_LT(Flat(hop.corners[0], {-5, 0, -3}), 1e-4f);
 }
 
 TEST_F(NavWorld, RaycastIsStoppedByTheWallOnly) {
