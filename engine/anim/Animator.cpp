@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
@@ -213,9 +214,11 @@ Transform* Animator::MotionTarget() {
 void Animator::ApplyMotion() {
   const auto& st = controller_->states[static_cast<std::size_t>(state_)];
   if (st.motion == ClipMotion::Kind::None && !motionApplied_) return;
+  // Clip time never runs backwards from 0, so cutting off the whole passes
+  // is the floor (without a call into the maths library for it).
   const double passes = time_ * inverseLength_;
-  const float phase =
-      st.loop ? static_cast<float>(passes - std::floor(passes)) : static_cast<float>(std::min(passes, 1.0));
+  const float phase = st.loop ? static_cast<float>(passes - static_cast<double>(static_cast<std::int64_t>(passes)))
+                              : static_cast<float>(std::min(passes, 1.0));
   const ClipMotion::Offset o = ClipMotion::Evaluate(st.motion, phase, st.amount);
   Transform* t = MotionTarget();
   // A pose that holds (fallen over, a door left open) leaves the model where

@@ -29,8 +29,20 @@ Quat Quat::Euler(Vec3 d) {
   // the identity, which leaves the product as it is.
   auto about = [](float degrees, int axis) {
     const float half = degrees * kDegToRad * 0.5f;
-    Quat q{0.0f, 0.0f, 0.0f, std::cos(half)};
-    (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = std::sin(half);
+    float sine, cosine;
+    if (std::abs(half) < 0.1f) {
+      // A sway or a tilt of a few degrees: these series are exact to float
+      // precision below a tenth of a radian (the first term left out is
+      // under 1e-10), and cheaper than the library's sine and cosine.
+      const float h2 = half * half;
+      sine = half * (1.0f - h2 * (1.0f / 6.0f - h2 * (1.0f / 120.0f)));
+      cosine = 1.0f - h2 * (0.5f - h2 * (1.0f / 24.0f - h2 * (1.0f / 720.0f)));
+    } else {
+      sine = std::sin(half);
+      cosine = std::cos(half);
+    }
+    Quat q{0.0f, 0.0f, 0.0f, cosine};
+    (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = sine;
     return q;
   };
   Quat q;

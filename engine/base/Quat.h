@@ -36,7 +36,8 @@ struct Quat {
   Quat Normalized() const {
     const float m = std::sqrt(x * x + y * y + z * z + w * w);
     if (m < 1e-8f) return Identity();
-    return {x / m, y / m, z / m, w / m};
+    const float inverse = 1.0f / m;
+    return {x * inverse, y * inverse, z * inverse, w * inverse};
   }
 
   Quat operator*(Quat o) const {
