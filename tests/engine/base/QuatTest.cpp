@@ -11,9 +11,8 @@ namespace {
 // left out when zero, small angles by series) must give the same rotation
 // as the three turns made one by one.
 TEST(QuatTest, EulerIsTheTurnsAboutZThenXThenY) {
-  const Vec3 rows[] = {{0, 0, 3},     {0, 0, -0.01f}, {0, -45, 0},   {30, 0, 10},  {0.5f, 0, 0},
-                       {180, 0, 0},   {0, 11.4f, 0},  {11.5f, 0, 0}, {-90, 270, 5}, {1e-6f, 0, 0},
-                       {60, -30, 89}, {0, 0, 0}};
+  const Vec3 rows[] = {{0, 0, 3},     {0, 0, -0.01f}, {0, -45, 0},   {30, 0, 10},   {0.5f, 0, 0},  {180, 0, 0},
+                       {0, 11.4f, 0}, {11.5f, 0, 0},  {-90, 270, 5}, {1e-6f, 0, 0}, {60, -30, 89}, {0, 0, 0}};
   for (const Vec3& d : rows) {
     const Quat expected =
         Quat::AngleAxis(d.y, Vec3::Up()) * Quat::AngleAxis(d.x, Vec3::Right()) * Quat::AngleAxis(d.z, Vec3::Forward());
