@@ -65,37 +65,85 @@ struct QueryDeleter {
 };
 }  // namespace
 
+// A polygon's outline seen from above, for the inside tests the agents make
+// every frame: Detour's own test (dtPointInPolygon) over the vertices kept
+// here, without looking the polygon up by its reference and copying them.
+struct PolyOutline {
+  float xz[DT_VERTS_PER_POLYGON * 2];
+  int count = 0;
+  // The height of a polygon whose outline and detail vertices all share one
+  // height, NaN for any other. Detour's height over such a polygon is exactly
+  // that height, whichever detail triangle holds the point.
+  float flatHeight = 0.0f;
+  float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
+};
+
 struct NavMesh::Library {
   std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
   dtQueryFilter filter;
-  // By polygon index: the height of a polygon whose outline and detail
-  // vertices all share one height, NaN for any other. Detour's height over
-  // such a polygon is exactly that height, whichever detail triangle holds the
-  // point, so it is read here instead of searched for.
-  std::vector<float> flatHeight;
-  const dtMeshTile* flatTile = nullptr;  // the one tile they describe
+  // By polygon index, for the one tile the mesh is built as.
+  std::vector<PolyOutline> outlines;
+  dtPolyRef refBase = 0;  // the reference of the tile's first polygon
+
+  // The outline of polygon `ref` of the tile, or null for a stale reference
+  // or one of another tile: those differ from the base in bits above every
+  // polygon index, so one subtraction tells.
+  const PolyOutline* Outline(dtPolyRef ref) const {
+    const dtPolyRef index = ref - refBase;
+    return ref >= refBase && index < outlines.size() ? &outlines[static_cast<std::size_t>(index)] : nullptr;
+  }
 };
 
 namespace {
-std::vector<float> FlatHeights(const dtNavMesh& mesh) {
-  std::vector<float> out;
-  const dtMeshTile* tile = mesh.getMaxTiles() > 0 ? mesh.getTile(0) : nullptr;
-  if (!tile || !tile->header) return out;
+std::vector<PolyOutline> Outlines(const dtMeshTile& tile) {
+  std::vector<PolyOutline> out(static_cast<std::size_t>(tile.header->polyCount));
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  out.assign(static_cast<std::size_t>(tile->header->polyCount), nan);
-  for (int i = 0; i < tile->header->polyCount; ++i) {
-    const dtPoly& poly = tile->polys[i];
+  for (int i = 0; i < tile.header->polyCount; ++i) {
+    const dtPoly& poly = tile.polys[i];
+    PolyOutline& o = out[static_cast<std::size_t>(i)];
+    o.flatHeight = nan;
     if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
-    const float y = tile->verts[poly.verts[0] * 3 + 1];
+    o.count = poly.vertCount;
+    const float* first = &tile.verts[poly.verts[0] * 3];
+    o.minX = o.maxX = first[0];
+    o.minZ = o.maxZ = first[2];
     bool flat = true;
-    for (int k = 1; k < poly.vertCount && flat; ++k) flat = tile->verts[poly.verts[k] * 3 + 1] == y;
-    const dtPolyDetail& detail = tile->detailMeshes[i];
+    for (int k = 0; k < poly.vertCount; ++k) {
+      const float* v = &tile.verts[poly.verts[k] * 3];
+      o.xz[2 * k] = v[0];
+      o.xz[2 * k + 1] = v[2];
+      o.minX = std::min(o.minX, v[0]);
+      o.maxX = std::max(o.maxX, v[0]);
+      o.minZ = std::min(o.minZ, v[2]);
+      o.maxZ = std::max(o.maxZ, v[2]);
+      flat = flat && v[1] == first[1];
+    }
+    const dtPolyDetail& detail = tile.detailMeshes[i];
     for (unsigned k = 0; k < detail.vertCount && flat; ++k)
-      flat = tile->detailVerts[(detail.vertBase + k) * 3 + 1] == y;
-    if (flat) out[static_cast<std::size_t>(i)] = y;
+      flat = tile.detailVerts[(detail.vertBase + k) * 3 + 1] == first[1];
+    if (flat) o.flatHeight = first[1];
   }
   return out;
+}
+
+// Detour's dtPointInPolygon over an outline, to the bit: the same crossing
+// test with the same operations in the same order. A point outside the
+// outline's z range crosses no edge (the comparisons alone decide that); one
+// beyond its x range by a margin far above the rounding of a crossing's x
+// crosses both edges of a pair or neither, and is outside either way.
+bool InsideOutline(const PolyOutline& o, const float* pt) {
+  const float px = pt[0], pz = pt[2];
+  if (!(pz >= o.minZ && pz < o.maxZ)) return false;
+  const float margin = 1e-3f + 1e-5f * std::max(std::abs(o.minX), std::abs(o.maxX));
+  if (!(px >= o.minX - margin && px <= o.maxX + margin)) return false;
+  bool c = false;
+  for (int i = 0, j = o.count - 1; i < o.count; j = i++) {
+    const float xi = o.xz[2 * i], zi = o.xz[2 * i + 1];
+    const float xj = o.xz[2 * j], zj = o.xz[2 * j + 1];
+    if (((zi > pz) != (zj > pz)) && (px < (xj - xi) * (pz - zi) / (zj - zi) + xi)) c = !c;
+  }
+  return c;
 }
 }  // namespace
 
@@ -110,8 +158,8 @@ void NavMesh::Clear() {
   const bool had = lib_->mesh != nullptr || CurrentSlot() == this;
   lib_->query.reset();
   lib_->mesh.reset();
-  lib_->flatHeight.clear();
-  lib_->flatTile = nullptr;
+  lib_->outlines.clear();
+  lib_->refBase = 0;
   boundsMin_ = boundsMax_ = Vec3::Zero();
   if (CurrentSlot() == this) CurrentSlot() = nullptr;
   if (had) ++GenerationCounter();
@@ -226,8 +274,10 @@ NavMeshBuildResult NavMesh::BuildWithLibrary(const NavBuildInput& in) {
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
   if (!query || dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes))) return failStep("Detour query");
 
-  lib_->flatHeight = FlatHeights(*mesh);
-  lib_->flatTile = static_cast<const dtNavMesh&>(*mesh).getTile(0);
+  if (const dtMeshTile* tile = static_cast<const dtNavMesh&>(*mesh).getTile(0); tile && tile->header) {
+    lib_->outlines = Outlines(*tile);
+    lib_->refBase = mesh->getPolyRefBase(tile);
+  }
   lib_->mesh = std::move(mesh);
   lib_->query = std::move(query);
   boundsMin_ = FromArray(pmesh->bmin);
@@ -279,12 +329,10 @@ namespace {
 // ends (most paths of agents that follow close behind): nothing turns, so the
 // path is the start and the end, merged when they are the same point, as the
 // library's own makes it. False when the ends are not both inside.
-bool StraightPathInOnePoly(const dtMeshTile& tile, const dtPoly& poly, dtPolyRef ref, const float* start,
-                           const float* end, float* straight, unsigned char* flags, dtPolyRef* refs, int& corners,
-                           int maxCorners, dtStatus& status) {
-  float verts[DT_VERTS_PER_POLYGON * 3];
-  for (int i = 0; i < poly.vertCount; ++i) dtVcopy(&verts[i * 3], &tile.verts[poly.verts[i] * 3]);
-  if (!dtPointInPolygon(start, verts, poly.vertCount) || !dtPointInPolygon(end, verts, poly.vertCount)) return false;
+bool StraightPathInOnePoly(const PolyOutline& outline, dtPolyRef ref, const float* start, const float* end,
+                           float* straight, unsigned char* flags, dtPolyRef* refs, int& corners, int maxCorners,
+                           dtStatus& status) {
+  if (!InsideOutline(outline, start) || !InsideOutline(outline, end)) return false;
   dtVcopy(straight, start);
   if (flags) flags[0] = DT_STRAIGHTPATH_START;
   if (refs) refs[0] = ref;
@@ -311,12 +359,10 @@ dtStatus NavMesh::StraightPath(const float* start, const float* end, const dtPol
                                unsigned char* flags, dtPolyRef* refs, int& corners, int maxCorners) const {
   corners = 0;
   if (!lib_->query) return DT_FAILURE;
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
   dtStatus status = DT_FAILURE;
-  if (count == 1 && maxCorners > 0 && polys && polys[0] && start && end && dtVisfinite(start) && dtVisfinite(end) &&
-      dtStatusSucceed(lib_->mesh->getTileAndPolyByRef(polys[0], &tile, &poly)) &&
-      StraightPathInOnePoly(*tile, *poly, polys[0], start, end, straight, flags, refs, corners, maxCorners, status))
+  const PolyOutline* outline = count == 1 && polys ? lib_->Outline(polys[0]) : nullptr;
+  if (outline && maxCorners > 0 && start && end && dtVisfinite(start) && dtVisfinite(end) &&
+      StraightPathInOnePoly(*outline, polys[0], start, end, straight, flags, refs, corners, maxCorners, status))
     return status;
   corners = 0;
   return lib_->query->findStraightPath(start, end, polys, count, straight, flags, refs, &corners, maxCorners);
@@ -338,23 +384,13 @@ bool NavMesh::ClosestOnPoly(dtPolyRef ref, const float* pos, float* closest, boo
   over = false;
   if (!lib_->query) return false;
   // Over a flat polygon: Detour's own inside test, and the polygon's height.
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  if (dtVisfinite(pos) && dtStatusSucceed(lib_->mesh->getTileAndPolyByRef(ref, &tile, &poly)) &&
-      tile == lib_->flatTile) {
-    const auto index = static_cast<std::size_t>(poly - tile->polys);
-    const float h = index < lib_->flatHeight.size() ? lib_->flatHeight[index] : std::nanf("");
-    if (!std::isnan(h)) {
-      float verts[DT_VERTS_PER_POLYGON * 3];
-      for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-      if (dtPointInPolygon(pos, verts, poly->vertCount)) {
-        closest[0] = pos[0];
-        closest[1] = h;
-        closest[2] = pos[2];
-        over = true;
-        return true;
-      }
-    }
+  const PolyOutline* outline = lib_->Outline(ref);
+  if (outline && !std::isnan(outline->flatHeight) && dtVisfinite(pos) && InsideOutline(*outline, pos)) {
+    closest[0] = pos[0];
+    closest[1] = outline->flatHeight;
+    closest[2] = pos[2];
+    over = true;
+    return true;
   }
   return dtStatusSucceed(lib_->query->closestPointOnPoly(ref, pos, closest, &over));
 }
