@@ -95,35 +95,44 @@ void ParticleSystem::Restart() {
   Play();
 }
 
-void ParticleSystem::EmitOne() {
-  if (count_ >= pool_.size()) return;
+void ParticleSystem::Emit(int count) {
+  if (count <= 0 || count_ >= pool_.size()) return;
+  // The cone's frame is the same for every particle of this call: its axis
+  // in the world and two unit vectors across it, `side` and `across`
+  // (= side x axis).
   const Transform& t = GetTransform();
-  Particle& p = pool_[count_++];
-  // A direction inside the cone: tilt away from the axis by up to `spread`,
-  // turned by a random angle around it.
   const Vec3 axis = t.TransformDirection(direction_).Normalized();
   const Vec3 helper = std::abs(axis.y) < 0.99f ? Vec3::Up() : Vec3::Right();
   const Vec3 side = Vec3::Cross(helper, axis).Normalized();
-  const float tilt = random_.Range(0.0f, spread_);
-  const float turn = random_.Range(0.0f, 360.0f);
-  const Vec3 tilted = Quat::AngleAxis(tilt, side) * axis;
-  const Vec3 dir = Quat::AngleAxis(turn, axis) * tilted;
+  const Vec3 across = Vec3::Cross(side, axis);
+  const Vec3 origin = t.Position();
+  for (int i = 0; i < count && count_ < pool_.size(); ++i) EmitOne(origin, axis, side, across);
+}
+
+void ParticleSystem::EmitOne(Vec3 origin, Vec3 axis, Vec3 side, Vec3 across) {
+  Particle& p = pool_[count_++];
+  // A direction inside the cone: tilted away from the axis by up to `spread`
+  // degrees (about `side`, which takes the axis towards `across`), then
+  // turned by a random angle around the axis (which takes `across` towards
+  // `side`). Both turns written out: the tilted axis is
+  // axis cos(tilt) + across sin(tilt), and turning it leaves its part along
+  // the axis alone.
+  const float tilt = random_.Range(0.0f, spread_) * Mathf::kDeg2Rad;
+  const float turn = random_.Range(0.0f, 360.0f) * Mathf::kDeg2Rad;
+  const float sinTilt = std::sin(tilt);
+  const Vec3 dir = axis * std::cos(tilt) + (across * std::cos(turn) + side * std::sin(turn)) * sinTilt;
   Vec3 offset;
   if (radius_ > 0) {
     offset = Vec3{random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f)};
     offset = offset.Normalized() * (radius_ * random_.Value());
   }
-  p.position = t.Position() + offset;
+  p.position = origin + offset;
   p.velocity = dir * Draw(speed_);
   p.age = 0;
   p.lifetime = Draw(lifetime_);
   p.startSize = Draw(size_);
   p.size = p.startSize;
   p.color = startColor_;
-}
-
-void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count; ++i) EmitOne();
 }
 
 void ParticleSystem::RunEmission(float from, float to) {
@@ -149,6 +158,9 @@ void ParticleSystem::RunEmission(float from, float to) {
 }
 
 void ParticleSystem::Tick(float dt) {
+  // Nothing alive, nothing to emit and no stop left to report: an effect
+  // waiting in the pool or finished.
+  if (count_ == 0 && !emitting_ && !playing_) return;
   if (dt < 0) dt = 0;
   // Age and move the live particles; the dead are swapped out.
   const Vec3 pull{0, -gravity_ * dt, 0};

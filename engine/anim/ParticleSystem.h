@@ -108,7 +108,9 @@ class ParticleSystem : public Component {
   static Range Sane(Range r, float floor);
   float Draw(Range r);
   void Emit(int count);
-  void EmitOne();
+  // One particle from `origin` into the cone around the unit `axis`; `side`
+  // and `across` are unit vectors across it, across = side x axis.
+  void EmitOne(Vec3 origin, Vec3 axis, Vec3 side, Vec3 across);
   void RunEmission(float from, float to);
   void NotifyStopped();
 

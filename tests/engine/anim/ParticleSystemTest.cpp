@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/anim/ParticleSystem.h"
+#include "engine/base/Mathf.h"
 #include "engine/run/Engine.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
@@ -158,6 +162,56 @@ TEST_F(ParticleSystemTest, ParticlesFlyAlongTheDirectionAndFade) {
   fx->GetTransform().SetPosition({100, 0, 0});
   engine.Step();
   EXPECT_LT(Vec3::Distance(ps->Particles()[0].position, expected), 0.1f);
+}
+
+TEST_F(ParticleSystemTest, DirectionsFillTheConeEvenlyWhicheverWayTheEmitterPoints) {
+  // Tilts are drawn evenly from 0 to the spread and turns evenly round the
+  // axis, so the angles from the axis average half the spread and every
+  // quarter round the axis gets about a quarter of the particles. The axes
+  // include straight up and down and one just off vertical, where the cone's
+  // frame is built from another helper axis.
+  struct Case {
+    Vec3 euler;
+    Vec3 localDirection;
+    float spread;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {0, 1, 0}, 40},  {{0, 0, 0}, {0, -1, 0}, 40},       {{0, 0, 0}, {0.05f, 1, 0}, 25},
+      {{90, 0, 0}, {0, 1, 0}, 60}, {{30, 45, 10}, {1, 0.5f, -2}, 90}, {{0, 0, 0}, {0, 0, 1}, 180},
+  };
+  ps->Read(nlohmann::json::parse(R"({"rate": 0, "bursts": [{"time": 0, "count": 800}], "maxParticles": 800,
+      "speed": 3, "lifetime": 5, "looping": false})"));
+  fx->GetTransform().SetPosition({1, 2, 3});
+  fx->SetActive(true);
+  for (const Case& c : cases) {
+    fx->GetTransform().SetEulerAngles(c.euler);
+    ps->SetDirection(c.localDirection);
+    ps->SetSpread(c.spread);
+    ps->Restart();
+    engine.Step();  // emitted and not yet moved
+    ASSERT_EQ(ps->ParticleCount(), 800u);
+    const Vec3 axis = fx->GetTransform().TransformDirection(c.localDirection.Normalized());
+    const Vec3 e1 = Vec3::Cross(std::abs(axis.x) < 0.9f ? Vec3::Right() : Vec3::Up(), axis).Normalized();
+    const Vec3 e2 = Vec3::Cross(axis, e1);
+    double angleSum = 0;
+    float widest = 0;
+    int quarters[4] = {};
+    for (const Particle& p : ps->Particles()) {
+      EXPECT_NEAR(p.velocity.Magnitude(), 3.0f, 1e-4f);
+      EXPECT_LT(Vec3::Distance(p.position, {1, 2, 3}), 1e-5f);
+      const Vec3 v = p.velocity.Normalized();
+      const float angle = std::acos(std::clamp(Vec3::Dot(v, axis), -1.0f, 1.0f)) * Mathf::kRad2Deg;
+      angleSum += angle;
+      widest = std::max(widest, angle);
+      const float round = std::atan2(Vec3::Dot(v, e2), Vec3::Dot(v, e1));
+      quarters[std::clamp(static_cast<int>((round + Mathf::kPi) / (Mathf::kPi / 2)), 0, 3)]++;
+    }
+    const std::string where = "spread " + std::to_string(c.spread);
+    EXPECT_LE(widest, c.spread + 0.05f) << where;
+    EXPECT_GT(widest, c.spread * 0.97f) << where;
+    EXPECT_NEAR(angleSum / 800.0, c.spread / 2.0, c.spread * 0.05) << where;
+    for (int q : quarters) EXPECT_NEAR(q, 200, 50) << where;
+  }
 }
 
 TEST_F(ParticleSystemTest, EndColourSetFromCodeFadesLikeTheTemplateKey) {
