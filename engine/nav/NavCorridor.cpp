@@ -1,5 +1,6 @@
 #include "engine/nav/NavCorridor.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
@@ -26,6 +27,10 @@ struct NavCorridor::State {
   int maxPath = 0;
   float pos[3] = {0.0f, 0.0f, 0.0f};
   float target[3] = {0.0f, 0.0f, 0.0f};
+  // The position and the target lie over the first and the last polygon by
+  // Detour's inside test (the queries that put them there said so).
+  bool posInside = false;
+  bool targetInside = false;
 };
 
 NavCorridor::NavCorridor(int maxPolygons) : state_(std::make_unique<State>()) {
@@ -39,17 +44,23 @@ void NavCorridor::Reset(dtPolyRef ref, const float* pos) {
   state_->path.assign(1, ref);
   std::memcpy(state_->pos, pos, sizeof state_->pos);
   std::memcpy(state_->target, pos, sizeof state_->target);
+  state_->posInside = false;
+  state_->targetInside = false;
 }
 
 void NavCorridor::SetCorridor(const float* target, const dtPolyRef* polys, int count) {
   const int n = std::clamp(count, 0, state_->maxPath);
+  // The position stays where it is: still inside if it starts the same polygon.
+  state_->posInside = state_->posInside && n > 0 && !state_->path.empty() && polys[0] == state_->path[0];
   state_->path.assign(polys, polys + n);
   std::memcpy(state_->target, target, sizeof state_->target);
+  state_->targetInside = false;
 }
 
 void NavCorridor::SetTarget(const float* target) {
   if (state_->path.empty()) return;
   std::memcpy(state_->target, target, sizeof state_->target);
+  state_->targetInside = true;
 }
 
 bool NavCorridor::MoveTarget(const NavMesh& mesh, const float* pos, float maxHeightOff) {
@@ -84,6 +95,7 @@ bool NavCorridor::MoveTarget(const NavMesh& mesh, const float* pos, float maxHei
   s.target[0] = pos[0];
   s.target[1] = h;
   s.target[2] = pos[2];
+  s.targetInside = false;
   return true;
 }
 
@@ -92,8 +104,27 @@ int NavCorridor::FindCorners(const NavMesh& mesh, float* corners, unsigned char*
   State& s = *state_;
   if (s.path.empty()) return 0;
   int n = 0;
-  mesh.StraightPath(s.pos, s.target, s.path.data(), static_cast<int>(s.path.size()), corners, flags, refs, n,
-                    maxCorners);
+  if (s.path.size() == 1 && s.posInside && s.targetInside && maxCorners >= 2) {
+    // One polygon holding both ends (a follower close behind its leader):
+    // Detour's straight path is the start and the end, merged when they are
+    // the same point, without asking the mesh.
+    dtVcopy(corners, s.pos);
+    flags[0] = DT_STRAIGHTPATH_START;
+    refs[0] = s.path[0];
+    n = 1;
+    if (dtVequal(corners, s.target)) {
+      flags[0] = DT_STRAIGHTPATH_END;
+      refs[0] = 0;
+    } else {
+      dtVcopy(corners + 3, s.target);
+      flags[1] = DT_STRAIGHTPATH_END;
+      refs[1] = 0;
+      n = 2;
+    }
+  } else {
+    mesh.StraightPath(s.pos, s.target, s.path.data(), static_cast<int>(s.path.size()), corners, flags, refs, n,
+                      maxCorners);
+  }
   // Leading corners the agent stands on are no turn ahead of it.
   int skip = 0;
   while (skip < n && !(flags[skip] & DT_STRAIGHTPATH_OFFMESH_CONNECTION)) {
@@ -130,6 +161,7 @@ bool NavCorridor::MovePosition(const NavMesh& mesh, const float* pos) {
     s.pos[0] = pos[0];
     s.pos[1] = onPoly[1];
     s.pos[2] = pos[2];
+    s.posInside = true;
     return true;
   }
   float result[3];
@@ -155,7 +187,10 @@ bool NavCorridor::MovePosition(const NavMesh& mesh, const float* pos) {
     std::vector<dtPolyRef>& path = s.path;
     path.erase(path.begin(), path.begin() + furthestPath + 1);
     const int room = s.maxPath - walked;
-    if (static_cast<int>(path.size()) > room) path.resize(static_cast<std::size_t>(std::max(0, room)));
+    if (static_cast<int>(path.size()) > room) {
+      path.resize(static_cast<std::size_t>(std::max(0, room)));
+      s.targetInside = false;  // the target's polygon was cut off
+    }
     for (int i = 0; i < walked; ++i) path.insert(path.begin() + i, visited[nvisited - 1 - i]);
   }
 
@@ -165,6 +200,7 @@ bool NavCorridor::MovePosition(const NavMesh& mesh, const float* pos) {
   if (!dtStatusSucceed(mesh.PolyHeight(s.path[0], result, h))) h = s.pos[1];
   result[1] = h;
   std::memcpy(s.pos, result, sizeof s.pos);
+  s.posInside = false;  // on the polygon, maybe on its very edge
   return true;
 }
 
