@@ -57,10 +57,10 @@ void NavCorridor::SetCorridor(const float* target, const dtPolyRef* polys, int c
   state_->targetInside = false;
 }
 
-void NavCorridor::SetTarget(const float* target) {
+void NavCorridor::SetTarget(const float* target, bool over) {
   if (state_->path.empty()) return;
   std::memcpy(state_->target, target, sizeof state_->target);
-  state_->targetInside = true;
+  state_->targetInside = over;
 }
 
 bool NavCorridor::MoveTarget(const NavMesh& mesh, const float* pos, float maxHeightOff) {

@@ -24,9 +24,10 @@ class NavCorridor {
   void Reset(dtPolyRef ref, const float* pos);
   // Replaces the polygons ahead (the first is where the agent stands) and the target on the last.
   void SetCorridor(const float* target, const dtPolyRef* polys, int count);
-  // Moves the target to `target`, which the caller has found over the last
-  // polygon (NavMesh::OverPolygon); the polygons stay as they are.
-  void SetTarget(const float* target);
+  // Moves the target to `target`, which the caller has found on the last
+  // polygon: over it (NavMesh::OverPolygon), or else its nearest point to
+  // somewhere off the mesh; the polygons stay as they are.
+  void SetTarget(const float* target, bool over);
   // Slides the target along the mesh surface to `pos` and ends the corridor
   // with the polygons slid through (from the first of them it already held).
   // False, with nothing changed, unless the slide reaches `pos` itself (a

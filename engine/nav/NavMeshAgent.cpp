@@ -137,9 +137,10 @@ float NavMeshAgent::LookAhead(NavMesh& mesh) {
   return length;
 }
 
-bool NavMeshAgent::Plan(NavMesh& mesh, Vec3 target) {
-  Vec3 end;
-  const dtPolyRef endRef = mesh.FindNearestAnywhere(target, end);
+bool NavMeshAgent::Plan(NavMesh& mesh, Vec3 target, const Snap* snap) {
+  const bool given = snap && snap->ref;
+  Vec3 end = given ? snap->point : Vec3::Zero();
+  const dtPolyRef endRef = given ? snap->ref : mesh.FindNearestAnywhere(target, end);
   dtPolyRef polys[NavMesh::kMaxPathPolygons];
   bool reachesEnd = false, truncated = false;
   const Vec3 snapped = end;
@@ -164,7 +165,7 @@ bool NavMeshAgent::Plan(NavMesh& mesh, Vec3 target) {
   return true;
 }
 
-bool NavMeshAgent::Retarget(NavMesh& mesh, Vec3 target) {
+bool NavMeshAgent::Retarget(NavMesh& mesh, Vec3 target, Snap& snap) {
   // Only a whole path: a partial one ends where the destination could not be
   // reached, a truncated one where the next search starts.
   if (!hasPath_ || pathStatus_ != NavPathStatus::Complete || truncated_) return false;
@@ -176,14 +177,25 @@ bool NavMeshAgent::Retarget(NavMesh& mesh, Vec3 target) {
   if (mesh.OverPolygon(corridor_->LastPoly(), target, end)) {
     if (std::abs(target.y - end.y) > heightOff) return false;
     const float endPos[3] = {end.x, end.y, end.z};
-    corridor_->SetTarget(endPos);
+    corridor_->SetTarget(endPos, true);
   } else {
     // Into a polygon nearby: slid to over the surface from the old end, which
     // also tells that it is on the mesh and reachable.
-    if (FlatSqrDistance(target, destination_) > kSlideReach * kSlideReach) return false;
     const float goal[3] = {target.x, target.y, target.z};
-    if (!corridor_->MoveTarget(mesh, goal, heightOff)) return false;
-    end = FromArray(corridor_->Target());
+    const bool near = FlatSqrDistance(target, destination_) <= kSlideReach * kSlideReach;
+    if (near && corridor_->MoveTarget(mesh, goal, heightOff)) {
+      end = FromArray(corridor_->Target());
+    } else {
+      // Off the mesh (a follow point in an obstacle's margin): the point a
+      // plan would snap it to, kept for that plan; on the last polygon it
+      // only moves the end, as a point over it does.
+      snap.ref = mesh.FindNearestAnywhere(target, snap.point);
+      if (!near || !snap.ref || snap.ref != corridor_->LastPoly() || std::abs(target.y - snap.point.y) > heightOff)
+        return false;
+      end = snap.point;
+      const float endPos[3] = {end.x, end.y, end.z};
+      corridor_->SetTarget(endPos, false);
+    }
   }
   cornersFresh_ = false;
   ++endMoves_;
@@ -207,8 +219,9 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
   warned_ &= static_cast<std::uint8_t>(~kNoMesh);
   const Placement placement = Place(*mesh);
   if (placement == Placement::Failed) return false;
-  if (placement == Placement::Same && Retarget(*mesh, target)) return true;
-  if (!Plan(*mesh, target)) return false;
+  Snap snap;
+  if (placement == Placement::Same && Retarget(*mesh, target, snap)) return true;
+  if (!Plan(*mesh, target, &snap)) return false;
   aimed_ = target;
   return true;
 }

@@ -26,9 +26,10 @@ class NavCorridor;
 //
 // A destination given again each frame (a chase, a file of followers) costs
 // little while it stays put or moves about inside the polygon the path ends
-// in: the path keeps its polygons and only its end moves. A destination that
-// leaves that polygon is planned afresh, and so is one that has moved on for
-// half a second of frames (a shorter way may have opened up).
+// in (or off the mesh beside it, snapping onto it): the path keeps its
+// polygons and only its end moves. A destination that moves farther is slid
+// into the next polygon or planned afresh, and so is one that has moved on
+// for half a second of frames (a shorter way may have opened up).
 //
 // Arrival: the agent stops moving once the path ahead is no longer than
 // stoppingDistance; the path is kept (HasPath stays true) until ResetPath,
@@ -116,11 +117,20 @@ class NavMeshAgent : public Component {
   // mesh. Moved: the corridor was started afresh (any path must be planned
   // again). Failed (logged once): the agent is too far from the mesh.
   Placement Place(NavMesh& mesh);
-  bool Plan(NavMesh& mesh, Vec3 target);
+  // A destination's nearest mesh point and its polygon (0: not looked up yet).
+  struct Snap {
+    dtPolyRef ref = 0;
+    Vec3 point;
+  };
+  // Plans afresh to `target`, snapped to the mesh unless `snap` already holds
+  // its nearest point.
+  bool Plan(NavMesh& mesh, Vec3 target, const Snap* snap = nullptr);
   // Moves the end of a complete path to `target` when the target lies over
-  // the path's last polygon (or is the one it already aims at); false when
-  // the path must be planned afresh.
-  bool Retarget(NavMesh& mesh, Vec3 target);
+  // the path's last polygon, slides to over a polygon next to it, or lies off
+  // the mesh with its nearest point on the last polygon (or is the one it
+  // already aims at); false when the path must be planned afresh, with
+  // `snap` set when the nearest point was looked up on the way.
+  bool Retarget(NavMesh& mesh, Vec3 target, Snap& snap);
   // Corners of the path ahead into cornerVerts_ (found again only when the
   // corridor changed in another way than by walking along them); returns the
   // path length left.
