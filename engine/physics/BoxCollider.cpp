@@ -10,7 +10,10 @@
 
 namespace reaper {
 
-void BoxCollider::SetSize(Vec3 s) { size_ = {std::max(0.0f, s.x), std::max(0.0f, s.y), std::max(0.0f, s.z)}; }
+void BoxCollider::SetSize(Vec3 s) {
+  size_ = {std::max(0.0f, s.x), std::max(0.0f, s.y), std::max(0.0f, s.z)};
+  NoteShapeChange();
+}
 
 WorldShape BoxCollider::ComputeWorldShape() const {
   const Transform& t = GetTransform();
@@ -41,6 +44,7 @@ void BoxCollider::Read(const nlohmann::json& p) {
       Log::Warning("BoxCollider: \"size\" must be three numbers >= 0; keeping the current size");
     } else {
       size_ = s;
+      NoteShapeChange();
     }
   }
 }

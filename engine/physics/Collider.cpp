@@ -26,6 +26,7 @@ void Collider::SetIsTrigger(bool trigger) {
 void Collider::Read(const nlohmann::json& p) {
   if (!p.is_object()) return;
   center_ = ShapeQueries::ReadVec3(p, "center", center_);
+  NoteShapeChange();
   if (auto it = p.find("isTrigger"); it != p.end() && it->is_boolean()) SetIsTrigger(it->get<bool>());
 }
 

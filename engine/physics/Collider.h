@@ -31,13 +31,20 @@ class Collider : public Component {
 
   // Offset of the shape's centre in the object's local space.
   Vec3 Center() const { return center_; }
-  void SetCenter(Vec3 c) { center_ = c; }
+  void SetCenter(Vec3 c) {
+    center_ = c;
+    NoteShapeChange();
+  }
   bool IsTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool trigger);
   // Unique for the process, never reused (pointers are, after a destroy).
   std::uint64_t Serial() const { return serial_; }
 
   virtual WorldShape ComputeWorldShape() const = 0;
+  // Changes whenever a setting of the shape does (centre, radius, size, or
+  // any of them read from a template): with the transform's WorldStamp it
+  // tells whether a world shape made earlier still holds.
+  std::uint32_t ShapeVersion() const { return shapeVersion_; }
 
   // Common template keys: "center" [x, y, z], "isTrigger".
   void Read(const nlohmann::json& properties) override;
@@ -46,11 +53,13 @@ class Collider : public Component {
 
  protected:
   Collider();
+  void NoteShapeChange() { ++shapeVersion_; }
 
  private:
   Vec3 center_;
   bool isTrigger_ = false;
   bool listed_ = false;
+  std::uint32_t shapeVersion_ = 0;
   std::uint64_t serial_;
 };
 

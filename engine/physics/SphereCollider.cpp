@@ -11,6 +11,14 @@
 namespace reaper {
 
 WorldShape SphereCollider::ComputeWorldShape() const {
+  // A sphere has no axes: its rotation (left at identity) is never read, and
+  // the world rotation walk up the tree was most of this call's cost.
+  WorldShape w;
+  PlaceInto(w);
+  return w;
+}
+
+void SphereCollider::PlaceInto(WorldShape& w) const {
   const Transform& t = GetTransform();
   const Transform* parent = t.Parent();
   // An object that neither turns nor scales against its parent (a
@@ -19,16 +27,12 @@ WorldShape SphereCollider::ComputeWorldShape() const {
   // is already), the feet's own would be worked out for this call alone.
   const bool throughParent = parent && t.LocalRotation() == Quat::Identity() && t.LocalScale() == Vec3::One();
   const Vec3 s = throughParent ? parent->LossyScale() : t.LossyScale();
-  WorldShape w;
   w.kind = WorldShape::Kind::Sphere;
   w.center = throughParent ? parent->TransformPoint(Center() + t.LocalPosition()) : t.TransformPoint(Center());
-  // A sphere has no axes: its rotation (left at identity) is never read, and
-  // the world rotation walk up the tree was most of this call's cost.
   w.radius = radius_ * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
   const Vec3 r{w.radius, w.radius, w.radius};
   w.boundsMin = w.center - r;
   w.boundsMax = w.center + r;
-  return w;
 }
 
 void SphereCollider::Read(const nlohmann::json& p) {
@@ -37,6 +41,7 @@ void SphereCollider::Read(const nlohmann::json& p) {
   if (auto it = p.find("radius"); it != p.end()) {
     if (it->is_number() && JsonNumber::ToFloat(*it) >= 0.0f) {
       radius_ = JsonNumber::ToFloat(*it);
+      NoteShapeChange();
     } else {
       Log::Warning("SphereCollider: \"radius\" must be a number >= 0; keeping " + std::to_string(radius_));
     }

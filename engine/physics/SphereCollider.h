@@ -11,9 +11,15 @@ class SphereCollider : public Collider {
 
   // Local units, >= 0.
   float Radius() const { return radius_; }
-  void SetRadius(float r) { radius_ = r > 0.0f ? r : 0.0f; }
+  void SetRadius(float r) {
+    radius_ = r > 0.0f ? r : 0.0f;
+    NoteShapeChange();
+  }
 
   WorldShape ComputeWorldShape() const override;
+  // The same placement written into `shape`: its kind, centre, radius and
+  // bounds (the rotation is left as it is; a sphere never reads it).
+  void PlaceInto(WorldShape& shape) const;
   // Adds "radius".
   void Read(const nlohmann::json& properties) override;
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/SmallVector.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 
 namespace reaper {
@@ -13,6 +14,20 @@ namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 float Along(Vec3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+// Whether the shape kept in `p` is out of date.
+bool Stale(const auto& p) {
+  const std::uint64_t stamp = p.transform->WorldStamp();
+  return stamp == 0 || stamp != p.stamp || p.collider->ShapeVersion() != p.shapeVersion;
+}
+
+// Notes what the shape just made in `p` was made from. The stamp is read
+// after placing: placing may have worked the transform's placement out anew
+// (a new stamp), or left it out of date (0, so it is placed again next time).
+void Made(auto& p) {
+  p.stamp = p.transform->WorldStamp();
+  p.shapeVersion = p.collider->ShapeVersion();
+}
 
 void Notify(GameObject& object, Collider& other, bool enter) {
   // Handlers may add components; call the ones present now.
@@ -30,7 +45,7 @@ void Notify(GameObject& object, Collider& other, bool enter) {
 // By the low end, then by age: a strict order, so the same triggers always
 // sort the same way.
 bool TriggerSystem::SweepsBefore(const Swept& a, const Swept& b) {
-  return a.min < b.min || (a.min == b.min && a.collider->Serial() < b.collider->Serial());
+  return a.min < b.min || (a.min == b.min && a.placed.collider->Serial() < b.placed.collider->Serial());
 }
 
 TriggerSystem::TriggerSystem() { Physics::AddListener(this); }
@@ -65,14 +80,16 @@ void TriggerSystem::Step() {
   // triggers are kept in order along one axis, and each solid collider looks
   // up the few whose range on that axis meets its own.
   const bool remade = Physics::Generation() != sweepGeneration_;
-  if (remade) {
-    sweep_.clear();
-    for (Collider* c : Physics::Colliders())
-      if (c->IsTrigger()) sweep_.push_back({0, 0, 0, c, {}});
-    sweepGeneration_ = Physics::Generation();
+  if (remade) Remake();
+  bool moved = remade;
+  for (Swept& t : sweep_) {
+    if (!Stale(t.placed)) continue;
+    t.placed.shape = t.placed.collider->ComputeWorldShape();
+    Made(t.placed);
+    moved = true;
   }
-  for (Swept& t : sweep_) t.shape = t.collider->ComputeWorldShape();
-  RefreshSweep(remade);
+  // With no trigger moved the order and the reaches still hold.
+  if (moved) RefreshSweep(remade);
   FindContacts();
 
   // Ended contacts first, so a character that moves from one trigger into a
@@ -89,13 +106,27 @@ void TriggerSystem::Step() {
   for (const Key& key : enters_) Deliver(key, true);
 }
 
+void TriggerSystem::Remake() {
+  // Kept shapes go too: the collider behind an entry may be gone.
+  sweep_.clear();
+  solids_.clear();
+  for (Collider* c : Physics::Colliders()) {
+    const Placed placed{c, &c->GetTransform(), 0, 0, {}};
+    if (c->IsTrigger())
+      sweep_.push_back({0, 0, 0, placed});
+    else
+      solids_.push_back({0, 0, dynamic_cast<const SphereCollider*>(c), placed});
+  }
+  sweepGeneration_ = Physics::Generation();
+}
+
 void TriggerSystem::RefreshSweep(bool remade) {
   if (remade) {
     // The axis along which the triggers spread the most cuts the lookups shortest.
     Vec3 lo{kInfinity, kInfinity, kInfinity};
     Vec3 hi{-kInfinity, -kInfinity, -kInfinity};
     for (const Swept& t : sweep_) {
-      const Vec3 m = t.shape.boundsMin;
+      const Vec3 m = t.placed.shape.boundsMin;
       lo = {std::min(lo.x, m.x), std::min(lo.y, m.y), std::min(lo.z, m.z)};
       hi = {std::max(hi.x, m.x), std::max(hi.y, m.y), std::max(hi.z, m.z)};
     }
@@ -103,9 +134,9 @@ void TriggerSystem::RefreshSweep(bool remade) {
     axis_ = spread.z > spread.x ? (spread.z > spread.y ? 2 : 1) : (spread.y > spread.x ? 1 : 0);
   }
   for (Swept& t : sweep_) {
-    const float min = Along(t.shape.boundsMin, axis_);
+    const float min = Along(t.placed.shape.boundsMin, axis_);
     t.min = std::isnan(min) ? kInfinity : min;
-    t.max = Along(t.shape.boundsMax, axis_);
+    t.max = Along(t.placed.shape.boundsMax, axis_);
   }
   if (remade) {
     std::sort(sweep_.begin(), sweep_.end(), SweepsBefore);
@@ -132,9 +163,10 @@ void TriggerSystem::RefreshSweep(bool remade) {
 
 void TriggerSystem::FindContacts() {
   found_.clear();
-  const auto test = [this](const Collider& a, const WorldShape& as, const Collider& b, const WorldShape& bs) {
-    if (!ShapeQueries::BoundsOverlap(as, bs) || &a.GetGameObject() == &b.GetGameObject()) return;
-    if (ShapeQueries::Overlap(as, bs)) found_.push_back(MakeKey(a, b));
+  const auto test = [this](const Placed& a, const Placed& b) {
+    if (!ShapeQueries::BoundsOverlap(a.shape, b.shape) || &a.collider->GetGameObject() == &b.collider->GetGameObject())
+      return;
+    if (ShapeQueries::Overlap(a.shape, b.shape)) found_.push_back(MakeKey(*a.collider, *b.collider));
   };
   // Trigger pairs, each from the one earlier in the sweep. The older collider
   // goes first into the test, so the answer does not hang on the sweep order.
@@ -142,10 +174,10 @@ void TriggerSystem::FindContacts() {
     const Swept& a = sweep_[i];
     for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].min <= a.max; ++j) {
       const Swept& b = sweep_[j];
-      if (a.collider->Serial() < b.collider->Serial())
-        test(*a.collider, a.shape, *b.collider, b.shape);
+      if (a.placed.collider->Serial() < b.placed.collider->Serial())
+        test(a.placed, b.placed);
       else
-        test(*b.collider, b.shape, *a.collider, a.shape);
+        test(b.placed, a.placed);
     }
   }
   // Each solid against the triggers whose range on the axis meets its own:
@@ -153,15 +185,22 @@ void TriggerSystem::FindContacts() {
   // (reach never falls along the sweep) up to the last starting before its
   // high end. Without triggers no solid needs placing at all.
   if (sweep_.empty()) return;
-  for (Collider* c : Physics::Colliders()) {
-    if (c->IsTrigger()) continue;
-    const WorldShape shape = c->ComputeWorldShape();
-    const float min = Along(shape.boundsMin, axis_);
-    const float max = Along(shape.boundsMax, axis_);
+  for (Solid& s : solids_) {
+    if (Stale(s.placed)) {
+      if (s.sphere)
+        s.sphere->PlaceInto(s.placed.shape);
+      else
+        s.placed.shape = s.placed.collider->ComputeWorldShape();
+      Made(s.placed);
+      s.min = Along(s.placed.shape.boundsMin, axis_);
+      s.max = Along(s.placed.shape.boundsMax, axis_);
+    }
+    const float min = s.min;
+    const float max = s.max;
     auto t = std::lower_bound(sweep_.begin(), sweep_.end(), min,
                               [](const Swept& e, float value) { return e.reach < value; });
     for (; t != sweep_.end() && t->min <= max; ++t)
-      if (t->max >= min) test(*t->collider, t->shape, *c, shape);
+      if (t->max >= min) test(t->placed, s.placed);
   }
   std::sort(found_.begin(), found_.end());
 }

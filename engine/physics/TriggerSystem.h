@@ -22,6 +22,9 @@ namespace reaper {
 // deactivated or destroyed) ends its contacts at once, from its OnDisable,
 // so both sides hear the exit while both objects still exist. A collider
 // that becomes live inside another one enters at the next step.
+class SphereCollider;
+class Transform;
+
 class TriggerSystem final : public FrameSystem, public Physics::ColliderListener {
  public:
   TriggerSystem();
@@ -44,13 +47,30 @@ class TriggerSystem final : public FrameSystem, public Physics::ColliderListener
     Collider* first;
     Collider* second;
   };
+  // A world shape kept from step to step while neither the collider's
+  // settings nor its transform's world placement changed (the transform's
+  // WorldStamp is the same, and not 0): graves, doors and anyone standing
+  // still are not placed again.
+  struct Placed {
+    Collider* collider;
+    const Transform* transform;
+    std::uint64_t stamp = 0;  // the transform's WorldStamp when `shape` was made; 0: make it again
+    std::uint32_t shapeVersion = 0;
+    WorldShape shape;
+  };
   // A live trigger in the sweep: its bounds along the sweep axis this step.
   struct Swept {
     float min;  // NaN (the trigger touches nothing) is kept as +infinity, last
     float max;
     float reach;  // the largest max of this trigger and every one before it
-    Collider* collider;
-    WorldShape shape;
+    Placed placed;
+  };
+  // A live solid collider, in the order they became live.
+  struct Solid {
+    float min;  // its bounds along the sweep axis
+    float max;
+    const SphereCollider* sphere;  // null for other shapes
+    Placed placed;
   };
   // Sorted by key; a flat list, so a contact starting or ending moves
   // entries within capacity already there instead of making a tree node.
@@ -61,6 +81,7 @@ class TriggerSystem final : public FrameSystem, public Physics::ColliderListener
 
   void Deliver(const Key& key, bool enter);
   static bool SweepsBefore(const Swept& a, const Swept& b);
+  void Remake();
   void RefreshSweep(bool remade);
   void FindContacts();
 
@@ -70,7 +91,8 @@ class TriggerSystem final : public FrameSystem, public Physics::ColliderListener
   // Kept between steps while the live set is the same: things move little in
   // a frame, so an insertion sort puts it back in order in about one pass.
   std::vector<Swept> sweep_;
-  std::uint64_t sweepGeneration_ = ~std::uint64_t{0};  // Physics::Generation() sweep_ was made at
+  std::vector<Solid> solids_;
+  std::uint64_t sweepGeneration_ = ~std::uint64_t{0};  // Physics::Generation() sweep_ and solids_ were made at
   int axis_ = 0;                                       // 0 x, 1 y, 2 z
   std::vector<Key> found_;
   std::vector<Key> exits_;

@@ -10,6 +10,11 @@
 
 namespace reaper {
 
+namespace {
+// Placements worked out so far in the process: the source of WorldStamp.
+std::uint64_t g_placements = 0;
+}  // namespace
+
 Transform::~Transform() = default;
 
 void Transform::Recompute() const {
@@ -45,6 +50,7 @@ void Transform::Recompute() const {
               false};
   }
   moved_ = false;
+  stamp_ = ++g_placements;
 }
 
 void Transform::MarkChildrenMoved() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,15 @@ class Transform {
 
   Transform* Root();
 
+  // Tells whether the world placement changed: 0 while it is out of date
+  // (this object or a parent moved, or the object changed parents, since it
+  // was last worked out), otherwise a number standing for the placement as
+  // last worked out, new each time it is worked out again and never repeated
+  // in the process. Two equal answers other than 0 mean the placement did
+  // not change in between, so whatever was made from it still holds. Asking
+  // works nothing out (any of the placement queries above does).
+  std::uint64_t WorldStamp() const { return moved_ ? 0 : stamp_; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -131,6 +141,7 @@ class Transform {
   Vec3 localScale_ = Vec3::One();
   mutable WorldPlacement world_;
   mutable bool moved_ = true;
+  mutable std::uint64_t stamp_ = 0;  // set by Recompute
 };
 
 }  // namespace reaper

@@ -1,7 +1,9 @@
-// The trigger pass keeps its sweep order between frames and looks only at
-// the pairs the order says may touch. Here a scene of nested objects goes
+// The trigger pass keeps its sweep order between frames, keeps the world
+// shapes of colliders whose placement and settings did not change, and looks
+// only at the pairs the order says may touch. Here a scene of nested objects goes
 // through random changes of every kind a frame can bring (moves, turns and
-// scales of objects and of their parents, new parents, colliders switched on
+// scales of objects and of their parents, new parents for objects and for
+// groups, placements asked for and then changed again, colliders switched on
 // and off, turned into triggers and back, resized, destroyed and made anew),
 // and after each step the contacts are checked against every pair tested
 // directly.
@@ -41,7 +43,7 @@ class RandomScene {
     GameObject* thing = things_[static_cast<std::size_t>(pick)];
     Transform& t = thing->GetTransform();
     Transform* group = groups_[static_cast<std::size_t>(random_.Range(0, static_cast<int>(groups_.size())))];
-    switch (random_.Range(0, 12)) {
+    switch (random_.Range(0, 14)) {
       case 0:
       case 1:  // a small step, the most common change
         t.SetLocalPosition(t.LocalPosition() + Spot(0.6f));
@@ -81,6 +83,17 @@ class RandomScene {
         } else if (auto* b = thing->GetComponent<BoxCollider>()) {
           b->SetSize({random_.Range(0.2f, 3.0f), 1.0f, 1.0f});
         }
+        break;
+      case 11: {  // a group hung elsewhere, with everything under it
+        Transform* other = groups_[static_cast<std::size_t>(random_.Range(0, static_cast<int>(groups_.size())))];
+        group->SetParent(other->IsChildOf(*group) || random_.Range(0, 3) == 0 ? nullptr : other,
+                         random_.Range(0, 2) == 0);
+        break;
+      }
+      case 12:  // placed, asked where it is (the pass may keep that placement), then moved again
+        t.SetLocalPosition(t.LocalPosition() + Spot(0.6f));
+        (void)t.Position();
+        group->SetLocalPosition(group->LocalPosition() + Spot(0.6f));
         break;
       default:
         thing->GetScene().Destroy(*thing);

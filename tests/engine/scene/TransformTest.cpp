@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -144,6 +145,82 @@ TEST(TransformTest, ChangesReachEverythingBelowAfterAPlacementWasRead) {
     }
     ExpectSamePlacement(c.bottom->GetTransform(), fresh.bottom->GetTransform(), k.name);
     ExpectSamePlacement(c.middle->GetTransform(), fresh.middle->GetTransform(), k.name);
+  }
+}
+
+// What is kept from a world placement (a collider's bounds) is kept while the
+// stamp stays the same: a change must give every transform whose placement
+// it changed a new stamp, and leave the others theirs.
+TEST(TransformTest, StampChangesExactlyWhereThePlacementMayHaveChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(const Chain&)> change;
+    bool top, middle, bottom;  // whose placement the change changes
+  };
+  const Case cases[] = {
+      {"grandparent moved",
+       [](const Chain& c) {
+         c.top->GetTransform().SetLocalPosition({-5, 2, 1});
+       },
+       true, true, true},
+      {"parent turned",
+       [](const Chain& c) {
+         c.middle->GetTransform().SetLocalEulerAngles({0, 0, 60});
+       },
+       false, true, true},
+      {"parent scaled",
+       [](const Chain& c) {
+         c.middle->GetTransform().SetLocalScale({1, 1, 1});
+       },
+       false, true, true},
+      {"child moved",
+       [](const Chain& c) {
+         c.bottom->GetTransform().SetPosition({1, 1, 1});
+       },
+       false, false, true},
+      {"child moved, read, moved again",
+       [](const Chain& c) {
+         c.bottom->GetTransform().SetLocalPosition({0, 0, 1});
+         (void)c.bottom->GetTransform().Position();
+         c.bottom->GetTransform().SetLocalPosition({0, 0, 2});
+       },
+       false, false, true},
+      {"child moved, then its parent",
+       [](const Chain& c) {
+         c.bottom->GetTransform().SetLocalPosition({0, 0, 1});
+         c.middle->GetTransform().SetLocalPosition({1, 1, 1});
+       },
+       false, true, true},
+      {"parent to the roots, local kept", [](const Chain& c) { c.middle->GetTransform().SetParent(nullptr, false); },
+       false, true, true},
+      {"child under the grandparent, world kept",
+       [](const Chain& c) { c.bottom->GetTransform().SetParent(&c.top->GetTransform(), true); }, false, false, true},
+  };
+  for (const Case& k : cases) {
+    Engine engine;
+    const Chain c = MakeChain("");
+    const Transform* chain[] = {&c.top->GetTransform(), &c.middle->GetTransform(), &c.bottom->GetTransform()};
+    const bool changes[] = {k.top, k.middle, k.bottom};
+    std::uint64_t before[3];
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(chain[i]->WorldStamp(), 0u) << k.name << ": never worked out";
+      (void)chain[i]->Position();
+      before[i] = chain[i]->WorldStamp();
+      EXPECT_NE(before[i], 0u) << k.name;
+      (void)chain[i]->TransformPoint({1, 2, 3});
+      EXPECT_EQ(chain[i]->WorldStamp(), before[i]) << k.name << ": asked again, nothing moved";
+    }
+    k.change(c);
+    for (int i = 0; i < 3; ++i) {
+      if (!changes[i]) {
+        EXPECT_EQ(chain[i]->WorldStamp(), before[i]) << k.name << ", transform " << i;
+        continue;
+      }
+      EXPECT_EQ(chain[i]->WorldStamp(), 0u) << k.name << ", transform " << i << ": out of date";
+      (void)chain[i]->Rotation();
+      EXPECT_NE(chain[i]->WorldStamp(), 0u) << k.name << ", transform " << i;
+      EXPECT_NE(chain[i]->WorldStamp(), before[i]) << k.name << ", transform " << i;
+    }
   }
 }
 
