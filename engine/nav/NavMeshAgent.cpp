@@ -119,22 +119,24 @@ NavMeshAgent::Placement NavMeshAgent::Place(NavMesh& mesh) {
   return Placement::Moved;
 }
 
+void NavMeshAgent::MeasureCorners() {
+  float length = 0.0f;
+  for (int i = 1; i < cornerCount_; ++i)
+    length += Vec3::Distance(FromArray(cornerVerts_ + 3 * (i - 1)), FromArray(cornerVerts_ + 3 * i));
+  if (cornerCount_ > 0 && !(cornerFlags_[cornerCount_ - 1] & DT_STRAIGHTPATH_END))
+    length += Vec3::Distance(FromArray(cornerVerts_ + 3 * (cornerCount_ - 1)), FromArray(corridor_->Target()));
+  cornerTail_ = length;
+}
+
 float NavMeshAgent::LookAhead(NavMesh& mesh) {
   if (!cornersFresh_) {
     cornerCount_ = corridor_->FindCorners(mesh, cornerVerts_, cornerFlags_, cornerPolys_, kLookAheadCorners);
     cornersFresh_ = true;
+    MeasureCorners();
   }
-  const Vec3 target = FromArray(corridor_->Target());
-  Vec3 prev = FromArray(corridor_->Pos());
-  if (cornerCount_ == 0) return Vec3::Distance(prev, target);
-  float length = 0.0f;
-  for (int i = 0; i < cornerCount_; ++i) {
-    const Vec3 c = FromArray(cornerVerts_ + 3 * i);
-    length += Vec3::Distance(prev, c);
-    prev = c;
-  }
-  if (!(cornerFlags_[cornerCount_ - 1] & DT_STRAIGHTPATH_END)) length += Vec3::Distance(prev, target);
-  return length;
+  const Vec3 pos = FromArray(corridor_->Pos());
+  if (cornerCount_ == 0) return Vec3::Distance(pos, FromArray(corridor_->Target()));
+  return Vec3::Distance(pos, FromArray(cornerVerts_)) + cornerTail_;
 }
 
 bool NavMeshAgent::Plan(NavMesh& mesh, Vec3 target, const Snap* snap) {
@@ -355,6 +357,7 @@ void NavMeshAgent::DropCorners(int passed) {
   std::copy(cornerFlags_ + drop, cornerFlags_ + cornerCount_, cornerFlags_);
   std::copy(cornerPolys_ + drop, cornerPolys_ + cornerCount_, cornerPolys_);
   cornerCount_ = n;
+  MeasureCorners();
 }
 
 void NavMeshAgent::Update() {

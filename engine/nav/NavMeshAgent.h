@@ -138,6 +138,8 @@ class NavMeshAgent : public Component {
   // Drops the corners walked past (the first `passed`, then any the position
   // now stands on), as finding them afresh would.
   void DropCorners(int passed);
+  // cornerTail_ for the corners held.
+  void MeasureCorners();
   void Face(Vec3 direction, float dt);
   Vec3 GroundPosition() const;
   void WarnOnce(std::uint8_t reason, const char* what);
@@ -183,6 +185,10 @@ class NavMeshAgent : public Component {
 
   bool cornersFresh_ = false;  // the corners start at the corridor's position and end at its target
   int cornerCount_ = 0;
+  // World units along the corners from the first to the last, and on to the
+  // target when the last is not the path's end: the path length left is the
+  // way to the first corner and this, while the corners stay.
+  float cornerTail_ = 0.0f;
   float cornerVerts_[kLookAheadCorners * 3];
   unsigned char cornerFlags_[kLookAheadCorners];
   dtPolyRef cornerPolys_[kLookAheadCorners];
