@@ -115,7 +115,7 @@ void TriggerSystem::Remake() {
     if (c->IsTrigger())
       sweep_.push_back({0, 0, 0, placed});
     else
-      solids_.push_back({0, 0, dynamic_cast<const SphereCollider*>(c), placed});
+      solids_.push_back({0, 0, dynamic_cast<const SphereCollider*>(c), 0, placed});
   }
   sweepGeneration_ = Physics::Generation();
 }
@@ -183,8 +183,11 @@ void TriggerSystem::FindContacts() {
   // Each solid against the triggers whose range on the axis meets its own:
   // those lie from the first one whose reach gets to the solid's low end
   // (reach never falls along the sweep) up to the last starting before its
-  // high end. Without triggers no solid needs placing at all.
+  // high end. That first one is found by walking from where it was the step
+  // before (a sorted sweep keeps any start good for the walk), comparing
+  // reaches only. Without triggers no solid needs placing at all.
   if (sweep_.empty()) return;
+  const std::size_t count = sweep_.size();
   for (Solid& s : solids_) {
     if (Stale(s.placed)) {
       if (s.sphere)
@@ -197,10 +200,12 @@ void TriggerSystem::FindContacts() {
     }
     const float min = s.min;
     const float max = s.max;
-    auto t = std::lower_bound(sweep_.begin(), sweep_.end(), min,
-                              [](const Swept& e, float value) { return e.reach < value; });
-    for (; t != sweep_.end() && t->min <= max; ++t)
-      if (t->max >= min) test(t->placed, s.placed);
+    std::size_t i = std::min(s.first, count);
+    while (i > 0 && sweep_[i - 1].reach >= min) --i;
+    while (i < count && sweep_[i].reach < min) ++i;
+    s.first = i;
+    for (; i < count && sweep_[i].min <= max; ++i)
+      if (sweep_[i].max >= min) test(sweep_[i].placed, s.placed);
   }
   std::sort(found_.begin(), found_.end());
 }

@@ -70,6 +70,9 @@ class TriggerSystem final : public FrameSystem, public Physics::ColliderListener
     float min;  // its bounds along the sweep axis
     float max;
     const SphereCollider* sphere;  // null for other shapes
+    // Where its candidates started in the sweep the step before: things move
+    // little in a frame, so a step or two from there finds them this time.
+    std::size_t first;
     Placed placed;
   };
   // Sorted by key; a flat list, so a contact starting or ending moves
