@@ -76,6 +76,8 @@ struct PolyOutline {
   // that height, whichever detail triangle holds the point.
   float flatHeight = 0.0f;
   float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
+  // World units, far above the rounding of a crossing's x at these sizes.
+  float margin = 0.0f;
 };
 
 struct NavMesh::Library {
@@ -123,25 +125,37 @@ std::vector<PolyOutline> Outlines(const dtMeshTile& tile) {
     for (unsigned k = 0; k < detail.vertCount && flat; ++k)
       flat = tile.detailVerts[(detail.vertBase + k) * 3 + 1] == first[1];
     if (flat) o.flatHeight = first[1];
+    o.margin = 1e-3f + 1e-5f * std::max(std::abs(o.minX), std::abs(o.maxX));
   }
   return out;
 }
 
 // Detour's dtPointInPolygon over an outline, to the bit: the same crossing
-// test with the same operations in the same order. A point outside the
-// outline's z range crosses no edge (the comparisons alone decide that); one
-// beyond its x range by a margin far above the rounding of a crossing's x
-// crosses both edges of a pair or neither, and is outside either way.
+// test with the same operations in the same order where they can tell. A
+// crossing's x is worked out to within a few parts in ten million of the
+// edge's own x span, so a point left or right of that span by `margin` is
+// known to lie left or right of the crossing without the division; likewise
+// a point outside the outline's z range crosses no edge (the comparisons
+// alone decide that), and one beyond its x range crosses both edges of a
+// pair or neither, and is outside either way.
 bool InsideOutline(const PolyOutline& o, const float* pt) {
   const float px = pt[0], pz = pt[2];
   if (!(pz >= o.minZ && pz < o.maxZ)) return false;
-  const float margin = 1e-3f + 1e-5f * std::max(std::abs(o.minX), std::abs(o.maxX));
+  const float margin = o.margin;
   if (!(px >= o.minX - margin && px <= o.maxX + margin)) return false;
   bool c = false;
   for (int i = 0, j = o.count - 1; i < o.count; j = i++) {
     const float xi = o.xz[2 * i], zi = o.xz[2 * i + 1];
     const float xj = o.xz[2 * j], zj = o.xz[2 * j + 1];
-    if (((zi > pz) != (zj > pz)) && (px < (xj - xi) * (pz - zi) / (zj - zi) + xi)) c = !c;
+    if ((zi > pz) == (zj > pz)) continue;
+    bool left;
+    if (px < std::min(xi, xj) - margin)
+      left = true;
+    else if (px > std::max(xi, xj) + margin)
+      left = false;
+    else
+      left = px < (xj - xi) * (pz - zi) / (zj - zi) + xi;
+    if (left) c = !c;
   }
   return c;
 }
