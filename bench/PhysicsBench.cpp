@@ -69,6 +69,8 @@ BENCHMARK(BM_TriggerStep)->Arg(50)->Arg(200)->Arg(800);
 // with a body sphere and a feet sphere on a child, walking and turning every
 // frame; ten box tap areas on the graves and ten door boxes on the houses,
 // each six objects down the tree and never moving, and one sphere trigger.
+// The second argument is how many of the characters stand still (queueing,
+// waiting at a grave), as about one in seven of the late-game crowd does.
 void BM_TriggerStepGraveyard(benchmark::State& state) {
   Engine engine;
   auto nest = [](const char* name, Transform* parent, Vec3 at) {
@@ -122,7 +124,9 @@ void BM_TriggerStepGraveyard(benchmark::State& state) {
     ++frame;
     // Up and down the street between the houses; one in ten crosses the
     // doors' line and one in ten walks among the graves, as the crowd does.
-    for (std::size_t i = 0; i < walkers.size(); ++i) {
+    // Those standing still take their places in the first frame only.
+    const std::size_t from = frame == 1 ? 0 : static_cast<std::size_t>(state.range(1));
+    for (std::size_t i = from; i < walkers.size(); ++i) {
       const float phase = t * 0.2f + static_cast<float>(i);
       const float side = i % 2 ? 1.0f : -1.0f;
       Vec3 at{side * (3.0f + 2.0f * std::sin(phase * 3.0f)), 0, 40.0f + 28.0f * std::sin(phase)};
@@ -136,7 +140,7 @@ void BM_TriggerStepGraveyard(benchmark::State& state) {
   state.counters["contacts"] = static_cast<double>(triggers.ContactCount());
   state.counters["allocs/iter"] = allocations.PerIteration(state);
 }
-BENCHMARK(BM_TriggerStepGraveyard)->Arg(55)->Iterations(20000);
+BENCHMARK(BM_TriggerStepGraveyard)->Args({55, 0})->Args({55, 8})->Iterations(20000);
 
 void BM_Raycast(benchmark::State& state) {
   Engine engine;
