@@ -23,6 +23,11 @@ void Collider::SetIsTrigger(bool trigger) {
   if (listed_) Physics::NoteChange();
 }
 
+void Collider::NoteShapeChange() {
+  // A collider that is not live is placed afresh when it becomes live.
+  if (listed_) Physics::NoteChange();
+}
+
 void Collider::Read(const nlohmann::json& p) {
   if (!p.is_object()) return;
   center_ = ShapeQueries::ReadVec3(p, "center", center_);

@@ -41,10 +41,6 @@ class Collider : public Component {
   std::uint64_t Serial() const { return serial_; }
 
   virtual WorldShape ComputeWorldShape() const = 0;
-  // Changes whenever a setting of the shape does (centre, radius, size, or
-  // any of them read from a template): with the transform's WorldStamp it
-  // tells whether a world shape made earlier still holds.
-  std::uint32_t ShapeVersion() const { return shapeVersion_; }
 
   // Common template keys: "center" [x, y, z], "isTrigger".
   void Read(const nlohmann::json& properties) override;
@@ -53,13 +49,14 @@ class Collider : public Component {
 
  protected:
   Collider();
-  void NoteShapeChange() { ++shapeVersion_; }
+  // A setting of the shape changed (centre, radius, size): world shapes kept
+  // from earlier no longer hold (see Physics::Generation).
+  void NoteShapeChange();
 
  private:
   Vec3 center_;
   bool isTrigger_ = false;
   bool listed_ = false;
-  std::uint32_t shapeVersion_ = 0;
   std::uint64_t serial_;
 };
 

@@ -33,10 +33,12 @@ std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, unsigned l
 const std::vector<Collider*>& Colliders();
 // Whether the collider with that serial is live; the pointer when it is.
 Collider* FindLive(std::uint64_t serial);
-// Changes whenever a collider becomes or stops being live and when a live
-// collider turns into a trigger or back: while it stays the same, a list of
-// live colliders or triggers made earlier still holds (no pointer in it has
-// gone stale).
+// Changes whenever a collider becomes or stops being live, when a live
+// collider turns into a trigger or back and when a setting of a live
+// collider's shape changes (centre, radius, size): while it stays the same,
+// a list of live colliders or triggers made earlier still holds (no pointer
+// in it has gone stale), and so does a world shape made from a transform
+// whose WorldStamp is the same.
 std::uint64_t Generation();
 
 // Told when a collider stops being live, before it can go away.

@@ -18,16 +18,13 @@ float Along(Vec3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; 
 // Whether the shape kept in `p` is out of date.
 bool Stale(const auto& p) {
   const std::uint64_t stamp = p.transform->WorldStamp();
-  return stamp == 0 || stamp != p.stamp || p.collider->ShapeVersion() != p.shapeVersion;
+  return stamp == 0 || stamp != p.stamp;
 }
 
 // Notes what the shape just made in `p` was made from. The stamp is read
 // after placing: placing may have worked the transform's placement out anew
 // (a new stamp), or left it out of date (0, so it is placed again next time).
-void Made(auto& p) {
-  p.stamp = p.transform->WorldStamp();
-  p.shapeVersion = p.collider->ShapeVersion();
-}
+void Made(auto& p) { p.stamp = p.transform->WorldStamp(); }
 
 void Notify(GameObject& object, Collider& other, bool enter) {
   // Handlers may add components; call the ones present now.
@@ -111,7 +108,7 @@ void TriggerSystem::Remake() {
   sweep_.clear();
   solids_.clear();
   for (Collider* c : Physics::Colliders()) {
-    const Placed placed{c, &c->GetTransform(), 0, 0, {}};
+    const Placed placed{c, &c->GetTransform(), 0, {}};
     if (c->IsTrigger())
       sweep_.push_back({0, 0, 0, placed});
     else

@@ -47,15 +47,15 @@ class TriggerSystem final : public FrameSystem, public Physics::ColliderListener
     Collider* first;
     Collider* second;
   };
-  // A world shape kept from step to step while neither the collider's
-  // settings nor its transform's world placement changed (the transform's
-  // WorldStamp is the same, and not 0): graves, doors and anyone standing
-  // still are not placed again.
+  // A world shape kept from step to step while the transform's world
+  // placement did not change (its WorldStamp is the same, and not 0; a
+  // change of the shape's settings changes Physics::Generation, which drops
+  // every kept shape): graves, doors and anyone standing still are not
+  // placed again.
   struct Placed {
     Collider* collider;
     const Transform* transform;
     std::uint64_t stamp = 0;  // the transform's WorldStamp when `shape` was made; 0: make it again
-    std::uint32_t shapeVersion = 0;
     WorldShape shape;
   };
   // A live trigger in the sweep: its bounds along the sweep axis this step.
