@@ -208,5 +208,6 @@ const float* NavCorridor::Pos() const { return state_->pos; }
 const float* NavCorridor::Target() const { return state_->target; }
 dtPolyRef NavCorridor::FirstPoly() const { return state_->path.empty() ? 0 : state_->path[0]; }
 dtPolyRef NavCorridor::LastPoly() const { return state_->path.empty() ? 0 : state_->path.back(); }
+bool NavCorridor::HoldsPosition() const { return state_->path.size() == 1 && state_->posInside; }
 
 }  // namespace reaper

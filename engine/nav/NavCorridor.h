@@ -45,6 +45,8 @@ class NavCorridor {
   const float* Target() const;
   dtPolyRef FirstPoly() const;
   dtPolyRef LastPoly() const;
+  // A corridor of one polygon that the position lies over (Detour's inside test).
+  bool HoldsPosition() const;
 
  private:
   struct State;

@@ -172,14 +172,22 @@ bool NavMeshAgent::Retarget(NavMesh& mesh, Vec3 target, Snap& snap) {
   // reached, a truncated one where the next search starts.
   if (!hasPath_ || pathStatus_ != NavPathStatus::Complete || truncated_) return false;
   if (target == aimed_) return true;
-  if (endMoves_ >= kMovesBeforePlan) return false;
+  const bool planDue = endMoves_ >= kMovesBeforePlan;
   // Farther up or down another storey may be nearer, as a new plan would find.
   const float heightOff = 0.5f * mesh.Settings().agentHeight;
   Vec3 end;
   if (mesh.OverPolygon(corridor_->LastPoly(), target, end)) {
     if (std::abs(target.y - end.y) > heightOff) return false;
+    if (planDue) {
+      // Standing over the one polygon the end lies over, the straight line is
+      // the shortest way, and a fresh plan would find this same corridor.
+      if (!corridor_->HoldsPosition()) return false;
+      endMoves_ = 0;
+    }
     const float endPos[3] = {end.x, end.y, end.z};
     corridor_->SetTarget(endPos, true);
+  } else if (planDue) {
+    return false;
   } else {
     // Into a polygon nearby: slid to over the surface from the old end, which
     // also tells that it is on the mesh and reachable.

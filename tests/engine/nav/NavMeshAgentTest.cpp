@@ -247,6 +247,34 @@ TEST_F(NavWorld, DestinationsGivenEveryFrameAreWalkedAsFreshPlans) {
   }
 }
 
+// A destination that keeps moving along the far side of the wall, from near
+// one of its ends to near the other: the path it was planned on goes round
+// the first end, and within half a second of frames of the way round the
+// other end becoming the shorter one, the agent's path goes that way.
+TEST_F(NavWorld, AMovingDestinationTakesTheShorterWayThatOpensUp) {
+  NavMeshAgent* agent = MakeAgent("Chaser", {-3, 0, -1});
+  agent->SetStopped(true);  // where it stands decides which way is shorter
+  int shorterSince = -1, worstLag = 0;
+  for (int f = 0; f < 260; ++f) {
+    const Vec3 aim{3.0f, 0.0f, std::max(-5.0f, 5.0f - 0.05f * static_cast<float>(f))};
+    ASSERT_TRUE(agent->SetDestination(aim)) << "frame " << f;
+    NavMeshPath fresh;
+    ASSERT_EQ(mesh.CalculatePath(agent->GetTransform().Position(), aim, fresh), NavPathStatus::Complete);
+    const bool longWay = agent->RemainingDistance() > fresh.Length() + 0.05f;
+    if (!longWay)
+      shorterSince = -1;
+    else if (shorterSince < 0)
+      shorterSince = f;
+    else
+      worstLag = std::max(worstLag, f - shorterSince);
+    engine.Step();
+  }
+  EXPECT_LE(worstLag, 31);
+  NavMeshPath fresh;
+  ASSERT_EQ(mesh.CalculatePath(agent->GetTransform().Position(), {3, 0, -5}, fresh), NavPathStatus::Complete);
+  EXPECT_NEAR(agent->RemainingDistance(), fresh.Length(), 0.02f);
+}
+
 // Giving the destination again changes nothing: the walk (with its speed
 // ramp) is the one of a destination given once.
 TEST_F(NavWorld, TheSameDestinationGivenAgainChangesNothing) {
