@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "bench/BenchOffscreen.h"
 #include "bench/BenchSaveDir.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Backend.h"
 #include "engine/render/GlHeaders.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/game/GameHarness.h"
@@ -24,16 +24,8 @@ void BM_LateGameFrameOffscreen(benchmark::State& state) {
   const BenchSaveDir dir("look");
   {
     test::GameHarness game(dir.Path(), "late");
-    BackendOptions options;
-    options.kind = BackendKind::Offscreen;
-    options.width = 750;
-    options.height = 1334;
-    std::string error;
-    auto backend = CreateOffscreenBackend(options, error);
-    if (!backend) {
-      state.SkipWithError(("no offscreen rendering: " + error).c_str());
-      return;
-    }
+    auto backend = MakePhoneOffscreen(state);
+    if (!backend) return;
     backend->Attach(game.GetEngine());
     game.Step();
     test::LateGameCrowd::Stage(test::LateGameCrowd::Graves::Held);

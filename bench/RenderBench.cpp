@@ -9,8 +9,8 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "bench/BenchOffscreen.h"
 #include "engine/anim/AnimComponents.h"
-#include "engine/platform/Backend.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlHeaders.h"
 #include "engine/render/RenderComponents.h"
@@ -34,16 +34,8 @@ void BM_OffscreenFrameTestScene(benchmark::State& state) {
   RegisterRenderComponents();
   RegisterAnimComponents();
   Engine engine;
-  BackendOptions options;
-  options.kind = BackendKind::Offscreen;
-  options.width = 750;
-  options.height = 1334;
-  std::string error;
-  auto backend = CreateOffscreenBackend(options, error);
-  if (!backend) {
-    state.SkipWithError(("no offscreen rendering: " + error).c_str());
-    return;
-  }
+  auto backend = MakePhoneOffscreen(state);
+  if (!backend) return;
   backend->Attach(engine);
   backend->GetRenderer()->SetMultisample(static_cast<int>(state.range(0)));
   std::ifstream in(std::string(REAPER_ASSETS_DIR) + "/../tests/assets/EngineTestScene.json");

@@ -145,20 +145,8 @@ def star():
     yellow = (1.0, 0.85, 0.2)
     orange = (0.9, 0.55, 0.05)
 
-    def inside(x, y):
-        # Even-odd rule against the star's ten edges.
-        hit = False
-        j = len(points) - 1
-        for i in range(len(points)):
-            xi, yi = points[i]
-            xj, yj = points[j]
-            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                hit = not hit
-            j = i
-        return hit
-
     def shade(x, y):
-        if not inside(x, y):
+        if not _poly_inside(points, x, y):
             return None
         t = max(0.0, min(1.0, (y - 2) / (size - 4)))
         return tuple(yellow[i] + (orange[i] - yellow[i]) * t for i in range(3)) + (1.0,)
@@ -210,6 +198,7 @@ ICON = 96
 
 
 def _poly_inside(points, x, y):
+    # Even-odd rule against the polygon's edges.
     hit = False
     j = len(points) - 1
     for i in range(len(points)):

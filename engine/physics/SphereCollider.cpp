@@ -11,8 +11,7 @@
 namespace reaper {
 
 WorldShape SphereCollider::ComputeWorldShape() const {
-  // A sphere has no axes: its rotation (left at identity) is never read, and
-  // the world rotation walk up the tree was most of this call's cost.
+  // A sphere has no axes: its rotation is left at identity and never read.
   WorldShape w;
   PlaceInto(w);
   return w;

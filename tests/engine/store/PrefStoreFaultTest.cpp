@@ -46,6 +46,14 @@ void Fill(PrefStore& store, int n) {
 
 // The state a copy on disk loads as (read on a copy of the file, so that the
 // probe moves nothing of the folder under test); -1 when it does not load.
+// Two save points of states 1 and 2, so the file and its backup both exist.
+void SaveTwice(PrefStore& store) {
+  for (int n = 1; n <= 2; ++n) {
+    Fill(store, n);
+    ASSERT_TRUE(store.Flush());
+  }
+}
+
 int StateOnDisk(const fs::path& file) {
   if (!fs::exists(file)) return -1;
   TempDir probe;
@@ -91,10 +99,7 @@ TEST(PrefStoreFault, EveryStepOfAFlushFailsSafelyAndTheNextSavePointSaves) {
       const fs::path file = dir / "prefs.json";
       PrefStore store;
       (void)store.Open(file);
-      for (int n = 1; n <= 2; ++n) {
-        Fill(store, n);
-        ASSERT_TRUE(store.Flush());
-      }
+      ASSERT_NO_FATAL_FAILURE(SaveTwice(store));
       Fill(store, 3);
 
       FaultyFiles disk;
@@ -179,10 +184,7 @@ TEST(PrefStoreFault, ACopyThatCannotBeReadIsNeitherReplacedNorMoved) {
       {
         PrefStore store;
         (void)store.Open(file);
-        for (int n = 1; n <= 2; ++n) {
-          Fill(store, n);
-          ASSERT_TRUE(store.Flush());
-        }
+        ASSERT_NO_FATAL_FAILURE(SaveTwice(store));
       }
       // An unfinished save left by a flush that was cut short.
       if (*copyName) fs::copy_file(file, Suffixed(file, copyName));
@@ -220,10 +222,7 @@ TEST(PrefStoreFault, ABackupThatCannotBeReadBesideAGoodFileIsReplacedByTheNextSa
   {
     PrefStore store;
     (void)store.Open(file);
-    for (int n = 1; n <= 2; ++n) {
-      Fill(store, n);
-      ASSERT_TRUE(store.Flush());
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveTwice(store));
   }
   PrefStore store;
   {
