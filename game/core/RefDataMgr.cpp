@@ -93,8 +93,9 @@ std::string RefDataMgr::InitBasic() {
 }
 
 std::string RefDataMgr::FirstDamagedTable() {
-  for (std::string damage : {CheckWorlds(), NeedRows<RefUnits>(), NeedKeys<RefProduct>(kLevels, "Lv", "levels"),
-                             CheckUpgrades(), NeedKeys<RefHouse>(kHouses, "Index", "houses"), NeedRows<RefTipGift>()})
+  for (const std::string& damage :
+       {CheckWorlds(), NeedRows<RefUnits>(), NeedKeys<RefProduct>(kLevels, "Lv", "levels"), CheckUpgrades(),
+        NeedKeys<RefHouse>(kHouses, "Index", "houses"), NeedRows<RefTipGift>()})
     if (!damage.empty()) return damage;
   return {};
 }
