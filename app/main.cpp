@@ -27,6 +27,7 @@
 #include "engine/store/PrefStore.h"
 #include "game/GameBoot.h"
 #include "game/SavePresets.h"
+#include "game/StartFailure.h"
 #include "game/services/SDKBundle.h"
 
 namespace {
@@ -34,6 +35,15 @@ namespace {
 // 1: a screenshot could not be written; 2: a bad command line; 3: a replay
 // that differs from its recording.
 constexpr int kExitSaveFailed = 4;
+// The game's own data (a table, the main scene) is damaged: the start stops
+// after one line naming the file, before any save point.
+constexpr int kExitDamagedData = 6;
+
+// StartFailure has logged its line (stderr and the log); nothing is saved.
+int StopOnDamagedData() {
+  reaper::Log::CloseFile();
+  return kExitDamagedData;
+}
 
 std::atomic<bool> g_stopSignal{false};
 
@@ -144,6 +154,7 @@ int main(int argc, char** argv) {
   if (cl.preset) {
     std::string error;
     if (!SavePresets::Write(*cl.preset, error)) {
+      if (StartFailure::Failed()) return StopOnDamagedData();
       std::fprintf(stderr, "reaper-row: --preset: %s\n", error.c_str());
       Log::Error("--preset: " + error);
       Log::CloseFile();
@@ -169,6 +180,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Backend> backend = CreateBackend(options);
     backend->Attach(engine);
     BootGame(engine);
+    if (StartFailure::Failed()) return StopOnDamagedData();
     driver.AfterBoot(engine);
 
     if (!cl.seconds && !driver.ForcesHeadless()) {
@@ -222,6 +234,8 @@ int main(int argc, char** argv) {
       }
       dt = driver.FrameStep(frame, dt);
       engine.Step(dt);
+      // The first frame read the tables.
+      if (frame == 0 && StartFailure::Failed()) return StopOnDamagedData();
       backend->Present();
       driver.AfterFrame(engine, frame);
       if (frame == 0) {

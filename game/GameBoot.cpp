@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/run/Engine.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Resources.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/Launch.h"
+#include "game/StartFailure.h"
 #include "game/actors/ActorComponents.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/LangProxy.h"
@@ -50,11 +52,18 @@ GameObject* BootGame(Engine& engine) {
   physics->Taps().SetLayerMask(Layers::Mask(Layers::NameToLayer("ClickTrigger")));
   engine.Own(std::move(physics));
   Scene& scene = engine.GetScene();
-  // The scene the game starts in: its camera, then the UI root.
-  if (auto camera = Resources::LoadTemplate("Scene/Main"))
-    scene.Instantiate(*camera);
-  else
-    Log::Error("the main scene template Scene/Main is missing; nothing will be drawn");
+  // The scene the game starts in: its camera, then the UI root. Without it
+  // the world stays black while the HUD plays on, so a main scene that
+  // cannot be built stops the start.
+  StartFailure::Reset();
+  const auto mainFile = Resources::Locate("Scene/Main", {".json"});
+  if (!mainFile) {
+    StartFailure::Report((Resources::Root() / "Scene/Main.json").string() + ": the main scene is missing");
+  } else if (auto main = Resources::LoadTemplate("Scene/Main"); !main) {
+    StartFailure::Report(mainFile->string() + ": the main scene is not a JSON object (cut short or overwritten)");
+  } else if (GameObject* camera = scene.Instantiate(*main); !camera || !camera->GetComponent<Camera>()) {
+    StartFailure::Report(mainFile->string() + ": the main scene builds no camera");
+  }
   if (auto root = Resources::LoadTemplate("ui/UIRoot"))
     scene.Instantiate(*root);
   else

@@ -2,11 +2,13 @@
 
 #include <clocale>
 #include <locale>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/run/Screen.h"
 #include "game/GameStateMgr.h"
 #include "game/GameSteps.h"
+#include "game/StartFailure.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/LocalSave.h"
 #include "game/core/RefDataMgr.h"
@@ -34,7 +36,10 @@ void Launch::Awake() {
 
 void Launch::InitClient() {
   GameStateMgr::Instance().SwitchState(GameState::Loading);
-  RefDataMgr::Instance().InitBasic();
+  // A damaged table is reported before any save point can run; the managers
+  // still start so that this frame runs as always, but nothing is saved and
+  // the executable stops after it.
+  if (const std::string damage = RefDataMgr::Instance().InitBasic(); !damage.empty()) StartFailure::Report(damage);
   InitLogic();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/store/PrefStore.h"
+#include "game/StartFailure.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/RefDataMgr.h"
 #include "game/core/RefUpgrade.h"
@@ -105,9 +106,9 @@ bool Write(std::string_view name, std::string& error) {
     error = "unknown preset \"" + std::string(name) + "\" (known: " + NameList() + ")";
     return false;
   }
-  RefDataMgr::Instance().InitBasic();
-  if (RefWorld::cacheMap.Empty() || RefUpgrade::cacheMap.Empty()) {
-    error = "the world or upgrade table is missing, so preset \"" + std::string(name) + "\" cannot be written";
+  if (const std::string damage = RefDataMgr::Instance().InitBasic(); !damage.empty()) {
+    StartFailure::Report(damage);
+    error = StartFailure::Line();
     return false;
   }
   // The first world of the table is the one a new player starts in.

@@ -10,6 +10,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonNesting.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/store/NumberText.h"
@@ -22,6 +23,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kFormat = "reaper-row-prefs";
 constexpr int kVersion = 1;
+// A store nests three levels (the file, its entries, one tagged value); a copy
+// nested deeper is damaged, and is refused before anything walks it.
+constexpr int kMaxNesting = 8;
 
 std::string Quote(std::string_view text) {
   // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "\"" + std::string.
@@ -344,6 +348,11 @@ Copy<Map> ReadCopy(const fs::path& path) {
     copy.reason = "the file is empty";
     return copy;
   }
+  if (JsonNesting::Exceeds(file.content, kMaxNesting)) {
+    copy.reason =
+        "nested more than " + std::to_string(kMaxNesting) + " levels deep: not a preference file of this game";
+    return copy;
+  }
   const Json j = Json::parse(file.content, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) {
     copy.reason = "not valid JSON: cut short or overwritten";
@@ -428,6 +437,7 @@ void PrefStore::OpenInMemory() {
   generation_ = 0;
   readOnly_ = false;
   unreadable_.clear();
+  refused_.clear();
   lastFlushError_.clear();
 }
 
@@ -681,6 +691,7 @@ bool PrefStore::Flush() {
     return false;
   };
   if (readOnly_) return fail("the store was opened only to read it");
+  if (!refused_.empty()) return fail(refused_);
   if (!unreadable_.empty()) return fail(unreadable_ + " at start, and saving now could replace newer progress");
 
   const fs::path dir = file_.parent_path();
@@ -691,7 +702,10 @@ bool PrefStore::Flush() {
   }
 
   StoreFiles& files = StoreFiles::Current();
-  const std::uint64_t generation = generation_ + 1;
+  // At its top the generation stays where it is instead of wrapping to 0,
+  // which would let the backup outrank this save; on a tie the file wins.
+  const std::uint64_t generation =
+      generation_ == std::numeric_limits<std::uint64_t>::max() ? generation_ : generation_ + 1;
   const fs::path tmp = WithSuffix(file_, ".tmp");
   const fs::path bak = WithSuffix(file_, ".bak");
   if (std::string why = WriteSynced(tmp, Serialize(generation)); !why.empty()) {

@@ -109,6 +109,9 @@ class PrefStore {
   // system itself needs telling (the browser's, which keeps files in
   // IndexedDB only once asked to). Empty: nothing is called.
   void SetAfterFlush(std::function<void()> hook) { afterFlush_ = std::move(hook); }
+  // Every later Flush refuses with `why` (logged) until the store is opened
+  // again: the program found it must not save, whatever asks for a save.
+  void RefuseSaves(std::string why) { refused_ = std::move(why); }
   // Why Open found the store unreadable; empty otherwise.
   const std::string& ReadError() const { return unreadable_; }
   // Why the last Flush failed; empty when it succeeded (or none ran).
@@ -129,6 +132,7 @@ class PrefStore {
   std::function<void()> afterFlush_;
   bool readOnly_ = false;
   std::string unreadable_;  // set by Open when a copy could not be read
+  std::string refused_;     // set by RefuseSaves
   std::string lastFlushError_;
 };
 

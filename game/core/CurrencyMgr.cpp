@@ -1,6 +1,7 @@
 #include "game/core/CurrencyMgr.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "game/core/LocalSave.h"
@@ -11,8 +12,12 @@ namespace reaper {
 
 void CurrencyMgr::Init() {
   const double stored = LocalSave::GetDouble(GOLD, "0");
-  if (!std::isfinite(stored)) {
-    Log::Error("CurrencyMgr: stored gold is not a finite number; starting from 0");
+  // No purchase leaves the balance below 0 (the buyers compare first), so a
+  // negative one, like a non-finite one, can only come from a damaged store.
+  if (!std::isfinite(stored) || stored < 0.0) {
+    Log::Warning(std::isfinite(stored)
+                     ? "CurrencyMgr: stored gold " + LocalSave::DoubleText(stored) + " is negative; starting from 0"
+                     : std::string("CurrencyMgr: stored gold is not a finite number; starting from 0"));
     m_gold = 0.0;
     return;
   }

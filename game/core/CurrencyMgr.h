@@ -13,8 +13,8 @@ class CurrencyMgr : public Singleton<CurrencyMgr> {
  public:
   static constexpr std::string_view GOLD = "Gold";
 
-  // Reads the saved balance (0 on a fresh store). A damaged or non-finite
-  // value is logged and read as 0.
+  // Reads the saved balance (0 on a fresh store). A damaged, negative or
+  // non-finite value is logged and read as 0.
   void Init();
   void Clear() {}
   void InitMsg() {}

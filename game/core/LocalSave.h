@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/base/JsonNesting.h"
 #include "engine/store/PrefStore.h"
 #include "game/core/EnumNames.h"
 
@@ -106,6 +107,7 @@ class LocalSave {
   static std::string DoubleText(double value);
 
  private:
+  static constexpr int kMaxListNesting = 16;
   // The text under `key`; nullptr when the key is missing, or (with an error
   // line ending in `fallback`) when it holds another kind.
   static const std::string* StoredText(std::string_view key, std::string_view fallback);
@@ -131,6 +133,13 @@ template <class T>
 std::vector<T> LocalSave::GetList(std::string_view key) {
   const std::string* text = StoredText(key, "using an empty list");
   if (!text || text->empty()) return {};
+  // The text comes from the save file: refused before the parser builds a
+  // tree deep enough to overflow the stack when it is walked.
+  if (JsonNesting::Exceeds(*text, kMaxListNesting)) {
+    LogUnparsable(key, text->substr(0, 40) + "...",
+                  "a list nested at most " + std::to_string(kMaxListNesting) + " levels deep", "using an empty list");
+    return {};
+  }
   const nlohmann::json j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (j.is_object()) {
     const auto target = j.find("target");

@@ -11,19 +11,46 @@ namespace reaper {
 
 GraveInfo::GraveInfo(int worldIndex_) : worldIndex(worldIndex_) { InitList(); }
 
+namespace {
+char StateLetter(UnlockState state) {
+  return state == UnlockState::Unlock ? 'U' : state == UnlockState::WaitLock ? 'W' : 'L';
+}
+}  // namespace
+
 void GraveInfo::InitList() {
   infoList.reserve(MAX_GRAVE);
   for (int i = 0; i < MAX_GRAVE; ++i) infoList.push_back(std::make_unique<GraveItemInfo>(worldIndex, i));
-  // Buying a slot and putting the next one on sale are written together, so
-  // a store with the last bought slot followed by a locked one was damaged;
-  // without this the row could never be bought further.
+  MakeConsistent();
+}
+
+void GraveInfo::MakeConsistent() {
+  // Slots are bought strictly in order, and buying one puts the next on sale
+  // in the same save; a row that says otherwise was damaged. Everything up to
+  // the highest bought slot counts as bought (nothing reached is taken away,
+  // and each keeps its level), the slot after it is for sale, the rest locked.
   int last = -1;
   for (int i = 0; i < MAX_GRAVE; ++i)
     if (infoList[i]->GetUnlockState() == UnlockState::Unlock) last = i;
-  if (last >= 0 && last < MAX_GRAVE - 1 && GetNextUnlock() < 0) {
-    Log::Error("GraveInfo: world " + std::to_string(worldIndex) + " has slot " + std::to_string(last) +
-               " bought and nothing for sale after it; slot " + std::to_string(last + 1) + " goes on sale");
-    infoList[last + 1]->SetToWait();
+  const auto wanted = [last](int i) {
+    return i <= last ? UnlockState::Unlock : i == last + 1 ? UnlockState::WaitLock : UnlockState::Lock;
+  };
+  std::string saved;
+  bool consistent = true;
+  for (int i = 0; i < MAX_GRAVE; ++i) {
+    saved += StateLetter(infoList[i]->GetUnlockState());
+    consistent = consistent && infoList[i]->GetUnlockState() == wanted(i);
+  }
+  if (consistent) return;
+  std::string line = "GraveInfo: the saved grave row of world " + std::to_string(worldIndex) + " (" + saved +
+                     "; U bought, W for sale, L locked) breaks the buying order; ";
+  line += last < 0 ? std::string("no slot is bought") : "slots 0 to " + std::to_string(last) + " count as bought";
+  line += last < MAX_GRAVE - 1 ? ", slot " + std::to_string(last + 1) + " is for sale" : std::string();
+  Log::Warning(line);
+  for (int i = 0; i < MAX_GRAVE; ++i) {
+    GraveItemInfo& slot = *infoList[i];
+    if (slot.GetUnlockState() == wanted(i)) continue;
+    slot.SetUnlockState(wanted(i));
+    slot.RefreshData();
   }
 }
 

@@ -52,6 +52,8 @@ class GraveInfo {
   Event<int> createGrave;
 
  private:
+  // Puts a damaged row (a slot bought after one that is not) back in buying order.
+  void MakeConsistent();
   int PickSlot(bool most) const;
   GraveItemInfo* Checked(int index, const char* what) const;
 

@@ -31,6 +31,8 @@ class HouseInfo {
   const int worldIndex;
 
  private:
+  // Puts a damaged row (a house bought after one not complete) back in buying order.
+  void MakeConsistent();
   std::vector<std::unique_ptr<HouseItemInfo>> infoList;
 };
 

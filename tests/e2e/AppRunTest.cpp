@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -82,17 +83,103 @@ TEST(AppRunTest, HeadlessRunLogsStartUpSavesAndDumpsPrefs) {
   EXPECT_GT(count, 0) << dump.out;
 }
 
-TEST(AppRunTest, AGarbageStoreIsMovedAsideAndTheGameStillStarts) {
-  test::TempDir dir;
-  ASSERT_EQ(RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string())).exitCode, 0);
-  std::ofstream(dir / "prefs.json", std::ios::trunc) << "\x01garbage{{{";
-  RunResult again = RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string()));
-  ASSERT_EQ(again.exitCode, 0) << again.out;
-  bool movedAside = false;
-  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-    if (e.path().filename().string().find("prefs.json.damaged") == 0) movedAside = true;
-  EXPECT_TRUE(movedAside);
-  EXPECT_NE(ReadFile(dir / "reaper-row.log").find("prefs.json"), std::string::npos);
+TEST(AppRunTest, ADamagedStoreIsMovedAsideAndTheGameStillStarts) {
+  // Nested this deep, a store overflowed the stack of every start and every
+  // dump, before the copy could be moved aside.
+  const std::string deep =
+      R"({"format":"reaper-row-prefs","version":)" + std::string(50000, '[') + "1" + std::string(50000, ']') + "}";
+  struct Case {
+    const char* name;
+    const char* file;  // written over (or beside) the store of two runs
+    std::string text;
+  };
+  const Case cases[] = {
+      {"garbage", "prefs.json", "\x01garbage{{{"},
+      {"nested deep", "prefs.json", deep},
+      {"an unfinished save nested deep", "prefs.json.tmp", deep},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::string saveDir = " --save-dir " + Quote(dir.Path().string());
+    ASSERT_EQ(RunApp("--headless --seconds 1" + saveDir).exitCode, 0);
+    ASSERT_EQ(RunApp("--headless --seconds 1" + saveDir).exitCode, 0);
+    std::ofstream(dir / c.file, std::ios::trunc) << c.text;
+
+    RunResult dump = RunApp("--dump-prefs" + saveDir);
+    EXPECT_EQ(dump.exitCode, 0) << dump.out.substr(0, 2000);
+    EXPECT_NE(dump.out.find("CUR_GUIDE\tstring\t"), std::string::npos) << dump.out.substr(0, 2000);
+
+    RunResult again = RunApp("--headless --seconds 1" + saveDir);
+    ASSERT_EQ(again.exitCode, 0) << again.out.substr(0, 2000);
+    bool movedAside = false;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+      if (e.path().filename().string().find("prefs.json.damaged") == 0) movedAside = true;
+    // A damaged unfinished save holds nothing worth keeping: it is dropped.
+    EXPECT_EQ(movedAside, std::string(c.file) == "prefs.json");
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.tmp"));
+    EXPECT_NE(ReadFile(dir / "reaper-row.log").find(c.file), std::string::npos);
+    EXPECT_NE(RunApp("--dump-prefs" + saveDir).out.find("CUR_GUIDE\tstring\t"), std::string::npos);
+  }
+}
+
+// A start on a damaged table or main scene could lower or waste progress:
+// it stops with code 6 and one line naming the file, before anything is saved.
+TEST(AppRunTest, DamagedGameDataStopsTheStartBeforeAnySave) {
+  namespace fs = std::filesystem;
+  const auto write = [](const char* file, std::string text) {
+    return [file, text](const fs::path& assets) { std::ofstream(assets / file, std::ios::trunc) << text; };
+  };
+  const auto cutInHalf = [](const char* file) {
+    return [file](const fs::path& assets) {
+      const std::string text = ReadFile(assets / file);
+      std::ofstream(assets / file, std::ios::trunc) << text.substr(0, text.size() / 2);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+    const char* says;        // the file and what is wrong with it
+    const char* extra = "";  // more options
+  };
+  const Case cases[] = {
+      {"upgrades of junk", write("refdata/upgrade.tsv", "\x13\x7f junk\n\t\t\n?\t%\n"),
+       "refdata/upgrade.tsv: no row for the upgrade Hire"},
+      {"an upgrade beyond its prices",
+       write("refdata/upgrade.tsv",
+             "int\tUpgradeType\tstring\tstring\tint\nIndex\tUpgradeType\tIcon\tDesc\tMaxLv\n1\tHire\ti\t{0}\t5\n"
+             "2\tSpeed\ti\t{0}\t30\n3\tCapacity\ti\t{0}\t9\n"),
+       "refdata/upgrade.tsv: row 4 (Speed) has MaxLv 30"},
+      {"levels cut in half", cutInHalf("refdata/product.tsv"), "refdata/product.tsv: no row with Lv "},
+      {"levels cut in half, prepared store", cutInHalf("refdata/product.tsv"), "refdata/product.tsv: no row with Lv ",
+       "--preset loop"},
+      {"four houses", write("refdata/house.tsv", "int\tfloat\nIndex\tUnlockTime\n1\t1\n2\t1\n3\t1\n4\t1\n"),
+       "refdata/house.tsv: no row with Index 5"},
+      {"a gap in the worlds", write("refdata/world.tsv", "int\tstring\nIndex\tName\n1\tA\n3\tC\n"),
+       "refdata/world.tsv: row 4 has Index 3"},
+      {"no units", write("refdata/units.tsv", "int\tstring\nUnitsID\tPart\n"), "refdata/units.tsv: no rows"},
+      {"no gift tips", [](const fs::path& assets) { fs::remove(assets / "refdata/tipgift.tsv"); },
+       "refdata/tipgift.tsv (missing): no rows"},
+      {"main scene cut short", cutInHalf("Scene/Main.json"), "Scene/Main.json: the main scene is not a JSON object"},
+      {"main scene without its camera", write("Scene/Main.json", R"({"name":"Main Camera"})"),
+       "Scene/Main.json: the main scene builds no camera"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const fs::path assets = dir / "assets";
+    fs::copy(REAPER_ASSETS_DIR, assets, fs::copy_options::recursive);
+    c.damage(assets);
+    const fs::path saves = dir / "saves";
+    // The second --assets wins over the repository's.
+    RunResult run = RunApp("--assets " + Quote(assets.string()) + " --headless --seconds 2 --save-dir " +
+                           Quote(saves.string()) + " " + c.extra);
+    EXPECT_EQ(run.exitCode, 6) << run.out;
+    const std::string line = std::string("the game's data is damaged: ") + assets.string() + "/" + c.says;
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    EXPECT_NE(ReadFile(saves / "reaper-row.log").find(line), std::string::npos);
+    EXPECT_FALSE(fs::exists(saves / "prefs.json"));
+  }
 }
 
 std::map<std::string, std::string> FolderContents(const std::filesystem::path& dir) {

@@ -93,6 +93,13 @@ class PrefStoreRecovery : public ::testing::Test {
   TempDir dir_;
 };
 
+// `value` inside `depth` arrays: a file nested this deep overflowed the stack
+// of every start (and of a dump) when the store printed or walked it.
+std::string Nested(int depth, const std::string& value) {
+  return std::string(static_cast<std::size_t>(depth), '[') + value + std::string(static_cast<std::size_t>(depth), ']');
+}
+constexpr int kDeep = 50000;
+
 struct Damage {
   const char* name;
   std::function<void(const fs::path&)> apply;
@@ -136,6 +143,14 @@ std::vector<Damage> Damages() {
          j["entries"]["n"] = {{"f", std::ldexp(1.0, -148)}};
        })},
       {"checksum missing", edit([](nlohmann::json& j) { j.erase("checksum"); })},
+      {"version nested deep",
+       [](const fs::path& p) { WriteAll(p, R"({"format":"reaper-row-prefs","version":)" + Nested(kDeep, "1") + "}"); }},
+      {"a value nested deep beside the entries",
+       [](const fs::path& p) {
+         const std::string text = ReadAll(p);
+         const std::size_t at = text.find("\"entries\"");
+         WriteAll(p, text.substr(0, at) + R"("deep":)" + Nested(kDeep, R"("\"]")") + "," + text.substr(at));
+       }},
       {"a folder in its place",
        [](const fs::path& p) {
          fs::remove(p);
@@ -252,6 +267,23 @@ TEST_F(PrefStoreRecovery, OnATieOfGenerationsTheFileBeatsItsBackup) {
   }
 }
 
+// A generation that wrapped to 0 made the backup outrank the save just
+// written, until the save after it.
+TEST_F(PrefStoreRecovery, AtTheHighestGenerationEverySaveStaysTheNewest) {
+  fs::copy_file(fs::path(REAPER_TEST_ASSETS_DIR) / "store" / "prefs-generation-top.json", Main());
+  PrefStore store;
+  ASSERT_EQ(store.Open(Main()), PrefStore::OpenResult::Loaded);
+  ASSERT_EQ(store.GetInt("n", -1), 0);
+  for (int n = 1; n <= 2; ++n) {
+    SCOPED_TRACE(n);
+    Fill(store, n);
+    ASSERT_TRUE(store.Flush());
+    PrefStore next;
+    EXPECT_EQ(next.Open(Main()), PrefStore::OpenResult::Loaded);
+    EXPECT_EQ(StateOf(next), n);
+  }
+}
+
 TEST_F(PrefStoreRecovery, MissingFileIsAnEmptyStoreWithoutError) {
   LogCapture log;
   PrefStore store;
@@ -285,6 +317,8 @@ TEST_F(PrefStoreRecovery, InterruptedFlushesLoadTheNewestCompleteState) {
        PrefStore::OpenResult::Recovered},
       {"file deleted, backup left", std::nullopt, states.at(2), std::nullopt, 2, PrefStore::OpenResult::Recovered},
       {"an older complete tmp", states.at(3), states.at(2), states.at(1), 3, PrefStore::OpenResult::Loaded},
+      {"a tmp nested deep beside a complete file", states.at(2), states.at(1),
+       R"({"format":"reaper-row-prefs","version":)" + Nested(kDeep, "1") + "}", 2, PrefStore::OpenResult::Loaded},
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);

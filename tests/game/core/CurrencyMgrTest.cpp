@@ -43,11 +43,23 @@ TEST_F(CurrencyMgrTest, BalanceComesBackFromTheStore) {
 }
 
 TEST_F(CurrencyMgrTest, DamagedStoredBalanceStartsFromZero) {
-  LocalSave::SetString("Gold", "lots");
-  test::LogCapture log;
-  CurrencyMgr::Instance().Init();
-  EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0.0);
-  EXPECT_GT(log.ErrorCount(), 0) << log.Dump();
+  struct Case {
+    const char* stored;
+    const char* says;
+  };
+  // No purchase goes below 0, so a negative balance is damage too; kept, it
+  // would print all its 301 digits on the HUD.
+  for (Case c : {Case{"lots", "which is not a number"}, Case{"NaN", "which is not a number"},
+                 Case{"1E+999", "which is not a number"}, Case{"-1E+300", "stored gold -1E+300 is negative"},
+                 Case{"-0.5", "stored gold -0.5 is negative"}}) {
+    SCOPED_TRACE(c.stored);
+    SingletonRegistry::DestroyAllForTests();
+    LocalSave::SetString("Gold", c.stored);
+    test::LogCapture log;
+    CurrencyMgr::Instance().Init();
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0.0);
+    EXPECT_EQ(log.Count(c.says), 1) << log.Dump();
+  }
 }
 
 TEST_F(CurrencyMgrTest, NonFiniteBalancesAreRefused) {

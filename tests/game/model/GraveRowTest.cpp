@@ -92,42 +92,71 @@ TEST_F(GraveRowTest, BuyingPromotesTheNextSlotAndAnnouncesTheBoughtOne) {
   EXPECT_EQ(full.GetUnlockCount(), 10);
 }
 
-TEST_F(GraveRowTest, ADamagedStoreNeverSendsAGhostToASlotThatDoesNotWork) {
-  // Slot 1 bought while slot 0 is still for sale: only slot 1 works.
-  PrefStore::Current().SetString("Grave_1_1_UNLOCK_STATE", "Unlock");
+TEST_F(GraveRowTest, ASlotThatDoesNotWorkNeverGetsAGhost) {
+  // Slot 1 bought while slot 0 is still for sale (the load puts a saved row
+  // like this back in order; in memory it can still be set): only slot 1 works.
   GraveInfo row(1);
+  row.At(1)->SetUnlockState(UnlockState::Unlock);
   EXPECT_EQ(row.GetLeastGraveIndex(), 1);
   EXPECT_EQ(row.GetMostGraveIndex(), 1);
   row.At(0)->SetUnlockState(UnlockState::Unlock);
   row.UnlockGraveSuccess(0);  // buying slot 0 does not put the bought slot 1 back on sale
   EXPECT_EQ(row.At(1)->GetUnlockState(), UnlockState::Unlock);
   row.At(0)->SetUnlockState(UnlockState::WaitLock);
-  PrefStore::Current().SetString("Grave_1_3_UNLOCK_STATE", "Unlock");
-  Restart();
-  GraveInfo again(1);
-  SetWaiting(again, {0, 2, 0, 2});
+  row.At(3)->SetUnlockState(UnlockState::Unlock);
+  SetWaiting(row, {0, 2, 0, 2});
   for (int i = 0; i < 20; ++i) {
-    const int least = again.GetLeastGraveIndex();
+    const int least = row.GetLeastGraveIndex();
     EXPECT_TRUE(least == 1 || least == 3) << least;
   }
 }
 
-TEST_F(GraveRowTest, ABoughtSlotWithNothingForSaleAfterItPutsTheNextOnSale) {
-  PrefStore::Current().SetString("Grave_1_0_UNLOCK_STATE", "Unlock");
-  PrefStore::Current().SetString("Grave_1_1_UNLOCK_STATE", "Unlock");
-  LogCapture log;
-  GraveInfo row(1);
-  EXPECT_EQ(row.GetNextUnlock(), 2);
-  EXPECT_EQ(PrefStore::Current().GetString("Grave_1_2_UNLOCK_STATE"), "WaitLock");
-  EXPECT_EQ(log.ErrorCount(), 1);
-
-  PrefStore::Current().SetString("Grave_2_9_UNLOCK_STATE", "Unlock");  // the whole row bought: nothing to add
-  LogCapture quiet;
-  for (int i = 0; i < 9; ++i)
-    PrefStore::Current().SetString("Grave_2_" + std::to_string(i) + "_UNLOCK_STATE", "Unlock");
-  GraveInfo full(2);
-  EXPECT_EQ(full.GetNextUnlock(), -1);
-  EXPECT_EQ(quiet.ErrorCount(), 0);
+// A saved row out of buying order (a damaged store) played and earned with
+// graves nobody bought in between: the load puts it back in order, keeping
+// every slot reached and every level.
+TEST_F(GraveRowTest, ASavedRowOutOfBuyingOrderIsPutBackInOrder) {
+  struct Case {
+    int world;
+    const char* saved;  // U bought, W for sale, L locked; slot 0 first
+    const char* loaded;
+    bool warned;
+  };
+  const Case cases[] = {
+      {1, "ULLLLLLULL", "UUUUUUUUWL", true},  // slot 7 bought while 1 to 6 are locked
+      {1, "UULLLLLLLL", "UUWLLLLLLL", true},  // nothing for sale after the last bought slot
+      {1, "LLLLLLLLLU", "UUUUUUUUUU", true},  {1, "WLLLWLLLLL", "WLLLLLLLLL", true},  // two slots for sale
+      {2, "LUWLLLLLLL", "UUWLLLLLLL", true},                                          // every world's row
+      {1, "UWLLLLLLLL", "UWLLLLLLLL", false}, {1, "UUUUUUUUUU", "UUUUUUUUUU", false},
+      {1, "LLLLLLLLLL", "WLLLLLLLLL", false},  // a fresh row: the first slot goes on sale
+  };
+  const auto letter = [](UnlockState s) {
+    return s == UnlockState::Unlock ? 'U' : s == UnlockState::WaitLock ? 'W' : 'L';
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    PrefStore::Current().OpenInMemory();
+    const auto key = [&](int i, const char* what) {
+      return "Grave_" + std::to_string(c.world) + "_" + std::to_string(i) + "_" + what;
+    };
+    for (int i = 0; i < GraveInfo::MAX_GRAVE; ++i) {
+      const char l = c.saved[i];
+      PrefStore::Current().SetString(key(i, "UNLOCK_STATE"), l == 'U' ? "Unlock" : l == 'W' ? "WaitLock" : "Lock");
+      PrefStore::Current().SetInt(key(i, "LEVEL"), i + 2);
+    }
+    LogCapture log;
+    GraveInfo row(c.world);
+    std::string loaded, stored;
+    for (int i = 0; i < GraveInfo::MAX_GRAVE; ++i) {
+      loaded += letter(row.At(i)->GetUnlockState());
+      stored += PrefStore::Current().GetString(key(i, "UNLOCK_STATE")).substr(0, 1);
+      EXPECT_EQ(row.At(i)->GetLevel(), i + 2) << i;
+    }
+    EXPECT_EQ(loaded, c.loaded);
+    EXPECT_EQ(stored, loaded);  // the mended row is what the next save writes
+    EXPECT_EQ(log.Count("GraveInfo: the saved grave row of world " + std::to_string(c.world)), c.warned ? 1 : 0)
+        << log.Dump();
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  }
 }
 
 TEST_F(GraveRowTest, IndicesOutsideTheRowAreRefusedNotFree) {

@@ -193,6 +193,55 @@ TEST_F(HouseTest, AHouseMissingFromTheTableIsReadyAtOnce) {
   EXPECT_EQ(w.ready, 0);  // already ready when bought: no ready call
 }
 
+// Houses are bought in order, and the next only once the one before is
+// complete. A saved row that says otherwise (a damaged store) is put back in
+// order: every house before the last one bought counts as complete, that one
+// keeps its state and build time, and nothing bought is taken back.
+TEST_F(HouseTest, ASavedRowOutOfBuyingOrderIsPutBackInOrder) {
+  struct Case {
+    const char* saved;  // U complete, W bought and building, L not bought; house 0 first
+    const char* loaded;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"LULLL", "UULLL", true},  // a house complete after one never bought
+      {"LLWLL", "UUWLL", true},  // one building after two never bought
+      {"UWULL", "UUULL", true},  // one complete after one still building
+      {"WWLLL", "UWLLL", true},  // two building at once
+      {"UUWLL", "UUWLL", false}, {"UUUUU", "UUUUU", false}, {"LLLLL", "LLLLL", false},
+  };
+  const auto letter = [](UnlockState s) {
+    return s == UnlockState::Unlock ? 'U' : s == UnlockState::WaitLock ? 'W' : 'L';
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    Restart();
+    PrefStore::Current().OpenInMemory();
+    for (int i = 0; i < HouseInfo::MAX_HOUSE; ++i) {
+      const char l = c.saved[i];
+      const std::string key = "House_1_" + std::to_string(i) + "_";
+      PrefStore::Current().SetString(key + "UNLOCK_STATE", l == 'U' ? "Unlock" : l == 'W' ? "WaitLock" : "Lock");
+      PrefStore::Current().SetFloat(key + "UNLOCK_LEFT", 20.0f);
+    }
+    LogCapture log;
+    Start();
+    std::string loaded, stored;
+    for (int i = 0; i < HouseInfo::MAX_HOUSE; ++i) {
+      loaded += letter(House(i).GetState());
+      stored += PrefStore::Current().GetString("House_1_" + std::to_string(i) + "_UNLOCK_STATE").substr(0, 1);
+    }
+    EXPECT_EQ(loaded, c.loaded);
+    EXPECT_EQ(stored, loaded);
+    EXPECT_EQ(log.Count("HouseInfo: the saved house row of world 1"), c.warned ? 1 : 0) << log.Dump();
+    // The house still building goes on from where it was.
+    const std::size_t building = loaded.find('W');
+    if (building != std::string::npos) {
+      EXPECT_FLOAT_EQ(House(static_cast<int>(building)).GetUnlockLeft(), 20.0f);
+      EXPECT_EQ(row->GetNextInfo(), &House(static_cast<int>(building)));
+    }
+  }
+}
+
 TEST_F(HouseTest, AllFiveCompletedLeavesNothingToBuild) {
   Start();
   SetGold(1e13);
