@@ -21,6 +21,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/WallClock.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/SaveFolderLock.h"
 #include "engine/run/Engine.h"
 #include "engine/run/Screen.h"
 #include "engine/scene/Resources.h"
@@ -35,6 +36,8 @@ namespace {
 // 1: a screenshot could not be written; 2: a bad command line; 3: a replay
 // that differs from its recording.
 constexpr int kExitSaveFailed = 4;
+// Another running game holds the save folder; nothing in it was touched.
+constexpr int kExitFolderInUse = 5;
 // The game's own data (a table, the main scene) is damaged: the start stops
 // after one line naming the file, before any save point.
 constexpr int kExitDamagedData = 6;
@@ -100,6 +103,14 @@ int main(int argc, char** argv) {
                  ec.message().c_str());
     return 1;
   }
+  // One game per folder, from before anything in it is read or written until
+  // after the last write: two would save over each other's progress.
+  SaveFolderLock folderLock;
+  std::string lockNote;
+  if (folderLock.Acquire(paths.saveDir, lockNote) == SaveFolderLock::Result::InUse) {
+    std::fprintf(stderr, "reaper-row: %s; nothing was changed\n", lockNote.c_str());
+    return kExitFolderInUse;
+  }
 
   if (cl.preset) {
     if (!SavePresets::Has(*cl.preset)) {
@@ -130,6 +141,7 @@ int main(int argc, char** argv) {
 
   Log::OpenFile(paths.LogFile());
   Log::Info("reaper-row " REAPER_VERSION " starting; save folder " + paths.saveDir.string());
+  if (!lockNote.empty()) Log::Warning("SaveFolderLock: " + lockNote);
   if (PrefStore::Current().Open(paths.Prefs()) == PrefStore::OpenResult::Unreadable) {
     // Playing on would mean saving an empty game over progress that is still there.
     std::fprintf(stderr, "reaper-row: cannot read the save in %s: %s\n", paths.saveDir.c_str(),
@@ -269,6 +281,7 @@ int main(int argc, char** argv) {
     Log::Info("reaper-row stopped");
   }
   Log::CloseFile();
+  folderLock.Release();  // the restart below is this process again and locks anew
   if (exitCode == 0 && !g_stopSignal.load()) driver.RestartIfDue(argv[0]);
   return exitCode;
 }

@@ -6,6 +6,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/run/Screen.h"
+#include "engine/run/Time.h"
+#include "engine/store/PrefStore.h"
 #include "game/GameStateMgr.h"
 #include "game/GameSteps.h"
 #include "game/StartFailure.h"
@@ -14,6 +16,7 @@
 #include "game/core/RefDataMgr.h"
 #include "game/core/Send.h"
 #include "game/core/Util.h"
+#include "game/model/OfflineMgr.h"
 #include "game/services/SDKBundle.h"
 
 namespace reaper {
@@ -51,25 +54,30 @@ void Launch::InitLogic() {
 void Launch::Update() {
   if (!logicReady_) return;
   GameSteps::FrameTick();
+  if (const auto reason = autoSave_.Tick(Time::UnscaledDeltaTime(), PrefStore::Current().ChangedSinceFlush()))
+    SavePoint(*reason);
 }
 
 void Launch::OnApplicationFocus(bool focus) {
   GameSteps::OnPause(!focus);
-  if (!focus) {
-    SaveData();
-    LocalSave::SaveAll();
-  }
+  focusAway_ = !focus;
+  if (!focus) SavePoint(SaveReason::FocusLoss);
 }
 
 void Launch::OnApplicationQuit() {
   GameSteps::OnPause(true);
-  SaveData();
-  LocalSave::SaveAll();
+  SavePoint(SaveReason::Quit);
 }
 
-void Launch::SaveData() {
-  LocalSave::SaveAll();
+void Launch::SavePoint(SaveReason reason) {
+  // After a crash the time away counts from the last save, not from the last
+  // focus loss: otherwise the time played since would be paid again.
+  if (!focusAway_) OfflineMgr::Instance().Stamp();
   Send::SendMsg(SendType::SaveGame, Send::Empty());
+  autoSave_.Saved();
+  if (!PrefStore::Current().ChangedSinceFlush()) return;
+  if (reason != SaveReason::Autosave) Log::Info(std::string("saving (") + SaveReasonName(reason) + ")");
+  LocalSave::SaveAll();
 }
 
 }  // namespace reaper

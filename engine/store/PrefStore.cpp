@@ -436,6 +436,7 @@ void PrefStore::OpenInMemory() {
   file_.clear();
   generation_ = 0;
   readOnly_ = false;
+  changed_ = false;
   unreadable_.clear();
   refused_.clear();
   lastFlushError_.clear();
@@ -576,10 +577,12 @@ void PrefStore::SetInt(std::string_view key, int value) {
   if (it == entries_.end()) {
     entries_.insert_or_assign(ValidKey(key), Value(std::in_place_type<std::int32_t>, value));
   } else if (auto* v = std::get_if<std::int32_t>(&it->second)) {
+    if (*v == value) return;
     *v = value;
   } else {
     it->second.emplace<std::int32_t>(value);
   }
+  changed_ = true;
 }
 
 void PrefStore::SetFloat(std::string_view key, float value) {
@@ -592,16 +595,20 @@ void PrefStore::SetFloat(std::string_view key, float value) {
   if (it == entries_.end()) {
     entries_.insert_or_assign(ValidKey(key), Value(std::in_place_type<float>, value));
   } else if (auto* v = std::get_if<float>(&it->second)) {
+    // -0 and 0 compare equal but are written differently.
+    if (*v == value && std::signbit(*v) == std::signbit(value)) return;
     *v = value;
   } else {
     it->second.emplace<float>(value);
   }
+  changed_ = true;
 }
 
 void PrefStore::SetString(std::string_view key, std::string_view value) {
   const auto it = entries_.find(key);
   if (it == entries_.end()) {
     entries_.insert_or_assign(ValidKey(key), Value(std::in_place_type<std::string>, ValidText(key, value)));
+    changed_ = true;
     return;
   }
   if (auto* v = std::get_if<std::string>(&it->second)) {
@@ -615,6 +622,7 @@ void PrefStore::SetString(std::string_view key, std::string_view value) {
   } else {
     it->second.emplace<std::string>(ValidText(key, value));
   }
+  changed_ = true;
 }
 
 bool PrefStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
@@ -627,10 +635,16 @@ std::optional<PrefKind> PrefStore::KindOf(std::string_view key) const {
 
 void PrefStore::DeleteKey(std::string_view key) {
   const auto it = entries_.find(key);
-  if (it != entries_.end()) entries_.erase(it);
+  if (it == entries_.end()) return;
+  entries_.erase(it);
+  changed_ = true;
 }
 
-void PrefStore::DeleteAll() { entries_.clear(); }
+void PrefStore::DeleteAll() {
+  if (entries_.empty()) return;
+  entries_.clear();
+  changed_ = true;
+}
 
 std::vector<std::string> PrefStore::Keys() const {
   std::vector<std::string> keys;
@@ -683,7 +697,10 @@ std::string PrefStore::Serialize(std::uint64_t generation) const {
 }
 
 bool PrefStore::Flush() {
-  if (file_.empty()) return true;
+  if (file_.empty()) {
+    changed_ = false;
+    return true;
+  }
   const auto fail = [&](const std::string& why) {
     lastFlushError_ = why;
     Log::Error("PrefStore: could not save to " + file_.string() + ": " + why +
@@ -750,6 +767,7 @@ bool PrefStore::Flush() {
     return false;
   }
   lastFlushError_.clear();
+  changed_ = false;
   return true;
 }
 

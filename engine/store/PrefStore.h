@@ -105,6 +105,10 @@ class PrefStore {
   // file is then untouched, and the next Flush tries again with everything in
   // memory. In memory: nothing to write, true.
   [[nodiscard]] bool Flush();
+  // Whether a value was written, changed kind or was deleted since the store
+  // was opened or last flushed in full; rewriting a value a key already holds
+  // changes nothing. The autosave skips a store that answers false.
+  bool ChangedSinceFlush() const { return changed_; }
   // Called by each Flush once the new file is in place: where the file
   // system itself needs telling (the browser's, which keeps files in
   // IndexedDB only once asked to). Empty: nothing is called.
@@ -131,6 +135,7 @@ class PrefStore {
   std::uint64_t generation_ = 0;
   std::function<void()> afterFlush_;
   bool readOnly_ = false;
+  bool changed_ = false;
   std::string unreadable_;  // set by Open when a copy could not be read
   std::string refused_;     // set by RefuseSaves
   std::string lastFlushError_;

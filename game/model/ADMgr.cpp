@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/run/Time.h"
 #include "game/core/LocalSave.h"
+#include "game/core/SaveRequest.h"
 #include "game/core/Send.h"
 #include "game/model/ModelAds.h"
 
@@ -118,6 +119,7 @@ void ADMgr::UseAD(MsgArgs args) {
   }
   *flag = start;
   *timer = start ? AD_DURATION : 0.0f;  // a boost started again runs a full 300 s, it does not add up
+  if (start) SaveRequest::Now(SaveReason::Reward);
 }
 
 void ADMgr::TryInterAD(MsgArgs) {

@@ -7,6 +7,7 @@
 #include "engine/run/Time.h"
 #include "game/core/LocalSave.h"
 #include "game/core/RefProduct.h"
+#include "game/core/SaveRequest.h"
 #include "game/core/Send.h"
 #include "game/model/ADMgr.h"
 #include "game/model/IGraveGhost.h"
@@ -138,6 +139,7 @@ void GraveItemInfo::Unlock() {
   SetUnlockState(reaper::UnlockState::Unlock);
   RefreshData();
   Send::SendMsg(SendType::UnlockGrave, {MsgValue(curIndex)});
+  SaveRequest::Now(SaveReason::Unlock);
   unlockAction.Invoke();
   Send::SendMsg(SendType::TryInterAD, Send::Empty());
   ModelAnalytics::Track("Unlock_grave", worldIndex, curIndex + 1);
@@ -156,6 +158,7 @@ void GraveItemInfo::Upgrade(bool isFree) {
   upgradeAction.Invoke();
   if (step > oldStep) stepAddAction.Invoke(false);
   Send::SendMsg(SendType::UpgradeGrave, Send::Empty());
+  SaveRequest::Now(SaveReason::Level);
   Send::SendMsg(SendType::ShowRate, {MsgValue(lineIndex), MsgValue(m_level)});
 }
 
@@ -166,6 +169,7 @@ void GraveItemInfo::UpgradePrestige() {
   stepAddAction.Invoke(false);
   upgradeAction.Invoke();
   Send::SendMsg(SendType::UprgadePrestige, Send::Empty());
+  SaveRequest::Now(SaveReason::Prestige);
 }
 
 void GraveItemInfo::AddWait(IGraveGhost* ghost) {

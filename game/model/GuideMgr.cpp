@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "game/core/LocalSave.h"
+#include "game/core/SaveRequest.h"
 #include "game/core/Send.h"
 #include "game/model/ModelHooks.h"
 
@@ -83,7 +84,10 @@ void GuideMgr::NextGuide(MsgArgs) {
     return;
   }
   SetCurGuideType(static_cast<GuideType>(static_cast<int>(m_curGuide) + 1));
-  if (m_curGuide == GuideType::FinishGuide) SetIsGuide(false);
+  if (m_curGuide == GuideType::FinishGuide) {
+    SetIsGuide(false);
+    SaveRequest::Now(SaveReason::TutorialEnd);
+  }
   Send::SendMsg(SendType::SetGuide, Send::Empty());
   if (!m_isGuide && ModelHooks::closeGuideWindow) ModelHooks::closeGuideWindow();
 }

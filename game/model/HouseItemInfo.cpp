@@ -6,6 +6,7 @@
 #include "engine/run/Time.h"
 #include "game/core/LocalSave.h"
 #include "game/core/RefHouse.h"
+#include "game/core/SaveRequest.h"
 #include "game/core/Send.h"
 #include "game/model/ModelAnalytics.h"
 #include "game/model/ModelGold.h"
@@ -65,6 +66,7 @@ bool HouseItemInfo::CheckCanUnlock() const { return ModelGold::Balance() >= GetU
 void HouseItemInfo::SetToWait() {
   if (!ModelGold::Spend(GetUnlockCost(), "house unlock")) return;
   SetState(reaper::UnlockState::WaitLock);
+  SaveRequest::Now(SaveReason::Purchase);
   refreshTimeAction.Invoke(m_unlockLeft);
 }
 
@@ -77,6 +79,7 @@ void HouseItemInfo::SetToReady() {
 void HouseItemInfo::Unlock() {
   SetState(reaper::UnlockState::Unlock);
   Send::SendMsg(SendType::UnlockHouse, {MsgValue(curIndex)});
+  SaveRequest::Now(SaveReason::Unlock);
   Send::SendMsg(SendType::TryInterAD, Send::Empty());
   ModelAnalytics::Track("Unlock_house", worldIndex, curIndex + 1);
 }

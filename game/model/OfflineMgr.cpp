@@ -46,13 +46,17 @@ std::int64_t OfflineMgr::CountOffTime(std::int64_t& trueOfflineTime) const {
   return std::min<std::int64_t>(trueOfflineTime, maxOffTime);
 }
 
+void OfflineMgr::Stamp() {
+  if (hasInit) SetOfflineDate(TimeMgr::GetTimeStamp(true));
+}
+
 void OfflineMgr::OnPause(bool pause) {
   if (!hasInit) return;
-  const std::int64_t now = TimeMgr::GetTimeStamp(true);
   if (pause) {
-    SetOfflineDate(now);
+    Stamp();
     return;
   }
+  const std::int64_t now = TimeMgr::GetTimeStamp(true);
   std::int64_t away = SecondsSince(m_offlineDate, now);
   if (away < 0) {
     // The device clock was set back while we were away: count nothing, so a

@@ -23,6 +23,10 @@ class OfflineMgr : public Singleton<OfflineMgr> {
   // Focus lost or quit (true), focus back or play starting (false). Does
   // nothing before Init.
   void OnPause(bool pause);
+  // Stamps now as the moment the game went away: at focus loss, at quit and
+  // at every save while playing, so that after a crash the time away counts
+  // from the last save. Does nothing before Init.
+  void Stamp();
   // Seconds counted for the reward (at most maxOffTime); `trueOfflineTime`
   // gets the whole time away (0 when never stamped or when the clock was set
   // back since).

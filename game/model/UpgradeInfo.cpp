@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "game/core/LocalSave.h"
+#include "game/core/SaveRequest.h"
 #include "game/core/Send.h"
 #include "game/model/GuideMgr.h"
 #include "game/model/ModelGold.h"
@@ -75,6 +76,7 @@ void UpgradeInfo::Upgrade(bool isFree) {
   if (!isFree && !ModelGold::Spend(GetCost(), "global upgrade")) return;
   SetLevel(m_level + 1);
   Send::SendMsg(SendType::UpgradeSuccess, {MsgValue(refUpgrade.UpgradeType)});
+  SaveRequest::Now(SaveReason::Level);
   const GuideMgr& guide = GuideMgr::Instance();
   if (refUpgrade.UpgradeType == UpgradeType::Hire && guide.IsGuide() &&
       guide.CurGuideType() == GuideType::UpgradeHire) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/CurrencyType.h"
+#include "game/core/SaveRequest.h"
 #include "game/core/Send.h"
 #include "game/core/ToolMgr.h"
 #include "game/core/Util.h"
@@ -100,6 +101,7 @@ void FlyRewardWindow::OnCollectClick() {
     switch (type) {
       case FlyRewardType::Coin:
         CurrencyMgr::Instance().SetGold(CurrencyMgr::Instance().Gold() + cash);
+        SaveRequest::Now(SaveReason::Reward);
         Send::SendMsg(SendType::ShowFlyCoin, {MsgValue(CurrencyType::Gold), MsgValue(from),
                                               MsgValue(std::int32_t{kFlyCoins}), MsgValue(false)});
         break;

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/CurrencyType.h"
+#include "game/core/SaveRequest.h"
 #include "game/core/Send.h"
 #include "game/core/ToolMgr.h"
 #include "game/core/Util.h"
@@ -82,6 +83,7 @@ void GoldItemWindow::OnSellClick() {
     Send::SendMsg(SendType::ShowFlyCoin,
                   {MsgValue(CurrencyType::Gold), MsgValue(from), MsgValue(std::int32_t{kFlyCoins}), MsgValue(false)});
     CurrencyMgr::Instance().SetGold(CurrencyMgr::Instance().Gold() + amount);
+    SaveRequest::Now(SaveReason::Reward);
     WindowMgr::Instance().CloseWindow<GoldItemWindow>();
     Send::SendMsg(SendType::TryInterAD, Send::Empty());
   });

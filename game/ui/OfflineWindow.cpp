@@ -7,6 +7,7 @@
 #include "game/core/CoDelegator.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/CurrencyType.h"
+#include "game/core/SaveRequest.h"
 #include "game/core/Send.h"
 #include "game/core/ToolMgr.h"
 #include "game/core/Util.h"
@@ -56,6 +57,7 @@ void OfflineWindow::ClearMsg() {
 
 void OfflineWindow::Collect(double amount, Vec3 from) {
   CurrencyMgr::Instance().SetGold(CurrencyMgr::Instance().Gold() + amount);
+  SaveRequest::Now(SaveReason::Reward);
   CoDelegator::StartRoutine(FlyMoneyLater(from));
 }
 

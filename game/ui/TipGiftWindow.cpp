@@ -6,6 +6,7 @@
 #include "game/core/CurrencyMgr.h"
 #include "game/core/CurrencyType.h"
 #include "game/core/RefTipGift.h"
+#include "game/core/SaveRequest.h"
 #include "game/core/Send.h"
 #include "game/core/ToolMgr.h"
 #include "game/core/UtilText.h"
@@ -109,6 +110,7 @@ void TipGiftWindow::Collect(double amount, Vec3 from) {
   Send::SendMsg(SendType::ShowFlyCoin,
                 {MsgValue(CurrencyType::Gold), MsgValue(from), MsgValue(std::int32_t{kFlyCoins}), MsgValue(false)});
   CurrencyMgr::Instance().SetGold(CurrencyMgr::Instance().Gold() + amount);
+  SaveRequest::Now(SaveReason::Reward);
   WindowMgr::Instance().CloseWindow<TipGiftWindow>();
 }
 

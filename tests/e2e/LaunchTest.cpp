@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "game/core/TimeMgr.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/WindowMgr.h"
+#include "support/AppRun.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/game/BusRecorder.h"
@@ -45,14 +48,20 @@ std::string OnDiskString(const std::filesystem::path& file, const char* key) {
   return v;
 }
 
-// Looks at the disk when SaveGame arrives and writes a key of its own.
+// The flushes the store file has seen (its generation); 0 while there is none.
+std::uint64_t Generation(const std::filesystem::path& file) {
+  const std::string text = test::ReadText(file);
+  return text.empty() ? 0 : nlohmann::json::parse(text).at("generation").get<std::uint64_t>();
+}
+
+// Notes what is in memory and on disk when SaveGame arrives, and writes a key of its own.
 struct SaveGameProbe {
   std::filesystem::path file;
-  std::vector<int> seenOnDisk;
-  std::vector<std::string> offlineStampOnDisk;
+  std::vector<std::uint64_t> generationOnDisk;
+  std::vector<std::string> offlineStampInMemory;
   void OnSaveGame(MsgArgs) {
-    seenOnDisk.push_back(OnDiskInt(file, "probe.before"));
-    offlineStampOnDisk.push_back(OnDiskString(file, "OfflineDate"));
+    generationOnDisk.push_back(Generation(file));
+    offlineStampInMemory.push_back(LocalSave::GetString("OfflineDate", "missing"));
     LocalSave::SetInt("probe.during", 1);
   }
 };
@@ -126,20 +135,26 @@ TEST(LaunchTest, StartBattleIsSentOnceAfterTheMainWindowOpens) {
   EXPECT_EQ(recorder.Count(SendType::SaveGame), 0);
 }
 
-TEST(LaunchTest, FocusLossFlushesBeforeAndAfterSaveGameAndRegainingSavesNothing) {
+TEST(LaunchTest, FocusLossStampsAnnouncesSaveGameThenFlushesOnceAndRegainingSavesNothing) {
   test::TempDir dir;
   test::GameHarness game(dir.Path());
-  SaveGameProbe probe{dir / "prefs.json"};
+  const auto file = dir / "prefs.json";
+  SaveGameProbe probe{file};
   Send::RegisterMsg(SendType::SaveGame, &probe, &SaveGameProbe::OnSaveGame);
   LocalSave::SetInt("probe.before", 7);
   game.Clock().AdvanceSeconds(100);  // so the pause stamp differs from the start-up's
+  const std::uint64_t generation = Generation(file);
   test::BusRecorder recorder;
 
   game.GetEngine().SetFocus(false);
-  ASSERT_EQ(probe.seenOnDisk, std::vector<int>{7}) << "the first flush comes before SaveGame";
-  // The offline stamp is taken before that first flush.
-  EXPECT_EQ(probe.offlineStampOnDisk, std::vector<std::string>{std::to_string(TimeMgr::GetTimeStamp(true))});
-  EXPECT_EQ(OnDiskInt(dir / "prefs.json", "probe.during"), 1) << "the second flush comes after it";
+  const std::string stamp = std::to_string(TimeMgr::GetTimeStamp(true));
+  // The stamp is taken before SaveGame, whose handlers write before the one flush.
+  EXPECT_EQ(probe.offlineStampInMemory, std::vector<std::string>{stamp});
+  EXPECT_EQ(probe.generationOnDisk, std::vector<std::uint64_t>{generation}) << "nothing flushed before SaveGame";
+  EXPECT_EQ(Generation(file), generation + 1) << "one flush";
+  EXPECT_EQ(OnDiskInt(file, "probe.before"), 7);
+  EXPECT_EQ(OnDiskInt(file, "probe.during"), 1);
+  EXPECT_EQ(OnDiskString(file, "OfflineDate"), stamp);
   ASSERT_EQ(recorder.Count(SendType::SaveGame), 1);
   const auto& save = recorder.Messages()[recorder.IndexOf(SendType::SaveGame)];
   EXPECT_TRUE(save.payload.empty());
@@ -150,24 +165,28 @@ TEST(LaunchTest, FocusLossFlushesBeforeAndAfterSaveGameAndRegainingSavesNothing)
   LocalSave::SetInt("probe.before", 8);
   game.Clock().AdvanceSeconds(10);
   game.GetEngine().SetFocus(true);
-  EXPECT_EQ(probe.seenOnDisk.size(), 1u);
-  EXPECT_EQ(OnDiskInt(dir / "prefs.json", "probe.before"), 7);
+  EXPECT_EQ(probe.generationOnDisk.size(), 1u);
+  EXPECT_EQ(OnDiskInt(file, "probe.before"), 7);
   // Regaining focus runs only the offline bookkeeping: the return is counted.
   EXPECT_EQ(recorder.Types(), std::vector<SendType>{SendType::MinusOfflineTime});
   Send::UnregisterMsg(SendType::SaveGame, &probe, &SaveGameProbe::OnSaveGame);
 }
 
-TEST(LaunchTest, QuitFlushesSaveGameFlushesAndSurvivesARestart) {
+TEST(LaunchTest, QuitStampsAnnouncesSaveGameFlushesOnceAndSurvivesARestart) {
   test::TempDir dir;
   test::GameHarness game(dir.Path());
-  SaveGameProbe probe{dir / "prefs.json"};
+  const auto file = dir / "prefs.json";
+  SaveGameProbe probe{file};
   Send::RegisterMsg(SendType::SaveGame, &probe, &SaveGameProbe::OnSaveGame);
   LocalSave::SetInt("probe.before", 3);
   game.Clock().AdvanceSeconds(100);
+  const std::uint64_t generation = Generation(file);
   game.GetEngine().Quit();
-  EXPECT_EQ(probe.seenOnDisk, std::vector<int>{3});
-  EXPECT_EQ(probe.offlineStampOnDisk, std::vector<std::string>{std::to_string(TimeMgr::GetTimeStamp(true))});
-  EXPECT_EQ(OnDiskInt(dir / "prefs.json", "probe.during"), 1);
+  const std::string stamp = std::to_string(TimeMgr::GetTimeStamp(true));
+  EXPECT_EQ(probe.offlineStampInMemory, std::vector<std::string>{stamp});
+  EXPECT_EQ(Generation(file), generation + 1);
+  EXPECT_EQ(OnDiskString(file, "OfflineDate"), stamp);
+  EXPECT_EQ(OnDiskInt(file, "probe.during"), 1);
   Send::UnregisterMsg(SendType::SaveGame, &probe, &SaveGameProbe::OnSaveGame);
   game.Restart(10);
   EXPECT_EQ(LocalSave::GetInt("probe.before", 0), 3);

@@ -1,6 +1,7 @@
 #include "support/AppRun.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -32,6 +33,25 @@ AppRunResult RunReaperRow(const std::string& args, const std::string& env) {
   const int status = pclose(p);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return r;
+}
+
+pid_t StartReaperRow(const std::string& args, const std::filesystem::path& outFile, const std::string& env) {
+  // exec: the shell becomes the game, so the id is the game's.
+  const std::string cmd = "exec " + (env.empty() ? "" : "env " + env + " ") + ShellQuote(REAPER_APP_PATH) +
+                          " --assets " + ShellQuote(REAPER_ASSETS_DIR) + " " + args + " >" +
+                          ShellQuote(outFile.string()) + " 2>&1";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+int WaitReaperRow(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::string ReadText(const std::filesystem::path& file) {

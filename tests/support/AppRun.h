@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 
@@ -16,5 +18,11 @@ std::string ShellQuote(const std::string& s);
 // quoted where needed), `env` assignments (e.g. "REAPER_ADS=instant") before it.
 AppRunResult RunReaperRow(const std::string& args, const std::string& env = {});
 std::string ReadText(const std::filesystem::path& file);
+
+// Starts reaper-row like RunReaperRow but in the background, its output into
+// `outFile`; the process id (of the game itself), or -1.
+pid_t StartReaperRow(const std::string& args, const std::filesystem::path& outFile, const std::string& env = {});
+// Waits for a game StartReaperRow started; its exit code, or 128 + the signal.
+int WaitReaperRow(pid_t pid);
 
 }  // namespace reaper::test

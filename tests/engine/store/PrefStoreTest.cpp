@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -251,6 +252,64 @@ TEST(PrefStoreFile, FailedFlushSaysSoAndLeavesThePreviousFile) {
   ASSERT_TRUE(store.Flush()) << "the next flush succeeds once the way is clear";
   EXPECT_EQ(reread.Open(file), PrefStore::OpenResult::Loaded);
   EXPECT_EQ(reread.GetInt("LEVEL"), 2);
+}
+
+// The autosave writes only a store that changed: each write either changes
+// what a flush would save or it does not, and only a full flush makes it clean.
+TEST(PrefStoreFile, KnowsWhetherAnythingChangedSinceItsLastFlush) {
+  TempDir dir;
+  PrefStore store;
+  ASSERT_EQ(store.Open(dir / "prefs.json"), PrefStore::OpenResult::Fresh);
+  EXPECT_FALSE(store.ChangedSinceFlush()) << "just opened";
+  store.SetInt("i", 1);
+  store.SetFloat("f", 0.0f);
+  store.SetString("s", "text");
+  store.SetInt("gone", 1);
+  ASSERT_TRUE(store.Flush());
+  EXPECT_FALSE(store.ChangedSinceFlush());
+
+  struct Case {
+    const char* what;
+    std::function<void(PrefStore&)> write;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"the same int", [](PrefStore& s) { s.SetInt("i", 1); }, false},
+      {"the same float", [](PrefStore& s) { s.SetFloat("f", 0.0f); }, false},
+      {"the same text", [](PrefStore& s) { s.SetString("s", "text"); }, false},
+      {"a missing key deleted", [](PrefStore& s) { s.DeleteKey("never"); }, false},
+      {"a refused float", [](PrefStore& s) { s.SetFloat("f", std::nanf("")); }, false},
+      {"another int", [](PrefStore& s) { s.SetInt("i", 2); }, true},
+      {"negative zero", [](PrefStore& s) { s.SetFloat("f", -0.0f); }, true},
+      {"another text", [](PrefStore& s) { s.SetString("s", "texts"); }, true},
+      {"another kind", [](PrefStore& s) { s.SetString("i", "1"); }, true},
+      {"a new key", [](PrefStore& s) { s.SetInt("new", 0); }, true},
+      {"a key deleted", [](PrefStore& s) { s.DeleteKey("gone"); }, true},
+      {"everything deleted", [](PrefStore& s) { s.DeleteAll(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture quiet;
+    PrefStore probe;
+    ASSERT_EQ(probe.Open(dir / "prefs.json"), PrefStore::OpenResult::Loaded);
+    EXPECT_FALSE(probe.ChangedSinceFlush()) << "a loaded store is its file";
+    c.write(probe);
+    EXPECT_EQ(probe.ChangedSinceFlush(), c.changes);
+  }
+
+  // A failed flush leaves the change to be saved by the next one.
+  store.SetInt("i", 5);
+  auto tmp = dir / "prefs.json";
+  tmp += ".tmp";
+  std::filesystem::create_directory(tmp);
+  {
+    LogCapture quiet;
+    EXPECT_FALSE(store.Flush());
+  }
+  EXPECT_TRUE(store.ChangedSinceFlush());
+  std::filesystem::remove(tmp);
+  ASSERT_TRUE(store.Flush());
+  EXPECT_FALSE(store.ChangedSinceFlush());
 }
 
 TEST(PrefStoreFile, FlushIntoAFolderThatCannotExistFails) {

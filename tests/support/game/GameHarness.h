@@ -71,7 +71,7 @@ class GameHarness {
   }
   void RunSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
 
-  // Quits (offline stamp, flush, SaveGame, flush) and starts again from the file.
+  // Quits (its save point: offline stamp, SaveGame, flush) and starts again from the file.
   void Restart(double secondsAway = 0.0) {
     Shutdown(true);
     clock_.AdvanceSeconds(secondsAway);
