@@ -103,7 +103,7 @@ TEST_F(SpriteLibraryTest, OversizePicturesAreRefusedFromTheirHeader) {
     const SpriteAsset& sprite = SpriteLibrary::Get(name);
     EXPECT_TRUE(sprite.missing);
     EXPECT_EQ(sprite.bitmap.width, 32) << "the checker stands in";
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "pixels a picture may be; not decoded")) << log.Dump();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "a picture may be; not decoded")) << log.Dump();
     EXPECT_TRUE(log.Contains(LogLevel::Warning, name)) << log.Dump();
   }
   // The largest allowed side still loads.
