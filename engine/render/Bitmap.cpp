@@ -6,8 +6,35 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 namespace reaper {
+namespace {
+
+std::uint32_t U32(const std::vector<unsigned char>& b, std::size_t at) {
+  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+}
+
+bool IsPng(const std::vector<unsigned char>& bytes) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
+}
+
+// Whether each chunk of a PNG lies inside the file. stb_image sizes its
+// buffer for the compressed data by the chunks' lengths before reading them,
+// so a few bytes claiming a gigabyte chunk would make it ask for that much.
+bool ChunksInsideFile(const std::vector<unsigned char>& bytes) {
+  std::size_t at = 8;
+  while (at + 12 <= bytes.size()) {
+    const std::size_t length = U32(bytes, at);
+    if (length > bytes.size() - at - 12) return false;
+    if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
+    at += length + 12;
+  }
+  return at == bytes.size();  // stb stops at the end without an IEND; a torn chunk is refused
+}
+
+}  // namespace
 
 std::optional<Bitmap> Bitmap::LoadPng(const std::filesystem::path& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
@@ -20,7 +47,29 @@ std::optional<Bitmap> Bitmap::LoadPng(const std::filesystem::path& file, std::st
     error = file.string() + " is empty or too large to be a sprite";
     return std::nullopt;
   }
+  if (IsPng(bytes)) {
+    if (!ChunksInsideFile(bytes)) {
+      error = file.string() + " is not a readable PNG (cut short, or a chunk runs past its end)";
+      return std::nullopt;
+    }
+    // The header says how much memory decoding takes: a small damaged file
+    // can ask for gigabytes. (stb_image refuses such sizes too, but names
+    // neither the size nor the reason.)
+    if (bytes.size() >= 24 && std::memcmp(&bytes[12], "IHDR", 4) == 0) {
+      const std::uint32_t w = U32(bytes, 16), h = U32(bytes, 20);
+      if (w > static_cast<std::uint32_t>(kMaxSide) || h > static_cast<std::uint32_t>(kMaxSide)) {
+        error = file.string() + " is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, larger than the " +
+                std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) + " a picture may be; not decoded";
+        return std::nullopt;
+      }
+    }
+  }
   int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) || w <= 0 || h <= 0) {
+    const char* why = stbi_failure_reason();
+    error = file.string() + " is not a readable PNG (" + (why ? why : "unknown reason") + ")";
+    return std::nullopt;
+  }
   unsigned char* data =
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, STBI_rgb_alpha);
   if (!data) {

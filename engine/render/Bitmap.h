@@ -12,6 +12,12 @@ namespace reaper {
 
 // An RGBA8 picture in memory, rows top to bottom (as PNG files store them).
 struct Bitmap {
+  // The widest and tallest picture LoadPng decodes: the game's own
+  // screenshots at their default 750 x 1334 read back, rounded up to a power of
+  // two (the sprites it ships are at most 96 pixels a side). Larger headers
+  // are refused before any pixel memory is asked for.
+  static constexpr int kMaxSide = 2048;
+
   int width = 0;                     // pixels
   int height = 0;                    // pixels
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes, straight (not premultiplied) alpha
@@ -24,7 +30,7 @@ struct Bitmap {
   }
 
   // Decodes a PNG file into RGBA; nullopt with `error` set when the file is
-  // missing or not a PNG.
+  // missing, not a PNG or larger than kMaxSide a side.
   static std::optional<Bitmap> LoadPng(const std::filesystem::path& file, std::string& error);
   // Writes the bitmap as PNG; false with `error` set when it cannot be written.
   bool WritePng(const std::filesystem::path& file, std::string& error) const;

@@ -7,14 +7,18 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/render/FontFile.h"
 #include "engine/scene/Resources.h"
 
 namespace reaper {
 
 struct Font::Face {
   std::vector<unsigned char> bytes;  // stb_truetype reads from here for the face's whole life
+  FontFile file;                     // where its tables lie, checked before stb reads them
   stbtt_fontinfo info{};
   float scale = 1.0f;  // font units to pixels at kBakeSize
+  std::string path;
+  bool damagedGlyphLogged = false;
 };
 
 namespace {
@@ -33,33 +37,19 @@ Font::~Font() = default;
 
 namespace {
 
-// Adds the first of `files` that loads; false when none does.
-bool AddFirst(Font& font, std::initializer_list<std::filesystem::path> files, std::string& lastError) {
-  for (const auto& p : files) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) continue;
-    if (font.AddFace(p, lastError)) return true;
-  }
-  return false;
-}
-
-bool AddDejaVu(Font& font, std::string& lastError) {
-  return AddFirst(font,
-                  {Resources::Root() / "Font" / "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-                  lastError);
+bool AddDejaVu(Font& font) {
+  return font.AddFirstReadable(
+      {Resources::Root() / "Font" / "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
 }
 
 // Faces that cover Chinese, when the system has one; without them those
 // letters show as boxes. The assets' own comes first: the browser build packs
 // one cut down to the letters the game has.
 void AddCjk(Font& font) {
-  std::string ignored;
-  AddFirst(
-      font,
+  font.AddFirstReadable(
       {Resources::Root() / "Font" / "WenQuanYiMicroHei.ttf", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
-       "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
-      ignored);
+       "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"});
 }
 
 }  // namespace
@@ -67,10 +57,10 @@ void AddCjk(Font& font) {
 Font& Font::Default() {
   static Font* font = [] {
     auto* f = new Font();  // lives for the process: texts may be drawn until the very end
-    std::string lastError;
-    if (!AddDejaVu(*f, lastError)) {
-      Log::Error("no font could be loaded (looked for Font/DejaVuSans.ttf in the assets and for fonts-dejavu-core" +
-                 (lastError.empty() ? std::string() : ": " + lastError) + "); every letter is drawn as a box");
+    if (!AddDejaVu(*f)) {
+      Log::Error(
+          "no font could be loaded (looked for Font/DejaVuSans.ttf in the assets and for fonts-dejavu-core); every "
+          "letter is drawn as a box");
     } else {
       AddCjk(*f);
     }
@@ -82,20 +72,28 @@ Font& Font::Default() {
 Font& Font::Display() {
   static Font* font = [] {
     auto* f = new Font();  // lives for the process, like the default font
-    std::string error;
-    if (!AddFirst(*f,
-                  {Resources::Root() / "Font" / "LeagueSpartan-Bold.otf",
-                   "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf"},
-                  error)) {
-      Log::Warning("the display font (Font/LeagueSpartan-Bold.otf or fonts-league-spartan) cannot be loaded" +
-                   (error.empty() ? std::string() : " (" + error + ")") + "; titles and numbers use DejaVu Sans");
+    if (!f->AddFirstReadable({Resources::Root() / "Font" / "LeagueSpartan-Bold.otf",
+                              "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf"})) {
+      Log::Warning(
+          "the display font (Font/LeagueSpartan-Bold.otf or fonts-league-spartan) cannot be loaded; titles and "
+          "numbers use DejaVu Sans");
     }
-    std::string ignored;
-    AddDejaVu(*f, ignored);
+    AddDejaVu(*f);
     AddCjk(*f);
     return f;
   }();
   return *font;
+}
+
+bool Font::AddFirstReadable(const std::vector<std::filesystem::path>& files) {
+  for (const auto& p : files) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p, ec)) continue;
+    std::string error;
+    if (AddFace(p, error)) return true;
+    Log::Warning(error + "; trying the next font");
+  }
+  return false;
 }
 
 bool Font::AddFace(const std::filesystem::path& file, std::string& error) {
@@ -105,11 +103,22 @@ bool Font::AddFace(const std::filesystem::path& file, std::string& error) {
     return false;
   }
   auto face = std::make_unique<Face>();
+  face->path = file.string();
   face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  const int offset = stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
-  if (face->bytes.size() < 12 || offset < 0 || !stbtt_InitFont(&face->info, face->bytes.data(), offset)) {
-    error = file.string() + " is not a TrueType font";
+  // stb_truetype reads wherever the file's offsets point: check them first.
+  const std::string problem = face->file.Check(face->bytes);
+  if (!problem.empty() || !stbtt_InitFont(&face->info, face->bytes.data(), static_cast<int>(face->file.FaceStart()))) {
+    error = "the font " + file.string() + " " + (problem.empty() ? "is not a readable font" : problem);
     return false;
+  }
+  // Keep stb away from damaged optional tables, and bound its CFF reads by
+  // the table (it takes the rest of the file's address space otherwise).
+  if (!face->file.KernUsable()) face->info.kern = 0;
+  if (!face->file.GposUsable()) face->info.gpos = 0;
+  if (face->file.IsCff()) {
+    face->info.cff.size = static_cast<int>(face->file.CffLength());
+    if (face->file.FdSelectOffset())
+      face->info.fdselect.size = static_cast<int>(face->file.CffLength() - face->file.FdSelectOffset());
   }
   face->scale = stbtt_ScaleForPixelHeight(&face->info, kBakeSize);
   if (faces_.empty()) {
@@ -214,6 +223,14 @@ Glyph Font::Rasterise(char32_t codepoint) {
   int index = 0;
   for (const auto& f : faces_) {
     index = stbtt_FindGlyphIndex(&f->info, static_cast<int>(codepoint));
+    if (index != 0 && !f->file.GlyphReadable(f->bytes, index)) {
+      if (!f->damagedGlyphLogged)
+        Log::Warning("the font " + f->path + " has a damaged glyph (for code point " +
+                     std::to_string(static_cast<std::uint32_t>(codepoint)) +
+                     "); such letters come from the next font or are drawn as boxes");
+      f->damagedGlyphLogged = true;
+      index = 0;
+    }
     if (index != 0) {
       face = f.get();
       break;

@@ -48,9 +48,13 @@ class Font {
   // with the faces behind it.
   static Font& Display();
 
-  // Adds a face from a .ttf/.ttc file; the first face added is the primary,
-  // later ones fill in code points the earlier ones lack.
+  // Adds a face from a .ttf/.otf/.ttc file; the first face added is the
+  // primary, later ones fill in code points the earlier ones lack. A damaged
+  // file is refused (false, `error` names it and what is wrong).
   bool AddFace(const std::filesystem::path& file, std::string& error);
+  // Adds the first of `files` that exists and reads; each damaged one on the
+  // way is logged. False when none could be added.
+  bool AddFirstReadable(const std::vector<std::filesystem::path>& files);
   bool HasFace() const { return !faces_.empty(); }
 
   // The glyph for a code point, rasterised into the atlas on first use.

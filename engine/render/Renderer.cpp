@@ -188,6 +188,7 @@ bool Renderer::Init(std::string& error) {
 
 Renderer::~Renderer() {
   Detach();
+  if (lastFrameDone_) glDeleteSync(lastFrameDone_);
   for (auto& [mesh, gpu] : meshes_) {
     glDeleteBuffers(1, &gpu.vbo);
     glDeleteVertexArrays(1, &gpu.vao);
@@ -617,6 +618,22 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
   glBindVertexArray(0);
   target_.Resolve();
   stats_.drawCalls += batch_.DrawCalls();
+  WaitForLastFrame();
+}
+
+void Renderer::WaitForLastFrame() {
+#ifndef __EMSCRIPTEN__  // WebGL allows no waiting on the page; the browser paces its frames itself
+  // At most one frame queued behind this one. A software driver (Mesa's
+  // llvmpipe) keeps every queued frame's commands, and the vertex buffers
+  // they used, until it takes that frame's slot again: frames drawn faster
+  // than they are rasterised piled up as memory that was never given back.
+  if (lastFrameDone_) {
+    constexpr GLuint64 kWaitNs = 2'000'000'000;  // a stuck driver must not hang the game
+    glClientWaitSync(lastFrameDone_, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNs);
+    glDeleteSync(lastFrameDone_);
+  }
+  lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 }  // namespace reaper

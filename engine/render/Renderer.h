@@ -120,6 +120,7 @@ class Renderer final : public FrameSystem {
   void MakeShadowTexture();
   void DrawShadows();
   GLuint TextureFor(const SpriteAsset& sprite);
+  void WaitForLastFrame();
 
   Engine* engine_ = nullptr;
   RenderTarget target_;
@@ -162,6 +163,7 @@ class Renderer final : public FrameSystem {
   Mat4 viewProjection_;
 
   RenderStats stats_;
+  GLsync lastFrameDone_ = nullptr;  // signalled when the previous frame has been drawn
   int samples_ = 0;
   bool failed_ = false;
 };

@@ -14,8 +14,13 @@
 #pragma GCC diagnostic ignored "-Wcast-qual"
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 
+#include "engine/render/Bitmap.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+// stb_image itself refuses what Bitmap::LoadPng would, even when called
+// without its header check first.
+#define STBI_MAX_DIMENSIONS reaper::Bitmap::kMaxSide
 #include <stb_image.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/SpriteLibrary.h"
@@ -77,6 +78,52 @@ TEST_F(SpriteLibraryTest, DamagedFilesAndEscapingPathsGetThePlaceholder) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "not a readable PNG")) << log.Dump();
   EXPECT_TRUE(SpriteLibrary::Get("../outside").missing);
   EXPECT_TRUE(log.Contains("leaves the assets folder")) << log.Dump();
+}
+
+// A PNG whose header is larger than any picture the game draws is refused
+// from its header, before stb_image asks for the pixels' memory.
+TEST_F(SpriteLibraryTest, OversizePicturesAreRefusedFromTheirHeader) {
+  WriteSprite("Test/wide", Bitmap::Solid(Bitmap::kMaxSide + 1, 1, {1, 1, 1, 1}));
+  WriteSprite("Test/tall", Bitmap::Solid(1, Bitmap::kMaxSide * 2, {1, 1, 1, 1}));
+  // A header alone claiming 23170 x 23170 RGBA (2 GiB) and a 1-byte IDAT.
+  std::string huge("\x89PNG\r\n\x1a\n", 8);
+  const auto chunk = [&huge](const char* type, const std::string& data) {
+    const auto n = static_cast<std::uint32_t>(data.size());
+    huge += {static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8), static_cast<char>(n)};
+    huge += std::string(type, 4) + data + std::string(4, '\0');
+  };
+  chunk("IHDR", std::string("\x00\x00\x5a\x82\x00\x00\x5a\x82\x08\x06\x00\x00\x00", 13));
+  chunk("IDAT", std::string(1, '\0'));
+  chunk("IEND", "");
+  std::ofstream(dir / "Atlas/Test/huge.png", std::ios::binary) << huge;
+
+  for (const char* name : {"Test/wide", "Test/tall", "Test/huge"}) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    const SpriteAsset& sprite = SpriteLibrary::Get(name);
+    EXPECT_TRUE(sprite.missing);
+    EXPECT_EQ(sprite.bitmap.width, 32) << "the checker stands in";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "a picture may be; not decoded")) << log.Dump();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, name)) << log.Dump();
+  }
+  // The largest allowed side still loads.
+  WriteSprite("Test/edge", Bitmap::Solid(Bitmap::kMaxSide, 2, {1, 1, 1, 1}));
+  EXPECT_FALSE(SpriteLibrary::Get("Test/edge").missing);
+}
+
+// A PNG cut inside a chunk is refused before stb sizes a buffer by the
+// chunk's claimed length.
+TEST_F(SpriteLibraryTest, APictureCutShortIsRefused) {
+  std::ifstream in(dir / "Atlas/Test/red.png", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 60u);
+  // The IDAT chunk (after the 8-byte signature and 25-byte IHDR) claims a gigabyte.
+  ASSERT_EQ(bytes.substr(37, 4), "IDAT");
+  bytes[33] = '\x40';
+  std::ofstream(dir / "Atlas/Test/cut.png", std::ios::binary) << bytes;
+  LogCapture log;
+  EXPECT_TRUE(SpriteLibrary::Get("Test/cut").missing);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "a chunk runs past its end")) << log.Dump();
 }
 
 TEST_F(SpriteLibraryTest, NineSliceBordersComeFromTheSettingsFile) {
