@@ -146,7 +146,15 @@ TEST(ActorRules, AGraveQueueStandsFromItsWaitPointBackOneFollowDistanceAPlace) {
   ASSERT_TRUE(RunUntil(w, 30, [&] { return ghostIn(GhostState::WaitLine) != nullptr; }));
   ASSERT_EQ(ghostIn(GhostState::EnterCount), head) << "the head is still counting";
   const Vec3 second = wait - Vec3{0.0f, 0.0f, GhostProxy::kFollowDis};
-  EXPECT_LE(Vec3::Distance(ghostIn(GhostState::WaitLine)->GetTransform().Position(), second), GhostProxy::kStopDis);
+  const GhostProxy* next = ghostIn(GhostState::WaitLine);
+  EXPECT_LE(Vec3::Distance(next->GetTransform().Position(), second), GhostProxy::kStopDis);
+  // Once the head goes in, the queue moves up: the next one counts on the wait point.
+  ASSERT_TRUE(RunUntil(w, 60, [&] {
+    const GhostProxy* counting = ghostIn(GhostState::EnterCount);
+    return counting && counting != head;
+  }));
+  EXPECT_LE(Vec3::Distance(ghostIn(GhostState::EnterCount)->GetTransform().Position(), wait), GhostProxy::kStopDis)
+      << "the new head of the queue stands at its wait point";
 }
 
 TEST(ActorRules, WithNoGraveOpenTheGhostsWaitAndQueueOnceOneOpens) {
