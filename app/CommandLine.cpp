@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/run/Screen.h"
+
 namespace reaper {
 namespace {
 
@@ -55,7 +57,9 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   if (x == std::string::npos) return false;
   std::uint64_t a = 0, b = 0;
   if (!ParseUnsigned(text.substr(0, x), a) || !ParseUnsigned(text.substr(x + 1), b)) return false;
-  if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+  if (a < static_cast<std::uint64_t>(Screen::kMinSide) || b < static_cast<std::uint64_t>(Screen::kMinSide) ||
+      a > static_cast<std::uint64_t>(Screen::kMaxSide) || b > static_cast<std::uint64_t>(Screen::kMaxSide))
+    return false;
   w = static_cast<int>(a);
   h = static_cast<int>(b);
   return true;
@@ -72,7 +76,7 @@ std::string UsageText() {
          "  --headless          no rendering at all (the default without a display)\n"
          "  --web               draw on the page's canvas (the browser build's default)\n"
          "  --seconds N         run N seconds of game time at a fixed 1/60 s step, then quit\n"
-         "  --size WxH          surface size in pixels (default 750x1334)\n"
+         "  --size WxH          surface size in pixels, sides 240 to 8192 (default 750x1334)\n"
          "  --screenshot FILE   with --seconds: write the last frame as a PNG\n"
          "  --dump-scene FILE   with --seconds: write the scene tree at the end as JSON\n"
          "  --preset NAME       start a save folder that holds no store yet from a\n"
@@ -87,15 +91,17 @@ std::string UsageText() {
          "  --report DIR        with --autoplay: milestones, gold and income as CSV and a chart\n"
          "  --record FILE       write every input, frame step and clock reading of the run\n"
          "  --replay FILE       play a recording again headless and say where it differs\n"
-         "                      (needs --save-dir of a folder without a store)\n"
+         "                      (needs --save-dir of a folder without a store; its seed,\n"
+         "                      size, frames and clock are the recording's)\n"
          "  --clock-start T     the wall clock starts at T (Unix seconds) and moves with game time\n"
          "  --dump-prefs        print every stored key, its kind and value, then exit\n"
          "  --help              show this text\n"
          "  --version           show the version\n"
          "\n"
          "Exit status: 0 done, 1 the screenshot could not be written, 2 a bad command\n"
-         "line, 3 a replay differs from its recording, 4 the save could not be read or\n"
-         "written (the message names the folder).\n";
+         "line or a malformed or cut recording, 3 a replay differs from its recording or\n"
+         "ends before it, 4 the save could not be read or written (the message names the\n"
+         "folder).\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -152,7 +158,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--size") {
       if (!value(v)) return fail("--size needs WIDTHxHEIGHT");
       if (!ParseSize(v, line.width, line.height))
-        return fail("--size: \"" + v + "\" is not WIDTHxHEIGHT with sides from 16 to 16384, e.g. 750x1334");
+        return fail("--size: \"" + v + "\" is not WIDTHxHEIGHT with sides from " + std::to_string(Screen::kMinSide) +
+                    " to " + std::to_string(Screen::kMaxSide) + ", e.g. 750x1334");
+      line.sizeGiven = true;
     } else if (a == "--record" || a == "--replay" || a == "--report") {
       if (!value(v) || v.empty()) return fail(a + " needs a file or folder");
       if (isOption(v)) return fail(a + " needs a file or folder, not the option \"" + v + "\"");
@@ -194,9 +202,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     return fail("--screenshot needs --offscreen or --window: --headless renders nothing");
   if (line.replay) {
     if (line.record || line.autoplay) return fail("--replay plays a recording: it takes no --record or --autoplay");
-    if (line.seconds || line.seedGiven || line.clockStart)
-      return fail(
-          "--replay takes its frames, seed and clock from the recording: drop --seconds, --seed, --clock-start");
+    // What the recording fixes would be silently overridden: say so instead.
+    std::string overridden;
+    for (const auto& [given, name] :
+         {std::pair{line.seconds.has_value(), "--seconds"}, std::pair{line.seedGiven, "--seed"},
+          std::pair{line.sizeGiven, "--size"}, std::pair{line.clockStart.has_value(), "--clock-start"},
+          std::pair{line.resumeAt != 0.0, "--resume-at"}})
+      if (given) overridden += std::string(overridden.empty() ? "" : ", ") + name;
+    if (!overridden.empty())
+      return fail("--replay takes its frames, seed, size and clock from the recording: drop " + overridden);
     if (line.backend && *line.backend != BackendKind::Headless) return fail("--replay runs headless");
     if (!line.saveDir) return fail("--replay needs --save-dir DIR: the replay plays on a store of its own");
   }

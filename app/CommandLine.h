@@ -20,6 +20,7 @@ struct CommandLine {
   std::optional<std::string> preset;               // a prepared store to start a new save folder with
   std::uint64_t seed = 0;
   bool seedGiven = false;
+  bool sizeGiven = false;
   int width = 750;
   int height = 1334;
   // Play tools: a recording of the run, the replay of one, the player inside

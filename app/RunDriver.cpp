@@ -106,10 +106,10 @@ long long RunDriver::FrameLimit(long long fromSeconds) {
 }
 
 void RunDriver::AfterBoot(Engine& engine) {
-  hadFocus_ = engine.HasFocus();
   width_ = Screen::Width();
   height_ = Screen::Height();
   if (recorder_) {
+    recorder_->ListenToFocus(engine);
     const char* ads = std::getenv("REAPER_ADS");
     recorder_->WriteHeader(seed_, width_, height_, ads ? ads : "", clock_.NowMicros(),
                            StoreLines(PrefStore::Current()));
@@ -149,12 +149,10 @@ void RunDriver::AfterPoll(Engine& engine, long long frame) {
       ApplyEvent(engine, recording_->events[nextEvent_++]);
     return;
   }
-  if (recorder_) {
-    if (engine.HasFocus() != hadFocus_) recorder_->NoteFocus(engine.HasFocus());
-    if (Screen::Width() != width_ || Screen::Height() != height_)
-      recorder_->NoteResize(Screen::Width(), Screen::Height());
-  }
-  hadFocus_ = engine.HasFocus();
+  // Focus changes reach the recorder from the engine as they happen.
+  (void)engine;
+  if (recorder_ && (Screen::Width() != width_ || Screen::Height() != height_))
+    recorder_->NoteResize(Screen::Width(), Screen::Height());
   width_ = Screen::Width();
   height_ = Screen::Height();
 }
@@ -186,7 +184,8 @@ void RunDriver::CheckSecond(Engine& engine) {
   while (nextHash_ < recording_->hashes.size() && recording_->hashes[nextHash_].second < second) ++nextHash_;
   if (firstDifferentSecond_) return;
   if (nextHash_ >= recording_->hashes.size() || recording_->hashes[nextHash_].second != second) {
-    firstDifferentSecond_ = second;  // the recording has no hash for this second
+    firstDifferentSecond_ = second;
+    recordHasNoHash_ = true;
     replayedAtDifference_ = hash;
   } else if (recording_->hashes[nextHash_].value != hash) {
     firstDifferentSecond_ = second;
@@ -210,9 +209,9 @@ void RunDriver::AfterFrame(Engine& engine, long long frame) {
   }
 }
 
-int RunDriver::Finish(int exitCode) {
+int RunDriver::Finish(int exitCode, bool stopSignal) {
   const std::vector<std::string> endStore = StoreLines(PrefStore::Current());
-  if (recorder_) recorder_->Finish(clock_.NowMicros(), endStore);
+  if (recorder_) recorder_->Finish(clock_.NowMicros(), framesRun_, endStore);
   if (report_) {
     std::string error;
     if (!report_->Finish(error)) {
@@ -222,22 +221,41 @@ int RunDriver::Finish(int exitCode) {
   }
   if (recording_) {
     const long long recordedSeconds = recording_->hashes.empty() ? 0 : recording_->hashes.back().second;
-    if (!firstDifferentSecond_ && nextSecond_ - 1 < recordedSeconds) firstDifferentSecond_ = nextSecond_;
-    if (firstDifferentSecond_) {
-      char line[160];
+    const long long replayedSeconds = nextSecond_ - 1;
+    char line[240];
+    if (firstDifferentSecond_ && recordHasNoHash_) {
+      std::snprintf(line, sizeof line,
+                    "replay differs from the recording first at game second %lld: the recording has no hash for "
+                    "it (replayed %016" PRIx64 ")",
+                    *firstDifferentSecond_, replayedAtDifference_);
+    } else if (firstDifferentSecond_) {
       std::snprintf(line, sizeof line,
                     "replay differs from the recording first at game second %lld (recorded %016" PRIx64
                     ", replayed %016" PRIx64 ")",
                     *firstDifferentSecond_, recordedAtDifference_, replayedAtDifference_);
-      Log::Error(line);
-      exitCode = 3;
+    } else if (framesRun_ < frameLimit_) {
+      std::snprintf(line, sizeof line,
+                    "replay stopped at game second %lld, after frame %lld of the recording's %lld: %s", replayedSeconds,
+                    framesRun_, frameLimit_,
+                    stopSignal ? "a stop signal (Ctrl+C or SIGTERM) ended it" : "the game asked to quit");
+    } else if (replayedSeconds < recordedSeconds) {
+      std::snprintf(line, sizeof line,
+                    "replay ran all %lld frames of the recording to game second %lld, but the recording holds "
+                    "hashes up to game second %lld",
+                    frameLimit_, replayedSeconds, recordedSeconds);
     } else if (Text(endStore) != Text(recording_->endStore)) {
-      Log::Error("replay: the hashes of all " + std::to_string(recordedSeconds) +
-                 " game seconds match, but the final store differs from the recording's");
-      exitCode = 3;
+      std::snprintf(line, sizeof line,
+                    "replay: the hashes of all %lld game seconds match, but the final store differs from the "
+                    "recording's",
+                    recordedSeconds);
     } else {
+      line[0] = '\0';
       Log::Info("replay matches the recording: " + std::to_string(recordedSeconds) +
                 " game seconds of hashes and the final store are the same");
+    }
+    if (line[0] != '\0') {
+      Log::Error(line);
+      exitCode = kExitReplayDiffers;
     }
   }
   Log::Info("run: " + std::to_string(framesRun_) + " frames this session");

@@ -48,15 +48,19 @@ class RunDriver {
   long long FrameLimit(long long fromSeconds);
 
   void AfterBoot(Engine& engine);
-  // After the backend's events: notes focus and size changes (recording) or
-  // applies the recorded events of this frame (replay).
+  // After the backend's events: notes size changes (recording) or applies
+  // the recorded events of this frame (replay).
   void AfterPoll(Engine& engine, long long frame);
   // The time step of the frame about to run; also sets its wall-clock reading.
   float FrameStep(long long frame, float liveStep);
   void AfterFrame(Engine& engine, long long frame);
+  // The exit code of a replay that differs from its recording or ended before it.
+  static constexpr int kExitReplayDiffers = 3;
+
   // After the engine's quit callbacks saved the game: finishes the recording,
-  // checks the replay, writes the report. Returns the exit code.
-  int Finish(int exitCode);
+  // checks the replay, writes the report. `stopSignal`: the run was ended by
+  // Ctrl+C or SIGTERM. Returns the exit code.
+  int Finish(int exitCode, bool stopSignal);
   // When the autoplay quit for a restart: starts the game again as a new
   // process, from the store, after the time away. Returns only on failure.
   void RestartIfDue(const char* argv0);
@@ -73,13 +77,13 @@ class RunDriver {
   std::size_t nextEvent_ = 0;
   std::size_t nextHash_ = 0;
   std::optional<long long> firstDifferentSecond_;
+  bool recordHasNoHash_ = false;  // the first difference is a second the recording did not hash
   std::uint64_t recordedAtDifference_ = 0, replayedAtDifference_ = 0;
   std::vector<Recording::Hash> replayHashes_;
   std::unique_ptr<SessionRecorder> recorder_;
   std::unique_ptr<AutoPlayer> autoplay_;
   std::unique_ptr<BalanceReport> report_;
   long long nextSecond_ = 1;
-  bool hadFocus_ = true;
   int width_ = 0, height_ = 0;
   long long sessionFrames_ = -1;  // frames until the autoplay quits for a restart
   bool restartDue_ = false;

@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
       }
     }
     engine.Quit();
-    exitCode = driver.Finish(exitCode);
+    exitCode = driver.Finish(exitCode, g_stopSignal.load());
     if (cl.screenshot && !backend->SaveScreenshot(*cl.screenshot)) exitCode = 1;
     // The quit's save is the one that counts: a launcher or script must see
     // that the progress of this run did not reach the disk.

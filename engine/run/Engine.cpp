@@ -72,6 +72,7 @@ void Engine::RunFor(double seconds) {
 void Engine::SetFocus(bool hasFocus) {
   if (hasFocus_ == hasFocus) return;
   hasFocus_ = hasFocus;
+  if (focusListener_) focusListener_->OnFocusChanged(hasFocus);
   scene_->BroadcastFocus(hasFocus);
 }
 

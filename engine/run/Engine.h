@@ -19,6 +19,14 @@ class FrameSystem {
   virtual void Tick(FrameStage stage) = 0;
 };
 
+// Told of each focus change as it happens, before the scene hears of it
+// (a recording of the run notes it in order with the input events).
+class FocusListener {
+ public:
+  virtual ~FocusListener() = default;
+  virtual void OnFocusChanged(bool hasFocus) = 0;
+};
+
 // The frame loop around one scene: input, component updates, routines,
 // tweens, late updates, render, then the deferred destructions.
 class Engine {
@@ -57,6 +65,8 @@ class Engine {
 
   void SetFocus(bool hasFocus);
   bool HasFocus() const { return hasFocus_; }
+  // One listener or nullptr; it must stay alive while set.
+  void SetFocusListener(FocusListener* listener) { focusListener_ = listener; }
   // Delivers the quit callbacks once; later calls do nothing.
   void Quit();
   bool HasQuit() const { return quit_; }
@@ -71,6 +81,7 @@ class Engine {
   std::vector<std::unique_ptr<void, void (*)(void*)>> owned_;
   std::array<std::vector<FrameSystem*>, static_cast<std::size_t>(FrameStage::kCount)> systems_;
   bool hasFocus_ = true;
+  FocusListener* focusListener_ = nullptr;
   bool quit_ = false;
   bool quitRequested_ = false;
   int tickingStages_ = 0;  // > 0 while systems run: removals leave a null slot

@@ -6,6 +6,13 @@ namespace reaper {
 // runs keep the default phone portrait size).
 class Screen {
  public:
+  // Sides a run may ask for (--size, a recording). The HUD is laid out for
+  // 750 units across and scales to the surface: below 240 pixels its buttons
+  // and texts are too small to tap or read; above 8192 the frame outgrows
+  // the texture size common GPUs can hold.
+  static constexpr int kMinSide = 240;
+  static constexpr int kMaxSide = 8192;
+
   static int Width() { return width_; }
   static int Height() { return height_; }
   // -1: never dim or sleep while the game runs.

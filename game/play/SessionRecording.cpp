@@ -1,18 +1,78 @@
 #include "game/play/SessionRecording.h"
 
+#include <cfloat>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/run/Screen.h"
 #include "engine/store/NumberText.h"
 #include "engine/store/PrefStore.h"
 
 namespace reaper {
 namespace {
 
-constexpr const char* kMagic = "reaper-row-recording 1";
+// The format's version: 2 gives the quit line the number of frames run, so a
+// recording whose last frames were cut is told from a short run.
+constexpr const char* kMagicWord = "reaper-row-recording";
+constexpr const char* kMagic = "reaper-row-recording 2";
+
+// The line's fields, split at single spaces (an empty field where two meet).
+void Fields(std::string_view text, std::vector<std::string_view>& out) {
+  out.clear();
+  if (text.empty()) return;
+  std::size_t from = 0;
+  for (;;) {
+    const auto space = text.find(' ', from);
+    out.push_back(text.substr(from, space == std::string_view::npos ? std::string_view::npos : space - from));
+    if (space == std::string_view::npos) return;
+    from = space + 1;
+  }
+}
+
+// Plain decimal digits: no sign, blank, exponent or point ("1e5" is no clock, "-1" no seed).
+std::optional<std::uint64_t> ParseWhole(std::string_view text) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+    if (v > (UINT64_MAX - digit) / 10) return std::nullopt;
+    v = v * 10 + digit;
+  }
+  return v;
+}
+
+// Microseconds of the wall clock: decimal digits, at most a leading minus (a clock before 1970).
+std::optional<std::int64_t> ParseMicros(std::string_view text) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const auto v = ParseWhole(negative ? text.substr(1) : text);
+  if (!v || *v > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+  return negative ? -static_cast<std::int64_t>(*v) : static_cast<std::int64_t>(*v);
+}
+
+// A finite float as "%.9g" writes it (digits, sign, point, exponent); no blanks, hexadecimal or "inf".
+std::optional<float> ParseFloat(std::string_view text) {
+  if (text.empty() || text.find_first_of(" \t\r\n\v\f") != std::string_view::npos) return std::nullopt;
+  const auto v = NumberText::ParseDouble(text);
+  if (!v || std::fabs(*v) > static_cast<double>(FLT_MAX)) return std::nullopt;
+  return static_cast<float>(*v);
+}
+
+std::optional<std::uint64_t> ParseHex(std::string_view text) {
+  if (text.empty() || text.size() > 16) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : text) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) return std::nullopt;
+    v = v * 16 + static_cast<std::uint64_t>(digit);
+  }
+  return v;
+}
 
 const char* EventWord(RecordedEvent::Kind kind) {
   switch (kind) {
@@ -107,90 +167,148 @@ std::optional<Recording> Recording::Load(const std::filesystem::path& file, std:
     error = file.string() + ":" + std::to_string(number) + ": " + why;
     return std::nullopt;
   };
-  if (!std::getline(in, line) || line != kMagic) {
-    number = 1;
-    return bad("not a reaper-row recording (the first line is not \"" + std::string(kMagic) + "\")");
-  }
   number = 1;
+  if (!std::getline(in, line) || line.compare(0, std::strlen(kMagicWord), kMagicWord) != 0)
+    return bad("not a reaper-row recording (the first line is not \"" + std::string(kMagic) + "\")");
+  if (line != kMagic)
+    return bad("a recording of another format (\"" + line + "\", this game reads \"" + std::string(kMagic) +
+               "\"): record the run again");
   bool quit = false;
+  long long quitFrames = -1;
+  double seconds = 0.0;  // game time of the frames read so far
+  std::vector<std::string_view> f;
   while (std::getline(in, line)) {
     ++number;
     if (line.empty()) continue;
     const auto space = line.find(' ');
     const std::string tag = line.substr(0, space);
     const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
-    std::istringstream fields(rest);
     if (tag == "p" || tag == "s") {
       (tag == "p" ? r.startStore : r.endStore).push_back(rest);
-    } else if (tag == "ads") {
+      continue;
+    }
+    if (tag == "ads") {
       r.ads = rest;
-    } else if (tag == "seed") {
-      if (!(fields >> r.seed)) return bad("seed without a number");
+      continue;
+    }
+    Fields(rest, f);
+    if (quit && (tag == "f" || tag == "e" || tag == "h" || tag == "quit"))
+      return bad("\"" + tag + "\" line after the quit line");
+    if (tag == "seed") {
+      const auto v = f.size() == 1 ? ParseWhole(f[0]) : std::nullopt;
+      if (!v) return bad("seed \"" + rest + "\" is not a whole number (0 or more)");
+      r.seed = *v;
     } else if (tag == "size") {
-      if (!(fields >> r.width >> r.height) || r.width < 1 || r.height < 1) return bad("size without two sides");
+      const auto w = f.size() == 2 ? ParseWhole(f[0]) : std::nullopt;
+      const auto h = f.size() == 2 ? ParseWhole(f[1]) : std::nullopt;
+      if (!w || !h || *w < static_cast<std::uint64_t>(Screen::kMinSide) ||
+          *h < static_cast<std::uint64_t>(Screen::kMinSide) || *w > static_cast<std::uint64_t>(Screen::kMaxSide) ||
+          *h > static_cast<std::uint64_t>(Screen::kMaxSide))
+        return bad("size \"" + rest + "\" is not two sides from " + std::to_string(Screen::kMinSide) + " to " +
+                   std::to_string(Screen::kMaxSide));
+      r.width = static_cast<int>(*w);
+      r.height = static_cast<int>(*h);
     } else if (tag == "clock") {
-      if (!(fields >> r.bootClock)) return bad("clock without micros");
+      const auto v = f.size() == 1 ? ParseMicros(f[0]) : std::nullopt;
+      if (!v) return bad("clock \"" + rest + "\" is not a whole number of microseconds");
+      r.bootClock = *v;
     } else if (tag == "quit") {
-      if (!(fields >> r.quitClock)) return bad("quit without micros");
+      const auto wall = f.size() == 2 ? ParseMicros(f[0]) : std::nullopt;
+      const auto frames = f.size() == 2 ? ParseWhole(f[1]) : std::nullopt;
+      if (!wall || !frames) return bad("quit \"" + rest + "\" is not the clock in microseconds and the frames run");
+      r.quitClock = *wall;
+      quitFrames = static_cast<long long>(*frames);
       quit = true;
     } else if (tag == "f") {
-      long long frame = -1;
-      Frame f;
-      std::string step;
-      if (!(fields >> frame >> step >> f.wall)) return bad("frame line without frame, step and clock");
-      if (frame != static_cast<long long>(r.frames.size())) return bad("frames out of order");
-      char* end = nullptr;
-      f.step = std::strtof(step.c_str(), &end);
-      if (end != step.c_str() + step.size() || !(f.step >= 0.0f) || f.step > 10.0f)
-        return bad("frame step \"" + step + "\" is not a number of seconds");
-      r.frames.push_back(f);
+      const auto frame = f.size() == 3 ? ParseWhole(f[0]) : std::nullopt;
+      const auto wall = f.size() == 3 ? ParseMicros(f[2]) : std::nullopt;
+      if (!frame || !wall) return bad("frame line \"" + rest + "\" is not frame, step and clock");
+      if (*frame != r.frames.size()) return bad("frames out of order");
+      const auto step = ParseFloat(f[1]);
+      if (!step || !(*step >= 0.0f) || *step > 10.0f)
+        return bad("frame step \"" + std::string(f[1]) + "\" is not a number of seconds");
+      r.frames.push_back(Frame{*step, *wall});
+      seconds += static_cast<double>(*step);
     } else if (tag == "h") {
-      Hash h;
-      std::string hex;
-      if (!(fields >> h.second >> hex)) return bad("hash line without second and hash");
-      char* end = nullptr;
-      h.value = std::strtoull(hex.c_str(), &end, 16);
-      if (end != hex.c_str() + hex.size()) return bad("hash \"" + hex + "\" is not hexadecimal");
-      r.hashes.push_back(h);
+      const auto second = f.size() == 2 ? ParseWhole(f[0]) : std::nullopt;
+      if (!second) return bad("hash line \"" + rest + "\" is not a second and a hash");
+      const auto value = ParseHex(f[1]);
+      if (!value) return bad("hash \"" + std::string(f[1]) + "\" is not hexadecimal");
+      if (!r.hashes.empty() && static_cast<long long>(*second) <= r.hashes.back().second)
+        return bad("hash of game second " + std::to_string(*second) + " out of order");
+      r.hashes.push_back(Hash{static_cast<long long>(*second), *value});
     } else if (tag == "e") {
       RecordedEvent e;
-      std::string word;
-      if (!(fields >> e.frame >> word)) return bad("event without frame and kind");
+      const auto frame = f.size() >= 2 ? ParseWhole(f[0]) : std::nullopt;
+      if (!frame) return bad("event \"" + rest + "\" without frame and kind");
+      e.frame = static_cast<long long>(*frame);
       if (e.frame < static_cast<long long>(r.frames.size())) return bad("event for a frame already stepped");
+      const std::string_view word = f[1];
+      const std::size_t values = f.size() - 2;
       bool ok = true;
       if (word == "down" || word == "move" || word == "up") {
         e.kind = word == "down"   ? RecordedEvent::Kind::Down
                  : word == "move" ? RecordedEvent::Kind::Move
                                   : RecordedEvent::Kind::Up;
-        ok = static_cast<bool>(fields >> e.finger >> e.position.x >> e.position.y);
+        const auto finger = values == 3 ? ParseWhole(f[2]) : std::nullopt;
+        const auto x = values == 3 ? ParseFloat(f[3]) : std::nullopt;
+        const auto y = values == 3 ? ParseFloat(f[4]) : std::nullopt;
+        ok = finger && *finger < 1000 && x && y;
+        if (ok) {
+          e.finger = static_cast<int>(*finger);
+          e.position = Vec2{*x, *y};
+        }
       } else if (word == "cancel") {
         e.kind = RecordedEvent::Kind::CancelAll;
+        ok = values == 0;
       } else if (word == "zoom") {
         e.kind = RecordedEvent::Kind::Zoom;
-        ok = static_cast<bool>(fields >> e.zoom);
+        const auto zoom = values == 1 ? ParseFloat(f[2]) : std::nullopt;
+        ok = zoom.has_value();
+        if (ok) e.zoom = *zoom;
       } else if (word == "focus") {
         e.kind = RecordedEvent::Kind::Focus;
-        int v = 0;
-        ok = static_cast<bool>(fields >> v);
-        e.focus = v != 0;
+        ok = values == 1 && (f[2] == "0" || f[2] == "1");
+        e.focus = ok && f[2] == "1";
       } else if (word == "resize") {
         e.kind = RecordedEvent::Kind::Resize;
-        ok = static_cast<bool>(fields >> e.width >> e.height);
+        const auto w = values == 2 ? ParseWhole(f[2]) : std::nullopt;
+        const auto h = values == 2 ? ParseWhole(f[3]) : std::nullopt;
+        // A window may be dragged smaller or larger than a run may ask for.
+        ok = w && h && *w >= 1 && *h >= 1 && *w <= 65536 && *h <= 65536;
+        if (ok) {
+          e.width = static_cast<int>(*w);
+          e.height = static_cast<int>(*h);
+        }
       } else {
-        return bad("unknown event \"" + word + "\"");
+        return bad("unknown event \"" + std::string(word) + "\"");
       }
-      if (!ok) return bad("event \"" + word + "\" without its values");
+      if (!ok) return bad("event \"" + std::string(word) + "\" without its values: \"" + rest + "\"");
       r.events.push_back(e);
     } else {
       return bad("unknown line \"" + tag + "\"");
     }
   }
   if (!quit) return bad("the recording has no quit line: the run did not end");
+  if (quitFrames != static_cast<long long>(r.frames.size())) {
+    char why[200];
+    std::snprintf(why, sizeof why,
+                  "the recording's frames stop after frame %zu (game second %lld), but the run quit after %lld "
+                  "frames: its last frames were cut",
+                  r.frames.size(), static_cast<long long>(seconds), quitFrames);
+    return bad(why);
+  }
   return r;
 }
 
 SessionRecorder::~SessionRecorder() {
   if (Input::Listener() == this) Input::SetListener(nullptr);
+  if (focusOf_) focusOf_->SetFocusListener(nullptr);
+}
+
+void SessionRecorder::ListenToFocus(Engine& engine) {
+  focusOf_ = &engine;
+  engine.SetFocusListener(this);
 }
 
 bool SessionRecorder::Open(const std::filesystem::path& file, std::string& error) {
@@ -241,9 +359,9 @@ void SessionRecorder::OnInputFed(Kind kind, int fingerId, Vec2 position, float v
   out_.write(buf, n);
 }
 
-void SessionRecorder::NoteFocus(bool focus) {
+void SessionRecorder::OnFocusChanged(bool hasFocus) {
   char buf[64];
-  out_.write(buf, std::snprintf(buf, sizeof buf, "e %lld focus %d\n", frame_, focus ? 1 : 0));
+  out_.write(buf, std::snprintf(buf, sizeof buf, "e %lld focus %d\n", frame_, hasFocus ? 1 : 0));
 }
 
 void SessionRecorder::NoteResize(int width, int height) {
@@ -257,9 +375,11 @@ void SessionRecorder::NoteHash(long long second, std::uint64_t hash) {
   out_.flush();  // once a second: a run that dies keeps its recording up to here
 }
 
-void SessionRecorder::Finish(std::int64_t quitClock, const std::vector<std::string>& endStore) {
+void SessionRecorder::Finish(std::int64_t quitClock, long long framesRun, const std::vector<std::string>& endStore) {
   if (Input::Listener() == this) Input::SetListener(nullptr);
-  out_ << "quit " << quitClock << '\n';
+  if (focusOf_) focusOf_->SetFocusListener(nullptr);
+  focusOf_ = nullptr;
+  out_ << "quit " << quitClock << ' ' << framesRun << '\n';
   for (const std::string& line : endStore) out_ << "s " << line << '\n';
   out_.flush();
   if (!out_) Log::Error("the recording could not be written completely");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Vec2.h"
+#include "engine/run/Engine.h"
 #include "engine/run/Input.h"
 
 namespace reaper {
@@ -30,16 +31,17 @@ struct RecordedEvent {
 // settings, wall clock and store at boot), every input event with its frame,
 // each frame's time step and wall-clock reading, the state hash of each game
 // second, and the store it ended with. Text, one record per line:
-//   reaper-row-recording 1
+//   reaper-row-recording 2
 //   seed 7 | size 750 1334 | ads <REAPER_ADS text, may be empty> | clock <boot micros>
 //   p <store line>            the store at boot (PrefStore::DumpSorted lines)
 //   e <frame> down|move|up <finger> <x> <y> | e <frame> cancel | e <frame> zoom <d>
 //   e <frame> focus 0|1 | e <frame> resize <w> <h>
 //   f <frame> <step seconds> <wall micros>
 //   h <second> <hash in hex>
-//   quit <wall micros>
+//   quit <wall micros> <frames run>
 //   s <store line>            the store after the quit
-// Floats are written with nine significant digits, which reads back the same float.
+// Floats are written with nine significant digits, which reads back the same
+// float; every whole number is plain decimal digits (a clock may be negative).
 struct Recording {
   std::uint64_t seed = 0;
   int width = 750, height = 1334;
@@ -60,7 +62,8 @@ struct Recording {
   std::vector<Hash> hashes;
   std::vector<std::string> endStore;
 
-  // nullopt with `error` naming the line when the file cannot be read or is not a recording.
+  // nullopt with `error` naming the line when the file cannot be read, is not
+  // a recording, holds a malformed value, or lost its last frames.
   static std::optional<Recording> Load(const std::filesystem::path& file, std::string& error);
 };
 
@@ -71,8 +74,10 @@ std::vector<std::string> StoreLines(const PrefStore& store);
 bool FillStore(PrefStore& store, const std::vector<std::string>& lines, std::string& error);
 
 // Writes a recording while the run goes on, line by line, so that a run that
-// dies still leaves everything up to its last frame.
-class SessionRecorder final : public InputListener {
+// dies still leaves everything up to its last frame. It hears input and
+// focus changes as they are fed, so they keep their order within a frame and
+// a focus lost and won back between two frames is noted twice.
+class SessionRecorder final : public InputListener, public FocusListener {
  public:
   ~SessionRecorder() override;
   bool Open(const std::filesystem::path& file, std::string& error);
@@ -83,13 +88,16 @@ class SessionRecorder final : public InputListener {
   // Events fed from now on belong to `frame`, which is stepped next.
   void BeginFrame(long long frame, float step, std::int64_t wall);
   void OnInputFed(Kind kind, int fingerId, Vec2 position, float value) override;
-  void NoteFocus(bool focus);
+  // Listens to `engine`'s focus from now until Finish.
+  void ListenToFocus(Engine& engine);
+  void OnFocusChanged(bool hasFocus) override;
   void NoteResize(int width, int height);
   void NoteHash(long long second, std::uint64_t hash);
-  void Finish(std::int64_t quitClock, const std::vector<std::string>& endStore);
+  void Finish(std::int64_t quitClock, long long framesRun, const std::vector<std::string>& endStore);
 
  private:
   std::ofstream out_;
+  Engine* focusOf_ = nullptr;
   long long frame_ = 0;  // the frame events are fed for
   std::string line_;     // reused: writing a line allocates nothing once warmed up
 };

@@ -33,7 +33,10 @@ TEST(AppRunTest, BadCommandLinesExitWithCodeTwoAndSayWhy) {
                  Case{"--headless --seconds 1 --screenshot a.png", "--headless renders nothing"},
                  // strtoull skipped the blank and wrapped -5 round to a huge seed.
                  Case{"--seed ' -5'", "is not a whole number"}, Case{"--seed ' 7'", "is not a whole number"},
-                 Case{"--size ' 16x16'", "is not WIDTHxHEIGHT"},
+                 Case{"--size ' 240x240'", "is not WIDTHxHEIGHT"},
+                 // Too small for the HUD to be tapped, too large for the GPU.
+                 Case{"--size 750x15", "sides from 240 to 8192"}, Case{"--size 239x1334", "sides from 240 to 8192"},
+                 Case{"--size 750x8193", "sides from 240 to 8192"}, Case{"--size 0x0", "sides from 240 to 8192"},
                  // Beyond the frame counter: the run would never end.
                  Case{"--seconds 1e300", "is not a number of seconds"},
                  // Numbers are decimal: strtod read this as 16.
@@ -45,6 +48,15 @@ TEST(AppRunTest, BadCommandLinesExitWithCodeTwoAndSayWhy) {
     RunResult r = RunApp(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+TEST(AppRunTest, TheSmallestAndLargestSurfaceSidesAreAccepted) {
+  for (const char* size : {"240x8192", "8192x240"}) {
+    test::TempDir dir;
+    RunResult r =
+        RunApp(std::string("--headless --seconds 0.1 --size ") + size + " --save-dir " + Quote(dir.Path().string()));
+    EXPECT_EQ(r.exitCode, 0) << size << "\n" << r.out;
   }
 }
 

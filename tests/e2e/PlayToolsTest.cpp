@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <fstream>
@@ -17,6 +18,7 @@ namespace {
 using test::ReadText;
 using test::RunReaperRow;
 using test::ShellQuote;
+namespace fs = std::filesystem;
 
 // "state at 3s: hash 0123..." lines of a log, in order.
 std::vector<std::string> StateLines(const std::string& log) {
@@ -81,6 +83,8 @@ TEST(PlayToolsTest, AChangedRecordingSaysWhereItFirstDiffers) {
       {"the start store", std::regex("\nclock ([0-9]+)\n"), "\nclock $1\np Gold\tstring\t12.5\n",
        "first at game second 1"},
       {"the end store", std::regex("\ns OfflineDate[^\n]*\n"), "\n", "the final store differs"},
+      {"a hash left out", std::regex("\nh 3 [0-9a-f]+\n"), "\n",
+       "first at game second 3: the recording has no hash for it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,7 +102,9 @@ TEST(PlayToolsTest, AChangedRecordingSaysWhereItFirstDiffers) {
 TEST(PlayToolsTest, BadRecordingsAndPlayOptionsAreRefused) {
   test::TempDir dir, files;
   const auto cut = files / "cut.rec";
-  std::ofstream(cut) << "reaper-row-recording 1\nseed 1\nf 0 0.0166666675 1\n";
+  std::ofstream(cut) << "reaper-row-recording 2\nseed 1\nf 0 0.0166666675 1\n";
+  const auto negative = files / "negative.rec";
+  std::ofstream(negative) << "reaper-row-recording 2\nseed -1\nquit 1 0\n";
   const auto alien = files / "alien.rec";
   std::ofstream(alien) << "{\"not\": \"a recording\"}\n";
   std::ofstream(dir / "prefs.json") << "{}";
@@ -112,7 +118,12 @@ TEST(PlayToolsTest, BadRecordingsAndPlayOptionsAreRefused) {
       {"--replay " + ShellQuote(alien) + save, "not a reaper-row recording"},
       {"--replay " + ShellQuote(cut), "--replay needs --save-dir"},
       {"--replay " + ShellQuote(cut) + " --save-dir " + ShellQuote(dir.Path()), "exists: give a --save-dir"},
+      {"--replay " + ShellQuote(negative) + save, "negative.rec:2: seed \"-1\" is not a whole number"},
       {"--replay " + ShellQuote(cut) + " --seconds 3" + save, "--replay takes its frames"},
+      // The recording's seed and size would be used all the same.
+      {"--replay " + ShellQuote(cut) + " --seed 3" + save, "from the recording: drop --seed"},
+      {"--replay " + ShellQuote(cut) + " --size 300x534" + save, "from the recording: drop --size"},
+      {"--replay " + ShellQuote(cut) + " --seed 3 --clock-start 5" + save, "drop --seed, --clock-start"},
       {"--autoplay --seconds 3", "--autoplay needs --save-dir"},
       {"--report " + ShellQuote(files.Path()) + save, "--report needs --autoplay"},
       {"--restart-every 0 --autoplay" + save, "shorter than 0.1"},
@@ -123,6 +134,92 @@ TEST(PlayToolsTest, BadRecordingsAndPlayOptionsAreRefused) {
     EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
   }
+}
+
+TEST(PlayToolsTest, ARecordingWhoseLastFramesWereCutIsRefusedSayingWhere) {
+  test::TempDir played, files;
+  const std::string rec = (files / "run.rec").string();
+  ASSERT_EQ(RunReaperRow("--headless --seconds 6" + kClock + "--save-dir " + ShellQuote(played.Path()) + " --record " +
+                         ShellQuote(rec))
+                .exitCode,
+            0);
+  // The last half second of frames (and what they fed) goes; the hashes up to
+  // second 5, the quit line and the final store stay, so the final store
+  // still matches what a replay of the shorter run would leave.
+  std::istringstream in(ReadText(rec));
+  std::string kept, line;
+  const std::regex late("[fe] (3[3-5][0-9]) .*");
+  std::smatch m;
+  int cut = 0;
+  while (std::getline(in, line)) {
+    if (std::regex_match(line, m, late) && std::stoi(m[1]) >= 330) {
+      ++cut;
+      continue;
+    }
+    if (line.rfind("h 6 ", 0) == 0) continue;
+    kept += line + "\n";
+  }
+  ASSERT_EQ(cut, 30);
+  const auto file = files / "cut.rec";
+  std::ofstream(file) << kept;
+  test::TempDir replayed;
+  const auto replay = RunReaperRow("--replay " + ShellQuote(file) + " --save-dir " + ShellQuote(replayed.Path()));
+  EXPECT_EQ(replay.exitCode, 2) << replay.out;
+  EXPECT_NE(replay.out.find("the recording's frames stop after frame 330 (game second 5), but the run quit after 360 "
+                            "frames: its last frames were cut"),
+            std::string::npos)
+      << replay.out;
+  EXPECT_FALSE(fs::exists(replayed / "prefs.json")) << "nothing was played";
+}
+
+TEST(PlayToolsTest, AReplayStoppedBeforeTheRecordingEndsSaysAtWhichSecondAndWhy) {
+  test::TempDir played, files;
+  const std::string rec = (files / "run.rec").string();
+  ASSERT_EQ(RunReaperRow("--headless --seconds 1200" + kClock + "--save-dir " + ShellQuote(played.Path()) +
+                         " --record " + ShellQuote(rec))
+                .exitCode,
+            0);
+  // Stopped once the replay is under way, long before its twenty game minutes.
+  test::TempDir replayed;
+  const std::string log = (replayed / "reaper-row.log").string();
+  const std::string cmd = ShellQuote(REAPER_APP_PATH) + " --assets " + ShellQuote(REAPER_ASSETS_DIR) + " --replay " +
+                          ShellQuote(rec) + " --save-dir " + ShellQuote(replayed.Path()) +
+                          " >/dev/null 2>&1 & pid=$!; for i in $(seq 600); do grep -q 'state at 1s' " +
+                          ShellQuote(log) + " 2>/dev/null && break; sleep 0.05; done; kill -TERM $pid; wait $pid";
+  const int status = std::system(("bash -c " + ShellQuote(cmd)).c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  const std::string text = ReadText(log);
+  static const std::regex says(
+      "replay stopped at game second ([0-9]+), after frame ([0-9]+) of the recording's 72000: a stop signal");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(text, m, says)) << text.substr(text.size() > 2000 ? text.size() - 2000 : 0);
+  EXPECT_GE(std::stoi(m[1]), 1);
+  EXPECT_LT(std::stoi(m[1]), 1200);
+  EXPECT_EQ(text.find("recorded 0000000000000000"), std::string::npos);
+}
+
+// A replay feeds the recorded focus changes to the game: losing the focus
+// stamps the time, winning it back counts the time away.
+TEST(PlayToolsTest, AReplayGivesTheGameTheRecordedFocusChanges) {
+  test::TempDir played, files;
+  const std::string rec = (files / "run.rec").string();
+  ASSERT_EQ(RunReaperRow("--headless --seconds 6" + kClock + "--save-dir " + ShellQuote(played.Path()) + " --record " +
+                         ShellQuote(rec))
+                .exitCode,
+            0);
+  const std::string original = ReadText(rec);
+  EXPECT_EQ(Count(original, " focus "), 0) << "a headless run keeps the focus";
+  // Away from the end of second 1 to the start of second 4 (the clock moves with game time).
+  std::string edited = std::regex_replace(original, std::regex("\nf 60 "), "\ne 60 focus 0\nf 60 ");
+  edited = std::regex_replace(edited, std::regex("\nf 240 "), "\ne 240 focus 1\nf 240 ");
+  ASSERT_EQ(Count(edited, " focus "), 2);
+  const auto file = files / "focus.rec";
+  std::ofstream(file) << edited;
+  test::TempDir replayed;
+  RunReaperRow("--replay " + ShellQuote(file) + " --save-dir " + ShellQuote(replayed.Path()));
+  EXPECT_NE(ReadText(replayed / "reaper-row.log").find("OffTime :3"), std::string::npos);
+  EXPECT_EQ(ReadText(played / "reaper-row.log").find("OffTime :3"), std::string::npos);
 }
 
 TEST(PlayToolsTest, FromANewSaveTheAutoplayTapsThroughTheTutorialWithinTenGameMinutes) {

@@ -646,5 +646,67 @@ TEST(NavLongRouteTest, RoutesLongerThanOneSearchAreWalkedInPieces) {
   EXPECT_LT(Flat(go->GetTransform().Position(), {99, 0, 0}), 0.02f);
 }
 
+// Beyond the corners it looks ahead at, an agent only knows that the rest of
+// its way is at least a straight line to the end: its distance left must lie
+// between the straight line and the whole path, be the whole path once the
+// corners left fit its look-ahead, and the walk must go all the way.
+TEST(NavSlalomTest, APathOfMoreCornersThanTheAgentLooksAheadIsMeasuredAndWalkedToItsEnd) {
+  Engine engine;
+  GameObject::Create("Ground")->AddComponent<NavMeshSurface>()->SetSize({60, 0, 12});
+  for (int i = 0; i < 13; ++i) {
+    GameObject* w = GameObject::Create("Wall");
+    w->GetTransform().SetPosition({-18.0f + 3.0f * static_cast<float>(i), 1.0f, (i % 2) ? 2.0f : -2.0f});
+    w->AddComponent<NavMeshObstacle>()->SetSize({0.4f, 2, 8});
+  }
+  NavMesh mesh;
+  ASSERT_TRUE(mesh.Build(engine.GetScene()).Ok());
+  const Vec3 from{-25, 0, 0}, to{25, 0, 0};
+  NavMeshPath path;
+  ASSERT_EQ(mesh.CalculatePath(from, to, path), NavPathStatus::Complete);
+  // The path's points are the start, its turns and the end.
+  ASSERT_GT(static_cast<int>(path.corners.size()), NavMeshAgent::kLookAheadCorners + 2);
+
+  GameObject* go = GameObject::Create("Walker");
+  go->GetTransform().SetPosition(from);
+  auto* agent = go->AddComponent<NavMeshAgent>();
+  agent->SetSpeed(10.0f);
+  ASSERT_TRUE(agent->SetDestination(to));
+  EXPECT_EQ(agent->PathStatus(), NavPathStatus::Complete);
+
+  // Checks the distance left against a fresh plan from where the agent stands.
+  auto check = [&](const char* when) -> std::size_t {
+    NavMeshPath ahead;
+    const Vec3 at = go->GetTransform().Position();
+    EXPECT_EQ(mesh.CalculatePath(at, to, ahead), NavPathStatus::Complete) << when;
+    const auto& c = ahead.corners;
+    const float remaining = agent->RemainingDistance();
+    EXPECT_GE(remaining, Vec3::Distance(at, to) - 0.01f) << when << ": shorter than the straight line";
+    EXPECT_LE(remaining, ahead.Length() + 0.1f) << when << ": longer than the whole way";
+    if (c.size() - 1 <= static_cast<std::size_t>(NavMeshAgent::kLookAheadCorners)) {
+      EXPECT_NEAR(remaining, ahead.Length(), 0.1f) << when << ": all its corners are in sight";
+    }
+    return c.size();
+  };
+  check("at the start");
+  float travelled = 0.0f;
+  Vec3 last = from;
+  bool sawAllCorners = false;
+  int frames = 0;
+  for (; frames < 1200; ++frames) {
+    engine.Step();
+    const Vec3 now = go->GetTransform().Position();
+    travelled += Vec3::Distance(last, now);
+    last = now;
+    if (agent->Velocity() == Vec3::Zero()) break;
+    if (frames % 10 == 0 &&
+        check(("frame " + std::to_string(frames)).c_str()) <= static_cast<std::size_t>(NavMeshAgent::kLookAheadCorners))
+      sawAllCorners = true;
+  }
+  EXPECT_LT(frames, 1200) << "the agent stopped walking";
+  EXPECT_TRUE(sawAllCorners);
+  EXPECT_LT(Flat(go->GetTransform().Position(), to), agent->StoppingDistance() + 0.02f) << "it arrived";
+  EXPECT_NEAR(travelled, path.Length(), 0.02f * path.Length()) << "it walked the planned way";
+}
+
 }  // namespace
 }  // namespace reaper::test

@@ -219,5 +219,43 @@ TEST_F(SceneTest, FrameHooksRunOnlyForTheirComponentsInLiveOrder) {
                                              "f:Late", "h:Late"}));
 }
 
+TEST_F(SceneTest, ALateOnlyComponentSwitchedOffAndOnLateUpdatesOncePerFrameOnlyWhileOn) {
+  struct Case {
+    const char* name;
+    void (*turn)(GameObject&, LateOnly&, bool on);
+  };
+  const Case cases[] = {
+      {"the component", [](GameObject&, LateOnly& c, bool on) { c.SetEnabled(on); }},
+      {"its object", [](GameObject& o, LateOnly&, bool on) { o.SetActive(on); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* object = GameObject::Create("late");
+    auto* late = object->AddComponent<LateOnly>();
+    late->tag = "x";
+    engine.Step();
+    calls.clear();
+    c.turn(*object, *late, false);
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(calls, std::vector<std::string>{}) << "no LateUpdate while off";
+    c.turn(*object, *late, true);
+    for (int frame = 1; frame <= 3; ++frame) {
+      engine.Step();
+      EXPECT_EQ(calls, std::vector<std::string>(static_cast<std::size_t>(frame), "x:Late"))
+          << "one LateUpdate a frame after switching on, no second Start";
+    }
+    // Off and on within one frame: still listed once.
+    calls.clear();
+    c.turn(*object, *late, false);
+    c.turn(*object, *late, true);
+    engine.Step();
+    EXPECT_EQ(calls, std::vector<std::string>{"x:Late"});
+    calls.clear();
+    engine.GetScene().Destroy(*object);
+    engine.Step();
+  }
+}
+
 }  // namespace
 }  // namespace reaper

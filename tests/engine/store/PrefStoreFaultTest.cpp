@@ -113,6 +113,9 @@ TEST(PrefStoreFault, EveryStepOfAFlushFailsSafelyAndTheNextSavePointSaves) {
       }
       EXPECT_EQ(StateOnDisk(file), f.file);
       EXPECT_EQ(StateOnDisk(Suffixed(file, ".bak")), f.backup);
+      // A failed step cleans up after itself at once, not only at the next save.
+      EXPECT_FALSE(fs::exists(Suffixed(file, ".tmp")));
+      EXPECT_FALSE(fs::exists(Suffixed(file, ".bak.tmp")));
       {
         PrefStore restart;  // what a kill right now would come back to
         TempDir copy;
@@ -131,6 +134,52 @@ TEST(PrefStoreFault, EveryStepOfAFlushFailsSafelyAndTheNextSavePointSaves) {
       EXPECT_FALSE(fs::exists(Suffixed(file, ".tmp")));
       EXPECT_FALSE(fs::exists(Suffixed(file, ".bak.tmp")));
     }
+  }
+}
+
+// The backup's second name left by a run killed halfway through a flush is
+// a complete store, perhaps newer than the file: it is never loaded, and the
+// next start or save removes it.
+TEST(PrefStoreFault, AStrayBackupNameFromAnEarlierRunIsNeverLoadedAndIsRemoved) {
+  TempDir newer;
+  {
+    PrefStore other;
+    (void)other.Open(newer / "prefs.json");
+    Fill(other, 7);
+    ASSERT_TRUE(other.Flush());
+  }
+  struct Case {
+    const char* name;
+    bool withFile;  // the file and its backup (states 2 and 1) are there
+    int loads;      // the state the start loads (-1: a fresh store)
+  };
+  for (const Case c : {Case{"beside the file and its backup", true, 2}, Case{"alone", false, -1}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    const fs::path stray = Suffixed(file, ".bak.tmp");
+    if (c.withFile) {
+      PrefStore first;
+      (void)first.Open(file);
+      ASSERT_NO_FATAL_FAILURE(SaveTwice(first));
+    }
+    fs::copy_file(newer / "prefs.json", stray);
+    PrefStore store;
+    (void)store.Open(file);
+    EXPECT_EQ(store.GetInt("n", -1), c.loads);
+    EXPECT_FALSE(fs::exists(stray)) << "the start removes it";
+
+    Fill(store, 3);
+    ASSERT_TRUE(store.Flush());
+    if (!c.withFile) continue;
+    // Left again after the start (a copy restored by hand): a save that
+    // links the backup's second name must not take this one for it.
+    fs::copy_file(newer / "prefs.json", stray);
+    Fill(store, 4);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_FALSE(fs::exists(stray)) << "the save removes it";
+    EXPECT_EQ(StateOnDisk(file), 4);
+    EXPECT_EQ(StateOnDisk(Suffixed(file, ".bak")), 3) << "the backup is the previous file";
   }
 }
 

@@ -126,6 +126,37 @@ TEST(ActorRules, TheNextGhostGoesToTheGraveWithTheShorterQueue) {
   EXPECT_EQ(w.Grave(1).GetWaitCount(), 1);
 }
 
+TEST(ActorRules, AGraveQueueStandsFromItsWaitPointBackOneFollowDistanceAPlace) {
+  // A reaper of capacity 3 hands three ghosts to grave 0 at once.
+  ActorWorld w(ActorSetup{.capacityLevel = 2});
+  Release(w, 3);
+  const Vec3 wait = w.spots[0].wait->Position();
+  auto at = [](const GhostProxy* g, GhostState s) { return g->state == s; };
+  auto ghostIn = [&](GhostState s) -> GhostProxy* {
+    for (GhostProxy* g : PeopleMgr::Instance().GhostList())
+      if (g->TargetGrave() == &w.spots[0] && at(g, s)) return g;
+    return nullptr;
+  };
+  // The head counts down where it stands: on the wait point itself.
+  ASSERT_TRUE(RunUntil(w, 60, [&] { return ghostIn(GhostState::EnterCount) != nullptr; }));
+  const GhostProxy* head = ghostIn(GhostState::EnterCount);
+  EXPECT_LE(Vec3::Distance(head->GetTransform().Position(), wait), GhostProxy::kStopDis)
+      << "the head of the queue stands at its wait point";
+  // The one behind it stands one follow distance further back.
+  ASSERT_TRUE(RunUntil(w, 30, [&] { return ghostIn(GhostState::WaitLine) != nullptr; }));
+  ASSERT_EQ(ghostIn(GhostState::EnterCount), head) << "the head is still counting";
+  const Vec3 second = wait - Vec3{0.0f, 0.0f, GhostProxy::kFollowDis};
+  const GhostProxy* next = ghostIn(GhostState::WaitLine);
+  EXPECT_LE(Vec3::Distance(next->GetTransform().Position(), second), GhostProxy::kStopDis);
+  // Once the head goes in, the queue moves up: the next one counts on the wait point.
+  ASSERT_TRUE(RunUntil(w, 60, [&] {
+    const GhostProxy* counting = ghostIn(GhostState::EnterCount);
+    return counting && counting != head;
+  }));
+  EXPECT_LE(Vec3::Distance(ghostIn(GhostState::EnterCount)->GetTransform().Position(), wait), GhostProxy::kStopDis)
+      << "the new head of the queue stands at its wait point";
+}
+
 TEST(ActorRules, WithNoGraveOpenTheGhostsWaitAndQueueOnceOneOpens) {
   ActorWorld w(ActorSetup{.unlockedGraves = 0});
   QueueWatch queue;

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "engine/run/Engine.h"
+#include "engine/run/Input.h"
 #include "engine/store/PrefStore.h"
 #include "game/play/LineChart.h"
 #include "game/play/SessionRecording.h"
@@ -34,22 +36,45 @@ TEST(PlayFilesTest, StoreLinesFillAStoreBackExactly) {
 
 TEST(PlayFilesTest, DamagedRecordingsNameTheirLine) {
   test::TempDir dir;
-  const std::string head = "reaper-row-recording 1\nseed 1\nsize 750 1334\nads \nclock 5\n";
+  const std::string head = "reaper-row-recording 2\nseed 1\nsize 750 1334\nads \nclock 5\n";
+  const std::string frame = "f 0 0.016 5\n";
   struct Case {
     std::string text;
     const char* says;
   };
   const Case cases[] = {
       {"", ":1: not a reaper-row recording"},
-      {head + "f 1 0.016 5\nquit 5\n", ":6: frames out of order"},
-      {head + "f 0 abc 5\nquit 5\n", ":6: frame step \"abc\""},
-      {head + "f 0 -1 5\nquit 5\n", ":6: frame step \"-1\""},
-      {head + "f 0 0.016 5\ne 0 down 0 1 2\nquit 5\n", ":7: event for a frame already stepped"},
-      {head + "e 0 jump\nquit 5\n", ":6: unknown event \"jump\""},
-      {head + "e 0 down 0 1\nquit 5\n", ":6: event \"down\" without its values"},
-      {head + "h 1 xyz\nquit 5\n", ":6: hash \"xyz\" is not hexadecimal"},
-      {head + "size 0 5\nquit 5\n", ":6: size without two sides"},
-      {head + "f 0 0.016 5\n", "has no quit line"},
+      {"reaper-row-recording 1\nseed 1\nquit 5\n", ":1: a recording of another format"},
+      {head + "f 1 0.016 5\nquit 5 1\n", ":6: frames out of order"},
+      {head + "f 0 abc 5\nquit 5 1\n", ":6: frame step \"abc\""},
+      {head + "f 0 -1 5\nquit 5 1\n", ":6: frame step \"-1\""},
+      {head + frame + "e 0 down 0 1 2\nquit 5 1\n", ":7: event for a frame already stepped"},
+      {head + "e 0 jump\nquit 5 0\n", ":6: unknown event \"jump\""},
+      {head + "e 0 down 0 1\nquit 5 0\n", ":6: event \"down\" without its values"},
+      {head + "e 0 focus 2\nquit 5 0\n", ":6: event \"focus\" without its values"},
+      {head + "e 0 down 0 1 2 3\nquit 5 0\n", ":6: event \"down\" without its values"},
+      {head + "h 1 xyz\nquit 5 0\n", ":6: hash \"xyz\" is not hexadecimal"},
+      {head + "h 2 00ff\nh 1 00ff\nquit 5 0\n", ":7: hash of game second 1 out of order"},
+      {head + "size 0 5\nquit 5 0\n", ":6: size \"0 5\" is not two sides from 240 to 8192"},
+      {head + "size 750 15\nquit 5 0\n", ":6: size \"750 15\""},
+      {head + "size 9000 1334\nquit 5 0\n", ":6: size \"9000 1334\""},
+      // Whole numbers are decimal digits only: a stream read "1e5" as 1 and
+      // wrapped "-1" round to the largest seed.
+      {head + "clock 1e5\nquit 5 0\n", ":6: clock \"1e5\" is not a whole number"},
+      {head + "clock 0x10\nquit 5 0\n", ":6: clock \"0x10\""},
+      {head + "seed -1\nquit 5 0\n", ":6: seed \"-1\" is not a whole number"},
+      {head + "seed 1.5\nquit 5 0\n", ":6: seed \"1.5\""},
+      {head + "seed 99999999999999999999\nquit 5 0\n", ":6: seed \"99999999999999999999\""},
+      {head + "f 0x1 0.016 5\nquit 5 1\n", ":6: frame line \"0x1 0.016 5\""},
+      {head + "f 0 0.016 5e3\nquit 5 1\n", ":6: frame line \"0 0.016 5e3\""},
+      {head + "e 0 resize 750 1e3\nquit 5 0\n", ":6: event \"resize\" without its values"},
+      {head + "quit 5\n", ":6: quit \"5\" is not the clock"},
+      {head + "quit 5 0\n" + frame, ":7: \"f\" line after the quit line"},
+      {head + frame, "has no quit line"},
+      // The last frame is gone, the quit line still counts it.
+      {head + frame + "quit 5 2\n",
+       ":7: the recording's frames stop after frame 1 (game second 0), but the run quit "
+       "after 2 frames: its last frames were cut"},
   };
   for (const Case& c : cases) {
     const auto file = dir / "r.rec";
@@ -63,21 +88,69 @@ TEST(PlayFilesTest, DamagedRecordingsNameTheirLine) {
   std::ofstream(good, std::ios::trunc)
       << head
       << "p Gold\tstring\t3\ne 0 down 0 10.5 20.25\nf 0 0.0166666675 7\n"
-         "e 1 up 0 10.5 20.25\ne 1 focus 0\nf 1 0.05 9\nh 1 00ff\nquit 9\ns Gold\tstring\t4\n";
+         "e 1 up 0 10.5 -2.5e-05\ne 1 focus 0\nf 1 0.05 -9\nh 1 00ff\nquit 9 2\ns Gold\tstring\t4\n";
   std::string error;
   const auto r = Recording::Load(good, error);
   ASSERT_TRUE(r) << error;
+  EXPECT_EQ(r->bootClock, 5);
+  EXPECT_EQ(r->quitClock, 9);
   ASSERT_EQ(r->frames.size(), 2u);
   EXPECT_EQ(r->frames[0].step, 1.0f / 60.0f);
-  EXPECT_EQ(r->frames[1].wall, 9);
+  EXPECT_EQ(r->frames[1].wall, -9) << "a clock before 1970 is still a clock";
   ASSERT_EQ(r->events.size(), 3u);
   EXPECT_EQ(r->events[0].position.y, 20.25f);
+  EXPECT_EQ(r->events[1].position.y, -2.5e-05f);
   EXPECT_EQ(r->events[2].kind, RecordedEvent::Kind::Focus);
   EXPECT_FALSE(r->events[2].focus);
   ASSERT_EQ(r->hashes.size(), 1u);
   EXPECT_EQ(r->hashes[0].value, 0xffu);
   EXPECT_EQ(r->startStore, std::vector<std::string>{"Gold\tstring\t3"});
   EXPECT_EQ(r->endStore, std::vector<std::string>{"Gold\tstring\t4"});
+}
+
+// The backend changes the focus in the middle of its events: a window that
+// loses and wins back the focus between two frames (a notification, a quick
+// switch away) must be written down twice, in its place among the taps.
+TEST(PlayFilesTest, TheRecorderNotesEveryFocusChangeInItsPlaceAmongTheInputEvents) {
+  test::TempDir dir;
+  const auto file = dir / "focus.rec";
+  {
+    Engine engine;
+    SessionRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open(file, error)) << error;
+    recorder.WriteHeader(3, 750, 1334, "", 100, {});
+    recorder.ListenToFocus(engine);
+    recorder.BeginFrame(0, Engine::kFixedStep, 100);
+    Input::FeedPointerDown(0, {10, 20});
+    engine.SetFocus(false);
+    engine.SetFocus(true);
+    Input::FeedPointerUp(0, {10, 20});
+    recorder.BeginFrame(1, Engine::kFixedStep, 200);
+    engine.SetFocus(false);
+    engine.Step();
+    recorder.Finish(300, 2, {});
+    engine.SetFocus(true);  // after the end: not part of the recording
+  }
+  std::string error;
+  const auto r = Recording::Load(file, error);
+  ASSERT_TRUE(r) << error;
+  using Kind = RecordedEvent::Kind;
+  struct Seen {
+    long long frame;
+    Kind kind;
+    bool focus;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  for (const RecordedEvent& e : r->events) seen.push_back({e.frame, e.kind, e.kind == Kind::Focus && e.focus});
+  const std::vector<Seen> expected = {{1, Kind::Down, false},
+                                      {1, Kind::Focus, false},
+                                      {1, Kind::Focus, true},
+                                      {1, Kind::Up, false},
+                                      {2, Kind::Focus, false}};
+  EXPECT_TRUE(seen == expected) << "events: " << seen.size();
+  EXPECT_EQ(r->frames.size(), 2u);
 }
 
 TEST(PlayFilesTest, ChartTicksReadShort) {

@@ -62,5 +62,34 @@ TEST(SoundMgr, WithSoundAndMusicOffAFrameMixesNothing) {
   EXPECT_EQ(AudioMixer::Default().ActiveVoices(), 0);
 }
 
+TEST(SoundMgr, ABurstOfOneEffectIsOneVoiceAndTheEffectPlaysAgainOnceTheBurstIsOver) {
+  test::TempDir dir;
+  test::GameHarness game(dir.Path());
+  SoundMgr& sound = SoundMgr::Instance();
+  sound.SetMusicOn(false);
+  using Effect = SoundMgr::Effect;
+  for (Effect e :
+       {Effect::Kill, Effect::Soul, Effect::Coin, Effect::Purchase, Effect::Door, Effect::Button, Effect::Reward}) {
+    SCOPED_TRACE(static_cast<int>(e));
+    AudioMixer::Default().Reset();
+    // Five kills in one frame (a reaper's whole file handed over, gold from
+    // each ghost) would stack five copies of one sound.
+    for (int i = 0; i < 5; ++i) sound.Play(e);
+    EXPECT_EQ(AudioMixer::Default().ActiveVoices(), 1);
+    game.Step();
+    sound.Play(e);
+    EXPECT_EQ(AudioMixer::Default().ActiveVoices(), 1) << "the next frame is still the same burst";
+    game.RunSeconds(0.5);
+    sound.Play(e);
+    EXPECT_EQ(AudioMixer::Default().ActiveVoices(), 2) << "half a second on, the effect is heard again";
+  }
+  // Bursts of different effects do not hold each other back.
+  game.RunSeconds(0.5);
+  AudioMixer::Default().Reset();
+  sound.Play(Effect::Kill);
+  sound.Play(Effect::Soul);
+  EXPECT_EQ(AudioMixer::Default().ActiveVoices(), 2);
+}
+
 }  // namespace
 }  // namespace reaper
