@@ -33,9 +33,12 @@ namespace reaper {
 namespace {
 
 // Canvas units from the bottom to the middle of the caption in each of its
-// two places: over the HUD's bottom row, and under the gold counter.
-constexpr float kCaptionLow = 300.0f;
+// two places: under the gold counter, and just over the HUD's bottom row.
 constexpr float kCaptionBelowTop = 200.0f;
+constexpr float kCaptionLow = 232.0f;
+// How far under the caption's middle a target must lie for the caption to
+// stay at the top: half the backing and a button with its label.
+constexpr float kCaptionClearance = 216.0f;
 
 const HouseItemInfo* FirstHouse() {
   const WorldInfo* world = WorldMgr::HasInstance() ? WorldMgr::Instance().CurWorld() : nullptr;
@@ -77,8 +80,7 @@ using G = GuideWindow;
 constexpr G::StepView kSteps[] = {
     {GuideType::StartGuide, "Build a house: people will move in", &G::PointAtWorldTarget, &FirstHouseNotBought},
     {GuideType::ClickHouseUnlock, "Your first house is free", &G::PointAtWorldTarget, &FirstHouseNotBought},
-    // The wait page's timer until the house is ready, then its complete button.
-    {GuideType::ClickHouseBuild, "Building... wait, or skip", &G::PointAtWorldTarget, &FirstHouseNotComplete},
+    {GuideType::ClickHouseBuild, "Building... wait, or skip", &G::PointAtBuild, &FirstHouseNotComplete},
     {GuideType::LookAtGrave, "Ghosts rest in graves", nullptr, nullptr},
     {GuideType::ClickGrave, "Open the grave", &G::PointAtWorldTarget, &FirstGraveNotBought},
     {GuideType::ClickUnlockGrave, "Your first grave is free", &G::PointAtWorldTarget, &FirstGraveNotBought},
@@ -190,6 +192,14 @@ void GuideWindow::Place() {
 
 void GuideWindow::PointAtWorldTarget() { ShowAtTarget(UiHooks::getGuidePoint ? UiHooks::getGuidePoint() : nullptr); }
 
+void GuideWindow::PointAtBuild() {
+  // The wait page's timer until the first house is ready, pointed at from
+  // above so that the skip button under it stays in view; then the complete
+  // button, as every other target.
+  const HouseItemInfo* house = FirstHouse();
+  ShowAtTarget(UiHooks::getGuidePoint ? UiHooks::getGuidePoint() : nullptr, house && !house->ReadyToUnlock());
+}
+
 void GuideWindow::PointAtHudUpgrade() {
   if (MainWindow* hud = MainWindow::Instance())
     ShowAtWorld(hud->GetBtnUpgradePos());
@@ -226,14 +236,13 @@ void GuideWindow::PlaceCaption(std::string_view key) {
     shownCaption_ = key;
   }
   backing.SetActive(true);
-  // Away from what the pointer shows: under the gold counter while the
-  // target is in the lower half of the screen (or there is none), over the
-  // HUD's bottom row while it is in the upper half.
+  // Under the gold counter, where it reads first, unless the pointer's
+  // target is up there too: then just over the HUD's bottom row.
   const float w = static_cast<float>(std::max(1, Screen::Width()));
   const float h = static_cast<float>(std::max(1, Screen::Height()));
-  const float canvasHeight = Canvas::kReferenceWidth * h / w;
-  const bool targetHigh = PointerShown() && PointerCanvasPos().y > canvasHeight * 0.5f;
-  caption->SetAnchoredPosition(Vec2(0.0f, targetHigh ? kCaptionLow : canvasHeight - kCaptionBelowTop));
+  const float top = Canvas::kReferenceWidth * h / w - kCaptionBelowTop;
+  const bool targetHigh = PointerShown() && PointerCanvasPos().y > top - kCaptionClearance;
+  caption->SetAnchoredPosition(Vec2(0.0f, targetHigh ? kCaptionLow : top));
 }
 
 std::optional<Vec2> GuideWindow::Project(Vec3 world, Vec2 screenPixels) {
@@ -244,7 +253,7 @@ std::optional<Vec2> GuideWindow::Project(Vec3 world, Vec2 screenPixels) {
   return HudSpace::ViewportToCanvas(Vec2(v.x, v.y), screenPixels);
 }
 
-void GuideWindow::ShowAtTarget(const Transform* target) {
+void GuideWindow::ShowAtTarget(const Transform* target, bool fromAbove) {
   // A target switched off (the build's complete button while the house is
   // still building) cannot take the tap: pointing at where it will appear
   // would point at whatever stands there now (the skip button's ad).
@@ -254,18 +263,21 @@ void GuideWindow::ShowAtTarget(const Transform* target) {
   }
   const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
   if (std::optional<Vec2> p = Project(target->Position(), screen))
-    ShowAtCanvas(*p);
+    ShowAtCanvas(*p, fromAbove);
   else
     Hide();
 }
 
-void GuideWindow::ShowAtCanvas(Vec2 canvasPoint) {
+void GuideWindow::ShowAtCanvas(Vec2 canvasPoint, bool fromAbove) {
   guide->GetGameObject().SetActive(true);
+  // The hand hangs under its fingertip; turned about the tip it comes from above.
+  guide->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, fromAbove ? 180.0f : 0.0f));
   guide->SetAnchoredPosition(canvasPoint);
 }
 
 void GuideWindow::ShowAtWorld(Vec3 hudWorld) {
   guide->GetGameObject().SetActive(true);
+  guide->GetTransform().SetLocalEulerAngles(Vec3::Zero());
   Transform& t = guide->GetTransform();
   t.SetPosition(Vec3(hudWorld.x, hudWorld.y, t.Position().z));
 }

@@ -62,6 +62,7 @@ class GuideWindow final : public BaseWindowWrapper<GuideWindow> {
 
   // Per-step pointer placements (the table's `point`).
   void PointAtWorldTarget();
+  void PointAtBuild();
   void PointAtHudUpgrade();
   void PointAtUpgradeList();
   void PointAtPerson();
@@ -77,9 +78,9 @@ class GuideWindow final : public BaseWindowWrapper<GuideWindow> {
   // NextGuide per step, to the first step that can still be done.
   void MoveOnFromStrandedStep();
   void Hide();
-  void ShowAtCanvas(Vec2 canvasPoint);
+  void ShowAtCanvas(Vec2 canvasPoint, bool fromAbove = false);
   void ShowAtWorld(Vec3 hudWorld);
-  void ShowAtTarget(const Transform* target);
+  void ShowAtTarget(const Transform* target, bool fromAbove = false);
 
   std::string_view shownCaption_;  // the key on show, so the text is set once per step
   bool checkStep_ = false;         // a new step came: see next frame whether it can be done
