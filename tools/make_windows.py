@@ -250,11 +250,27 @@ def guide_window():
              "closeOnEmpty": False, "mask": False, "group": 0},
             {"type": "GuideWindow"}],
         "children": [node("Root", [stretch()], [
+            # One line per step on a dark backing, over or under the pointer's target: the window
+            # moves it along the bottom edge's anchor. Under the hand, which draws last.
+            node("Caption", [rect((0, 300), (690, 112), (0.5, 0)),
+                             image("#10121AD9", "panel", "Common", sliced=True, raycast=False)], [
+                node("txtCaption", [rect((0, 0), (650, 100))] + text("", 34, fit=28, lang=False)),
+            ], active=False),
             # The fingertip (near the top left of the hand) is the pivot: it sits on the target.
             node("Guide", [rect((375, 667), (110, 110), (0, 0), pivot=(0.36, 0.92)),
                            image(sprite="guideHand", raycast=False)], active=False),
         ])],
     }
+
+
+def guide_end_window():
+    # The card the tutorial ends on: one line and the button that closes it.
+    return window("GuideEndWindow", [
+        card("BG", (620, 380), [
+            label("txtTitle", "The graveyard is yours", (0, 70), (560, 120), 48, GOLD, fit=30),
+            button("btnClose", (0, -95), (340, 110), "Play on", GREEN, font=40),
+        ]),
+    ])
 
 
 def offline_window():
@@ -325,7 +341,7 @@ def gold_item_window():
 PREFABS = [tip_button, upgrade_item]
 
 WINDOWS = [main_window, upgrade_window, guide_window, orv_msg_tip, ad_evil, reset_floor, offline_window,
-           fly_reward_window, tip_gift_window, gold_item_window]
+           fly_reward_window, tip_gift_window, gold_item_window, guide_end_window]
 
 
 def main():

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
+
+#include "engine/base/Vec3.h"
 
 namespace reaper {
 
@@ -39,11 +42,17 @@ struct ActorHooks {
   // WorldViewMgr.GetGuidePoint: the world object the current tutorial step
   // points at, or nullptr for the steps without one.
   static inline std::function<Transform*()> getGuidePoint;
+  // WorldView.GetOverviewPoints: what the camera frames when the tutorial ends.
+  static inline std::function<void(std::vector<Vec3>& out)> getOverviewPoints;
+  // WorldView.OpenPanelOffScreen: an open floating panel has left the screen.
+  static inline std::function<bool()> isOpenPanelOffScreen;
 
   static void Reset() {
     getWaitGrave = nullptr;
     getSubmitPoint = nullptr;
     getGuidePoint = nullptr;
+    getOverviewPoints = nullptr;
+    isOpenPanelOffScreen = nullptr;
   }
 };
 

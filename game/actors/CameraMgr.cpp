@@ -26,10 +26,21 @@ namespace reaper {
 
 namespace {
 
-Routine DelayNextRoutine() {
+Routine DelayNextRoutine(GuideType step) {
   co_await WaitForSeconds(1.5f);
-  Send::SendMsg(SendType::NextGuide, Send::Empty());
+  // The tutorial may have moved on meanwhile (a step it could no longer do):
+  // the step is tested before sending, as every sender does.
+  const GuideMgr& guide = GuideMgr::Instance();
+  if (guide.IsGuide() && guide.CurGuideType() == step) Send::SendMsg(SendType::NextGuide, Send::Empty());
 }
+
+// The part of the view the overview keeps its points in: clear of the gold
+// counter at the top and the HUD's bottom row.
+constexpr float kViewLeft = 0.04f;
+constexpr float kViewRight = 0.96f;
+constexpr float kViewBottom = 0.14f;
+constexpr float kViewTop = 0.90f;
+constexpr float kOverviewStep = 0.25f;  // world units between the camera places tried
 
 bool CoversScene() { return WindowMgr::Instance().GetOpenCount(true) > 1; }
 
@@ -69,6 +80,16 @@ void CameraMgr::Update() {
   if (guide.IsGuide() && guide.CurGuideType() == GuideType::LookAtDeath)
     if (Transform* first = DeathMgr::Instance().GetFirstDeath()) targetPos = first->Position() + lookOffset;
   trans->SetPosition(Mathf::SmoothDamp(trans->Position(), targetPos, velocity, smoothTime, Time::DeltaTime()));
+  if (guideMove_) {
+    // As a pan does: a panel the move leaves behind closes, once per move.
+    if (ActorHooks::isOpenPanelOffScreen && ActorHooks::isOpenPanelOffScreen()) {
+      Send::SendMsg(SendType::DisableAllUI, Send::Empty());
+      guideMove_ = false;
+    } else if ((trans->Position() - targetPos).Magnitude() < 0.05f &&
+               !(guide.IsGuide() && guide.CurGuideType() == GuideType::LookAtDeath)) {
+      guideMove_ = false;
+    }
+  }
   if (CoversScene()) return;
   if (Input::PointerDown()) PressStep();
   if (!canDrag) return;
@@ -150,11 +171,76 @@ void CameraMgr::DragStep() {
   targetPos.z = std::clamp(targetPos.z, MIN_Z, std::max(MIN_Z, heightZ));
 }
 
-void CameraMgr::StartDelayNext() { delayNext = CoDelegator::StartRoutine(DelayNextRoutine()); }
+void CameraMgr::StartDelayNext() {
+  delayNext = CoDelegator::StartRoutine(DelayNextRoutine(GuideMgr::Instance().CurGuideType()));
+}
+
+bool CameraMgr::ShowsAll(const std::vector<Vec3>& points, Vec3 position, float fov) {
+  trans->SetPosition(position);
+  mainCamera->SetFieldOfView(fov);
+  for (const Vec3& p : points) {
+    const Vec3 v = mainCamera->WorldToViewportPoint(p);
+    if (!(v.z > 0.0f) || v.x < kViewLeft || v.x > kViewRight || v.y < kViewBottom || v.y > kViewTop) return false;
+  }
+  return true;
+}
+
+void CameraMgr::FrameOverview() {
+  if (!mainCamera || !ActorHooks::getOverviewPoints) return;
+  ActorHooks::getOverviewPoints(overview_);
+  if (overview_.empty()) return;
+  float minX = overview_.front().x, maxX = minX;
+  for (const Vec3& p : overview_) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+  }
+  // The camera keeps its height and angle and stays inside its bounds; it
+  // stands over the middle of the points and steps back, widening the view
+  // only as far as it must, to the middle of the places where all show.
+  const Vec3 saved = trans->Position();
+  fovTween.Kill(false);
+  const float savedFov = mainCamera->FieldOfView();
+  const float x = std::clamp((minX + maxX) * 0.5f, MIN_X, MAX_X);
+  const float zTop = std::max(MIN_Z, heightZ);
+  Vec3 best = targetPos;
+  float bestFov = savedFov;
+  bool found = false;
+  for (float fov = std::clamp(savedFov, MIN_FOV, MAX_FOV); !found && fov <= MAX_FOV + 0.01f; fov += CAMERA_FOV_SPEED) {
+    float nearest = 0.0f, farthest = 0.0f;
+    for (float z = zTop; z >= MIN_Z; z -= kOverviewStep) {
+      const bool fits = ShowsAll(overview_, Vec3{x, targetPos.y, z}, fov);
+      if (fits && !found) {
+        found = true;
+        nearest = z;
+      }
+      if (fits) farthest = z;
+      if (found && !fits) break;
+    }
+    if (found) {
+      best = Vec3{x, targetPos.y, (nearest + farthest) * 0.5f};
+      bestFov = fov;
+    }
+  }
+  trans->SetPosition(saved);
+  mainCamera->SetFieldOfView(savedFov);
+  if (!found) {
+    Log::Warning("CameraMgr: the graves and the first house do not fit in one view; the view widens on their middle");
+    bestFov = MAX_FOV;
+    best = Vec3{x, targetPos.y, std::clamp(overview_.front().z + lookOffset.z, MIN_Z, zTop)};
+  }
+  targetPos = best;
+  Camera* cam = mainCamera;
+  fovTween = Tweens::FieldOfView(
+      cam, [cam] { return cam->FieldOfView(); }, [cam](float v) { cam->SetFieldOfView(v); }, bestFov,
+      CAMERA_CHANGE_TIME);
+}
 
 void CameraMgr::SetGuide(MsgArgs) {
   auto guidePoint = []() -> Transform* { return ActorHooks::getGuidePoint ? ActorHooks::getGuidePoint() : nullptr; };
-  switch (GuideMgr::Instance().CurGuideType()) {
+  const GuideType step = GuideMgr::Instance().CurGuideType();
+  guideMove_ = step == GuideType::LookAtGrave || step == GuideType::LookAtDeath || step == GuideType::LookAtGhost ||
+               step == GuideType::LookAtGround || step == GuideType::FinishGuide;
+  switch (step) {
     case GuideType::LookAtGrave:
       if (Transform* p = guidePoint()) targetPos = p->Position() + lookOffset;
       StartDelayNext();
@@ -168,6 +254,9 @@ void CameraMgr::SetGuide(MsgArgs) {
     case GuideType::LookAtGround:
       targetPos = lookOffset + Vec3{-3.0f, 0.0f, 15.0f};
       StartDelayNext();
+      break;
+    case GuideType::FinishGuide:
+      FrameOverview();
       break;
     default:
       break;

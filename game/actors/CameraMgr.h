@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/Vec2.h"
 #include "engine/base/Vec3.h"
 #include "engine/run/Input.h"
@@ -55,6 +57,11 @@ class CameraMgr : public Singleton<CameraMgr> {
   void PressStep();
   void DragStep();
   void StartDelayNext();
+  // The end of the tutorial: the graves and the first house in one view.
+  void FrameOverview();
+  // Whether every point shows inside the view's margins with the camera at
+  // `position` and a field of view of `fov`.
+  bool ShowsAll(const std::vector<Vec3>& points, Vec3 position, float fov);
 
   Camera* mainCamera = nullptr;
   Transform* trans = nullptr;
@@ -73,6 +80,9 @@ class CameraMgr : public Singleton<CameraMgr> {
   Touch lastTouch1;
   Touch lastTouch2;
   Tween fovTween;
+  // A tutorial move is under way: a floating panel it leaves off screen closes.
+  bool guideMove_ = false;
+  std::vector<Vec3> overview_;
 };
 
 }  // namespace reaper

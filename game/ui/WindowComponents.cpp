@@ -7,6 +7,7 @@
 #include "game/ui/FlyRewardWindow.h"
 #include "game/ui/FxCoinProxy.h"
 #include "game/ui/GoldItemWindow.h"
+#include "game/ui/GuideEndWindow.h"
 #include "game/ui/GuideWindow.h"
 #include "game/ui/LoadingWindow.h"
 #include "game/ui/MainWindow.h"
@@ -35,6 +36,7 @@ void RegisterWindowComponents() {
   ComponentRegistry::Register<ResetFloorWindow>();
   ComponentRegistry::Register<UpgradeWindow>();
   ComponentRegistry::Register<GuideWindow>();
+  ComponentRegistry::Register<GuideEndWindow>();
   ComponentRegistry::Register<OfflineWindow>();
   ComponentRegistry::Register<FlyRewardWindow>();
   ComponentRegistry::Register<TipGiftWindow>();

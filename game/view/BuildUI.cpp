@@ -171,6 +171,10 @@ void BuildUI::RefreshWaitTime(float seconds) { ViewUtil::SetText(txtTime, ToolMg
 GameObject* BuildUI::GetBtnUnlock() const { return ViewUtil::ObjectOf(btnUnlock); }
 GameObject* BuildUI::GetBtnBuild() const { return ViewUtil::ObjectOf(btnBuild); }
 
+GameObject* BuildUI::GetGuideTarget() const {
+  return info && info->ReadyToUnlock() ? GetBtnBuild() : ViewUtil::ObjectOf(txtTime);
+}
+
 void BuildUI::Clear() {
   if (listening_) {
     if (clickTrigger) clickTrigger->clickAction.Remove(this, &BuildUI::Click);

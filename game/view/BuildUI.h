@@ -38,6 +38,9 @@ class BuildUI {
   bool CheckEmpty() const { return info == nullptr; }
   GameObject* GetBtnUnlock() const;
   GameObject* GetBtnBuild() const;
+  // Where the tutorial points while the house builds: the wait page's timer,
+  // and the complete button once the house is ready.
+  GameObject* GetGuideTarget() const;
   void Clear();
 
   GameObject* itemGO = nullptr;

@@ -34,6 +34,7 @@ class HouseView {
   GameObject* GetHouseFloorUI() const { return buildUIGO; }
   GameObject* GetBtnUnlock() const { return buildUI->GetBtnUnlock(); }
   GameObject* GetBtnBuild() const { return buildUI->GetBtnBuild(); }
+  GameObject* GetBuildGuideTarget() const { return buildUI->GetGuideTarget(); }
   HouseItemView* GetHouse(int index) const;
 
   // "build_01" for house 0 up to "build_05" for house 4.

@@ -2,10 +2,13 @@
 
 #include "engine/base/Log.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "game/actors/BatProxy.h"
 #include "game/model/GuideMgr.h"
 #include "game/model/WorldInfo.h"
+#include "game/view/GraveItemView.h"
+#include "game/view/GraveUI.h"
 #include "game/view/GraveView.h"
 #include "game/view/HouseView.h"
 #include "game/view/ViewUtil.h"
@@ -88,7 +91,7 @@ GameObject* WorldView::GetGuidePoint() const {
     case GuideType::ClickHouseUnlock:
       return houseView->GetBtnUnlock();
     case GuideType::ClickHouseBuild:
-      return houseView->GetBtnBuild();
+      return houseView->GetBuildGuideTarget();
     case GuideType::LookAtGrave:
     case GuideType::LookAtGhost:
       return graveView->GetFirstGrave();
@@ -99,6 +102,41 @@ GameObject* WorldView::GetGuidePoint() const {
     default:
       return nullptr;
   }
+}
+
+void WorldView::GetOverviewPoints(std::vector<Vec3>& out) const {
+  out.clear();
+  constexpr float kGraveTop = 2.0f;  // a headstone's height
+  constexpr float kHouseTop = 5.0f;  // a building's roof
+  for (int i = 0; i < GraveView::kGraveCount; ++i) {
+    if (GameObject* grave = GetGraveByIndex(i)) {
+      const Vec3 p = grave->GetTransform().Position();
+      out.push_back(p);
+      out.push_back(p + Vec3{0.0f, kGraveTop, 0.0f});
+    }
+  }
+  const Transform* root = houseView->pointRoot ? &houseView->pointRoot->GetTransform() : nullptr;
+  const Transform* first = root && root->ChildCount() > 0 ? root->GetChild(0) : nullptr;
+  for (int side = 0; first && side < first->ChildCount(); ++side) {
+    const Vec3 p = first->GetChild(side)->Position();
+    out.push_back(p);
+    out.push_back(p + Vec3{0.0f, kHouseTop, 0.0f});
+  }
+}
+
+bool WorldView::OpenPanelOffScreen() const {
+  const Camera* camera = Camera::Main();
+  if (!camera) return false;
+  auto offScreen = [camera](const GameObject* panel) {
+    if (!panel || !panel->ActiveInHierarchy()) return false;
+    const Vec3 v = camera->WorldToViewportPoint(panel->GetTransform().Position());
+    return !(v.z > 0.0f) || v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f;
+  };
+  for (int i = 0; i < GraveView::kGraveCount; ++i) {
+    const GraveItemView* grave = GetWaitGrave(i);
+    if (grave && grave->graveUI && offScreen(grave->graveUI->itemGO)) return true;
+  }
+  return houseView->buildUI && offScreen(houseView->buildUI->lockGO);
 }
 
 void WorldView::EnableBat() {

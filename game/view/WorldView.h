@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/base/Vec3.h"
 #include "engine/scene/GameObject.h"
@@ -36,6 +37,12 @@ class WorldView {
   // steps that point at a screen button or at nothing.
   GameObject* GetGuidePoint() const;
   GameObject* GetSubmitPoint() const { return submitPoint; }
+  // What the camera frames when the tutorial ends: each grave that is not
+  // locked and the first house's two buildings, foot and top of each.
+  void GetOverviewPoints(std::vector<Vec3>& out) const;
+  // A floating panel (a grave's, the build's unlock page) is open with its
+  // middle off the screen.
+  bool OpenPanelOffScreen() const;
   void EnableBat();
   // The bat boost started (the bat goes to work) or ended (it flies home).
   void BatCheck(bool enable);

@@ -58,6 +58,14 @@ void WorldViewMgr::InstallHooks() {
   ActorHooks::getSubmitPoint = []() { return TransformOf(Instance().GetSubmitPoint()); };
   ActorHooks::getGuidePoint = []() { return TransformOf(Instance().GetGuidePoint()); };
   UiHooks::getGuidePoint = []() { return TransformOf(Instance().GetGuidePoint()); };
+  ActorHooks::getOverviewPoints = [](std::vector<Vec3>& out) {
+    out.clear();
+    if (WorldView* v = Instance().View()) v->GetOverviewPoints(out);
+  };
+  ActorHooks::isOpenPanelOffScreen = []() {
+    WorldView* v = Instance().View();
+    return v && v->OpenPanelOffScreen();
+  };
 }
 
 void WorldViewMgr::InitMsg() {

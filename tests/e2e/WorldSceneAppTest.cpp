@@ -52,6 +52,9 @@ TEST(WorldSceneAppTest, SceneDumpListsTheWorldOfANewGameAndOfTheLateStore) {
   EXPECT_GE(d.names.count("Bat"), 1u) << "the bat (whose model is called Bat too)";
   EXPECT_EQ(d.names.count(Grave(2)), 0u);
   EXPECT_EQ(d.texts.count("Free"), 1u) << "the first grave's price label";
+  // The tutorial runs: its first caption shows under the guide window.
+  const Dump caption = ReadDump(files / "new.json", "Win_GuideWindow/Root/Caption/txtCaption");
+  EXPECT_EQ(caption.texts.count("Build a house: people will move in"), 1u);
 
   const auto lateRun = RunReaperRow("--headless --seconds 3 --preset late --save-dir " + ShellQuote(late.Path()) +
                                     " --dump-scene " + ShellQuote((files / "late.json").string()));

@@ -8,7 +8,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/actors/CameraMgr.h"
+#include "game/core/D2TableMgr.h"
+#include "game/core/LanguageMgr.h"
+#include "game/core/RefLanguage.h"
 #include "game/core/Send.h"
+#include "game/model/GraveInfo.h"
+#include "game/model/GraveItemInfo.h"
 #include "game/model/GuideMgr.h"
 #include "game/model/HouseInfo.h"
 #include "game/model/HouseItemInfo.h"
@@ -21,6 +27,14 @@
 #include "game/ui/UiHooks.h"
 #include "game/ui/UpgradeItemView.h"
 #include "game/ui/UpgradeWindow.h"
+#include "game/view/BuildUI.h"
+#include "game/view/GraveItemView.h"
+#include "game/view/GraveUI.h"
+#include "game/view/HouseItemView.h"
+#include "game/view/HouseView.h"
+#include "game/view/WorldView.h"
+#include "game/view/WorldViewMgr.h"
+#include "support/LogCapture.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace reaper::test {
@@ -44,6 +58,23 @@ class GuideWindowTest : public UiFixture {
     const RectTransform* r = t.GetGameObject().GetComponent<RectTransform>();
     const UiRect box = r->CanvasRect();
     return box.Center();
+  }
+  static HouseItemInfo* FirstHouse() { return WorldMgr::Instance().CurWorld()->houseInfo->InfoList().front().get(); }
+  static GraveItemInfo* FirstGrave() { return WorldMgr::Instance().CurWorld()->graveInfo->At(0); }
+  static WorldView* World() { return WorldViewMgr::Instance().View(); }
+  static void ExpectPointerAt(const Transform* target) {
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(Guide()->PointerShown());
+    const std::optional<Vec2> expected = GuideWindow::Project(target->Position(), Vec2(750, 1334));
+    ASSERT_TRUE(expected);
+    EXPECT_NEAR(Guide()->PointerCanvasPos().x, expected->x, 0.5f);
+    EXPECT_NEAR(Guide()->PointerCanvasPos().y, expected->y, 0.5f);
+  }
+  // The viewport point of a world position seen by the main camera.
+  static Vec3 Viewport(Vec3 world) { return Camera::Main()->WorldToViewportPoint(world); }
+  static bool OnScreen(Vec3 world) {
+    const Vec3 v = Viewport(world);
+    return v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f;
   }
   // A real tap, through the input system, at a canvas point.
   void TapCanvas(Vec2 canvas) {
@@ -96,31 +127,198 @@ TEST_F(GuideWindowTest, ProjectionMapsTheViewportOntoThe750WideCanvas) {
   EXPECT_FALSE(GuideWindow::Project(camera->ViewportToWorldPoint(Vec3(0.5f, 0.5f, -5.0f)), Vec2(750, 1334)));
 }
 
-TEST_F(GuideWindowTest, AHiddenTargetHidesThePointerUntilItShows) {
-  // The build's complete button is hidden while the first house builds
-  // (the game reopened during the build shows its wait page).
-  ASSERT_NE(WorldMgr::Instance().CurWorld()->houseInfo->GetNextInfo(), nullptr);
-  WorldMgr::Instance().CurWorld()->houseInfo->GetNextInfo()->SetToWait();
-  GoTo(GuideType::ClickHouseBuild);
-  game->Restart();
+TEST_F(GuideWindowTest, WhileTheFirstHouseBuildsThePointerShowsTheTimerThenTheCompleteButton) {
+  // Bought the way a player does: the build spot, then the free unlock.
+  World()->houseView->buildUI->Click();
+  World()->houseView->buildUI->TryUnlock();
   ASSERT_EQ(Step(), GuideType::ClickHouseBuild);
-  HouseItemInfo* house = WorldMgr::Instance().CurWorld()->houseInfo->GetNextInfo();
-  ASSERT_NE(house, nullptr);
-  Run(0.1);
-  ASSERT_TRUE(UiHooks::getGuidePoint);
-  Transform* complete = UiHooks::getGuidePoint();
-  ASSERT_NE(complete, nullptr);
-  ASSERT_FALSE(complete->GetGameObject().ActiveInHierarchy());
-  EXPECT_FALSE(Guide()->PointerShown()) << "the pointer showed over a hidden button";
+  ASSERT_FALSE(FirstHouse()->ReadyToUnlock());
+  // Played on, and reopened during the build: the complete button is hidden
+  // while the house builds, so the pointer is on the time left.
+  for (bool reopen : {false, true}) {
+    if (reopen) game->Restart();
+    ASSERT_EQ(Step(), GuideType::ClickHouseBuild);
+    Run(0.1);
+    const BuildUI& build = *World()->houseView->buildUI;
+    ASSERT_FALSE(build.GetBtnBuild()->ActiveInHierarchy());
+    ExpectPointerAt(&build.txtTime->GetTransform());
+  }
 
-  house->SetToReady();
+  FirstHouse()->SetToReady();  // the time is up (or the advertisement skipped it): readyAction
+  Run(0.05);
+  const BuildUI& build = *World()->houseView->buildUI;
+  ASSERT_TRUE(build.GetBtnBuild()->ActiveInHierarchy());
+  ExpectPointerAt(&build.GetBtnBuild()->GetTransform());
+}
+
+TEST_F(GuideWindowTest, EachStepHasItsCaptionClearOfThePointer) {
+  const struct {
+    GuideType step;
+    const char* caption;
+  } cases[] = {
+      {GuideType::StartGuide, "Build a house: people will move in"},
+      {GuideType::ClickHouseUnlock, "Your first house is free"},
+      {GuideType::ClickHouseBuild, "Building... wait, or skip"},
+      {GuideType::LookAtGrave, "Ghosts rest in graves"},
+      {GuideType::ClickGrave, "Open the grave"},
+      {GuideType::ClickUnlockGrave, "Your first grave is free"},
+      {GuideType::ClickUpgrade, "Reapers bring the ghosts"},
+      {GuideType::UpgradeHire, "Hire your first reaper"},
+      {GuideType::LookAtDeath, "Your reaper takes people; their ghosts follow"},
+      {GuideType::LookAtGhost, "A ghost entering a grave pays gold"},
+      {GuideType::LookAtGround, "People keep coming from the houses"},
+      {GuideType::ClickPeople, "Tap a person to help your reaper"},
+  };
+  Transform* backing = Guide()->GetTransform().Find("Root/Caption");
+  ASSERT_NE(backing, nullptr);
+  const Text* line = backing->Find("txtCaption")->GetGameObject().GetComponent<Text>();
+  ASSERT_NE(line, nullptr);
+  // At least 14 px high on a 390 px wide phone: 27 of the canvas's 750 units.
+  EXPECT_GE(line->BestFit() ? line->MinSize() : line->FontSize(), 27);
+  for (const Vec2 screen : {Vec2(750, 1334), Vec2(390, 844)}) {
+    Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    for (const auto& c : cases) {
+      GoTo(c.step);
+      Run(0.05);
+      ASSERT_EQ(Step(), c.step);
+      ASSERT_TRUE(Guide()->CaptionShown()) << EnumToName(c.step);
+      EXPECT_EQ(Guide()->CaptionText(), c.caption);
+      Canvas::UpdateAllLayouts();
+      const UiRect box = backing->GetGameObject().GetComponent<RectTransform>()->CanvasRect();
+      if (Guide()->PointerShown()) {
+        // Neither the fingertip nor the middle of what it points at is under the caption.
+        EXPECT_FALSE(box.Contains(Guide()->PointerCanvasPos())) << EnumToName(c.step) << " at " << screen.x;
+      }
+      // The caption lets taps through to whatever lies under it.
+      const float scale = screen.x / Canvas::kReferenceWidth;
+      if (Graphic* hit = UiEventSystem::PickGraphic(box.Center() * scale)) {
+        EXPECT_FALSE(hit->GetTransform().IsChildOf(Guide()->GetTransform())) << EnumToName(c.step);
+      }
+    }
+  }
+  // The last step ends the tutorial: no caption is left behind.
+  Send::SendMsg(SendType::NextGuide, Send::Empty());
+  ASSERT_EQ(Step(), GuideType::FinishGuide);
+  EXPECT_FALSE(Guide()->CaptionShown());
+}
+
+TEST_F(GuideWindowTest, CaptionsAreLanguageKeys) {
+  const ParsedTable t = D2TableMgr::LoadTableByText("language",
+                                                    "hint\nKey\tCN\tDE\n"
+                                                    "Open the grave\t\tÖffne das Grab\n"
+                                                    "Reapers bring the ghosts\t\t\n",
+                                                    2, 3);
+  D2TableMgr::LoadByTable<std::string, RefLanguage>(RefLanguage::cacheMap, t);
+  struct Unload {
+    ~Unload() { RefLanguage::cacheMap.Clear(); }
+  } unload;
+  LanguageMgr::Instance().SetCurLang(15);
+  GoTo(GuideType::ClickGrave);
+  Run(0.05);
+  EXPECT_EQ(Guide()->CaptionText(), "Öffne das Grab");
+  // A key without a text in the language shows the key.
+  GoTo(GuideType::ClickUpgrade);
+  Run(0.05);
+  EXPECT_EQ(Guide()->CaptionText(), "Reapers bring the ghosts");
+}
+
+TEST_F(GuideWindowTest, TheClosingCardOpensOnceWhenTheTutorialEnds) {
+  GoTo(GuideType::ClickPeople);
   Run(0.1);
-  ASSERT_TRUE(complete->GetGameObject().ActiveInHierarchy());
-  ASSERT_TRUE(Guide()->PointerShown());
-  const std::optional<Vec2> expected = GuideWindow::Project(complete->Position(), Vec2(750, 1334));
-  ASSERT_TRUE(expected);
-  EXPECT_NEAR(Guide()->PointerCanvasPos().x, expected->x, 0.5f);
-  EXPECT_NEAR(Guide()->PointerCanvasPos().y, expected->y, 0.5f);
+  EXPECT_FALSE(IsOpen("GuideEndWindow"));
+  Send::SendMsg(SendType::NextGuide, Send::Empty());
+  ASSERT_FALSE(GuideMgr::Instance().IsGuide());
+  ASSERT_TRUE(IsOpen("GuideEndWindow"));
+  Run(0.5);
+  BaseWindow* card = WindowMgr::Instance().GetWindow("GuideEndWindow");
+  EXPECT_EQ(TextAt(card, "Root/BG/txtTitle"), "The graveyard is yours");
+  Press(card, "Root/BG/btnClose");
+  Run(0.5);
+  EXPECT_FALSE(IsOpen("GuideEndWindow"));
+  EXPECT_FALSE(IsOpen("GuideWindow"));
+
+  // The next start finds the tutorial over and shows nothing of it.
+  game->Restart();
+  Run(1.0);
+  EXPECT_FALSE(IsOpen("GuideEndWindow"));
+  EXPECT_FALSE(IsOpen("GuideWindow"));
+}
+
+TEST_F(GuideWindowTest, TheEndFramesTheGravesAndTheFirstHouse) {
+  // The world as the tutorial leaves it: the first house built, the first
+  // grave working and the second for sale, grave 0's panel still open.
+  HouseItemInfo* house = FirstHouse();
+  house->SetToWait();
+  house->SetToReady();
+  house->Unlock();
+  FirstGrave()->Unlock();
+  Run(0.5);
+  GraveUI* panel = World()->GetWaitGrave(0)->graveUI.get();
+  ASSERT_NE(panel, nullptr);
+  panel->SetEnable(false, true);
+
+  // A tutorial move that leaves the open panel off screen closes it, as a pan does.
+  GoTo(GuideType::LookAtGround);
+  Run(1.0);
+  ASSERT_FALSE(OnScreen(panel->itemGO->GetTransform().Position()));
+  EXPECT_FALSE(panel->CheckEnable()) << "the grave panel stayed open off screen";
+
+  for (const Vec2 screen : {Vec2(750, 1334), Vec2(390, 844)}) {
+    Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    GuideMgr::Instance().SetIsGuide(true);
+    GoTo(GuideType::ClickPeople);
+    Run(0.5);
+    Send::SendMsg(SendType::NextGuide, Send::Empty());
+    ASSERT_FALSE(GuideMgr::Instance().IsGuide());
+    Run(2.0);
+    std::vector<std::pair<const char*, Vec3>> sights = {
+        {"grave 0", World()->GetGraveByIndex(0)->GetTransform().Position()},
+        {"grave 1", World()->GetGraveByIndex(1)->GetTransform().Position()},
+        {"house 0 left", World()->houseView->GetHouse(0)->houseL->GetTransform().Position()},
+        {"house 0 right", World()->houseView->GetHouse(0)->houseR->GetTransform().Position()},
+    };
+    for (const auto& [name, where] : sights) EXPECT_TRUE(OnScreen(where)) << name << " at " << screen.x;
+    // Within the camera's own rules.
+    const CameraMgr& camera = CameraMgr::Instance();
+    EXPECT_GE(camera.TargetPos().x, CameraMgr::MIN_X);
+    EXPECT_LE(camera.TargetPos().x, CameraMgr::MAX_X);
+    EXPECT_GE(camera.TargetPos().z, CameraMgr::MIN_Z);
+    EXPECT_LE(camera.TargetPos().z, camera.HeightZ());
+    EXPECT_GE(Camera::Main()->FieldOfView(), CameraMgr::MIN_FOV);
+    EXPECT_LE(Camera::Main()->FieldOfView(), CameraMgr::MAX_FOV);
+    WindowMgr::Instance().CloseWindow("GuideEndWindow");
+  }
+}
+
+TEST_F(GuideWindowTest, AStoredStepThatCanNoLongerBeDoneMovesOn) {
+  const struct {
+    const char* what;
+    GuideType stored;
+    void (*done)();  // what the store says was done already
+    GuideType landsOn;
+  } cases[] = {
+      {"grave 0 bought at ClickUnlockGrave", GuideType::ClickUnlockGrave, [] { FirstGrave()->Unlock(); },
+       GuideType::ClickUpgrade},
+      {"house 0 bought at ClickHouseUnlock", GuideType::ClickHouseUnlock, [] { FirstHouse()->SetToWait(); },
+       GuideType::ClickHouseBuild},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.reset();
+    TempDir save;
+    game = std::make_unique<GameHarness>(save.Path());
+    c.done();
+    GuideMgr::Instance().SetCurGuideType(c.stored);
+    LogCapture log;
+    game->Restart();
+    Run(3.0);  // the grave steps start with the camera's 1.5 s look at the graves
+    EXPECT_EQ(Step(), c.landsOn);
+    EXPECT_TRUE(GuideMgr::Instance().IsGuide());
+    EXPECT_EQ(log.Count("can no longer be done"), 1) << log.Dump();
+    // The pointer is on something to tap.
+    EXPECT_TRUE(Guide()->PointerShown());
+    game.reset();
+  }
 }
 
 TEST_F(GuideWindowTest, ShowOnlyStepsAndFinishHideThePointer) {

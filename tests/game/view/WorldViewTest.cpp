@@ -4,6 +4,7 @@
 
 #include "engine/nav/NavMesh.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/actors/ActorHooks.h"
 #include "game/actors/ClickTriggerProxy.h"
 #include "game/core/Send.h"
@@ -197,7 +198,8 @@ TEST(WorldViewTest, EachTutorialStepPointsAtItsWorldTarget) {
   } rows[] = {
       {GuideType::StartGuide, buildPanel},
       {GuideType::ClickHouseUnlock, at(world.houseView->buildUI->btnUnlock)},
-      {GuideType::ClickHouseBuild, at(world.houseView->buildUI->btnBuild)},
+      // The house is not ready: the time left, until the complete button shows.
+      {GuideType::ClickHouseBuild, at(world.houseView->buildUI->txtTime)},
       {GuideType::LookAtGrave, firstGrave},
       {GuideType::ClickGrave, &first.btnUnlockGrave->GetTransform()},
       {GuideType::ClickUnlockGrave, at(first.graveUI->btnUnlock)},
