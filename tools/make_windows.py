@@ -278,6 +278,24 @@ def offline_window():
     ])
 
 
+def rate_window():
+    # Five stars say what is asked before a word is read; "Rate" is the one
+    # bright button, "Not now" stays quiet.
+    stars = [node("star%d" % i, [rect((-120 + 60 * i, 0), (52, 52)), image(GOLD, "star", "Common", raycast=False)])
+             for i in range(5)]
+    return window("RateWindow", [
+        card("bg", (600, 480), [
+            label("txtTitle", "Enjoying Reaper Row?", (0, 170), (540, 70), 44, GOLD),
+            node("stars", [rect((0, 90), (320, 60))], stars),
+            label("txtDesc", "Tell the other reapers: rate us in the store!", (0, 10), (540, 80), 30, fit=18),
+            node("layout", [rect((0, -140), (540, 110))], [
+                button("btnNo", (-135, 0), (240, 100), "Not now", "#6B7280FF", caption_name="txtNo", font=32),
+                button("btnYes", (135, 0), (240, 100), "Rate", GREEN, caption_name="txtYes", font=36),
+            ]),
+        ]),
+    ])
+
+
 def fly_reward_window():
     return window("FlyRewardWindow", [
         card("BG", (620, 720), [
@@ -331,7 +349,7 @@ def gold_item_window():
 PREFABS = [tip_button, upgrade_item]
 
 WINDOWS = [main_window, upgrade_window, guide_window, orv_msg_tip, ad_evil, reset_floor, offline_window,
-           fly_reward_window, tip_gift_window, gold_item_window]
+           fly_reward_window, tip_gift_window, gold_item_window, rate_window]
 
 
 def main():
