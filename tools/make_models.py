@@ -602,6 +602,71 @@ def door():
     return Node("door", None, (0, 0, 0), [Node("Leaf", leaf)])
 
 
+def build_site():
+    """A house going up where a bought house will stand: a stone footing, a
+    timber frame with scaffold boards, the first courses of the back wall, a
+    stack of planks and a lantern on a post so the site reads at night. Same
+    footprint and front (+z at 1.8) as the houses."""
+    w, d, h = 4.6, 3.6, 2.6
+    m = merge(box("stone_dark", (w + 0.1, 0.25, d + 0.1), (0, 0.12, 0)),
+              box("earth", (w - 0.3, 0.04, d - 0.3), (0, 0.26, 0)))
+    # The first courses of the back wall, stepped down towards one side.
+    for k, length in enumerate((w, w * 0.75, w * 0.45)):
+        m.extend(box("wall_brick", (length, 0.32, 0.32), (-w / 2 + length / 2, 0.41 + 0.32 * k, -d / 2 + 0.16)))
+    # Corner posts and ledgers of the frame.
+    for x in (-w / 2 + 0.1, w / 2 - 0.1):
+        for z in (-d / 2 + 0.1, d / 2 - 0.1):
+            m.extend(box("wood", (0.16, h, 0.16), (x, 0.25 + h / 2, z)))
+    for y in (1.35, h + 0.15):
+        m.extend(box("wood_dark", (w, 0.12, 0.12), (0, y, d / 2 - 0.1)))
+        m.extend(box("wood_dark", (w, 0.12, 0.12), (0, y, -d / 2 + 0.1)))
+        m.extend(box("wood_dark", (0.12, 0.12, d), (-w / 2 + 0.1, y, 0)))
+        m.extend(box("wood_dark", (0.12, 0.12, d), (w / 2 - 0.1, y, 0)))
+    # Scaffold boards along the front, and a brace across it.
+    m.extend(box("wood", (w + 0.3, 0.08, 0.5), (0, 1.45, d / 2 + 0.2)))
+    brace = math.degrees(math.atan2(1.1, w / 2 - 0.2))
+    m.extend(place(box("wood", (math.hypot(w / 2 - 0.2, 1.1), 0.1, 0.08)), (-w / 4, 0.8, d / 2 - 0.02), rz=brace))
+    # Roof trusses waiting for their roof.
+    for z in (-d / 2 + 0.1, d / 2 - 0.1):
+        for side in (-1, 1):
+            length = math.hypot(w / 2, 1.1)
+            m.extend(place(box("wood", (length, 0.1, 0.1)), (side * w / 4, h + 0.25 + 0.55, z),
+                           rz=-side * math.degrees(math.atan2(1.1, w / 2))))
+    # A stack of planks by the front corner.
+    for k in range(3):
+        m.extend(box("wood" if k % 2 == 0 else "wood_dark", (1.6, 0.1, 0.22), (w / 2 - 0.6, 0.05 + 0.1 * k, d / 2 + 0.9 - 0.24 * k)))
+    # The lantern post: the light that marks the site from far away.
+    m.extend(box("wood_dark", (0.12, 2.0, 0.12), (-w / 2 - 0.3, 1.0, d / 2 + 0.6)))
+    m.extend(box("iron", (0.5, 0.05, 0.05), (-w / 2 - 0.1, 1.95, d / 2 + 0.6)))
+    m.extend(box("lamp_glass", (0.22, 0.3, 0.22), (-w / 2 + 0.1, 1.72, d / 2 + 0.6)))
+    m.extend(prism("iron", 0.2, 0.0, 0.14, 4, (-w / 2 + 0.1, 1.87, d / 2 + 0.6), phase=0.5))
+    return Node("build_site", None, (0, 0, 0), [Node("Site", m)])
+
+
+def build_sign():
+    """The street plot of a house being built: a striped barrier with a
+    lantern, a heap of earth with a shovel in it and a stack of bricks."""
+    m = merge(prism("earth", 0.75, 0.35, 0.35, 8, (0.45, 0, 0.35)))
+    # The barrier: two legs and a board of yellow and dark stripes.
+    for x in (-0.85, 0.85):
+        m.extend(box("wood_dark", (0.1, 1.0, 0.1), (x, 0.5, -0.55)))
+        m.extend(box("wood_dark", (0.1, 0.1, 0.5), (x, 0.05, -0.55)))
+    for k in range(6):
+        m.extend(box("cloth_yellow" if k % 2 == 0 else "hood_in", (0.3, 0.3, 0.08), (-0.75 + 0.3 * k, 0.8, -0.55)))
+    m.extend(box("cloth_yellow", (1.8, 0.08, 0.08), (0, 0.45, -0.55)))
+    # The lantern on the left leg: the site's light at night.
+    m.extend(box("iron", (0.05, 0.3, 0.05), (-0.85, 1.15, -0.55)))
+    m.extend(box("lamp_glass", (0.24, 0.3, 0.24), (-0.85, 1.42, -0.55)))
+    m.extend(prism("iron", 0.2, 0.0, 0.14, 4, (-0.85, 1.57, -0.55), phase=0.5))
+    # A shovel stuck in the heap.
+    m.extend(place(box("wood", (0.07, 1.1, 0.07)), (0.4, 0.75, 0.35), rz=-18))
+    m.extend(place(box("steel", (0.26, 0.32, 0.04)), (0.55, 0.22, 0.35), rz=-18))
+    # Bricks waiting to be laid.
+    for k, (x, y) in enumerate(((-0.55, 0.08), (-0.25, 0.08), (-0.4, 0.24))):
+        m.extend(box("wall_brick", (0.28, 0.14, 0.5), (x, y, 0.45)))
+    return Node("build_sign", None, (0, 0, 0), [Node("Sign", m)])
+
+
 # ---------------------------------------------------------------- props
 
 def ground():
@@ -707,7 +772,8 @@ def main():
     models = {"Death": reaper(), "Ghost": ghost(), "Bat": bat(), "Skull": skull(), "Ground": ground(),
               "Street": street(), "Path": path_tile(), "Fence": fence(), "Gate": gate(),
               "tree_pine": tree("pine"), "tree_dead": tree("dead"), "Lamp": lamp(),
-              "SubmitPoint": submit_point(), "Coin": coin(), "grave_locked": grave_locked(), "door": door()}
+              "SubmitPoint": submit_point(), "Coin": coin(), "grave_locked": grave_locked(), "door": door(),
+              "build_site": build_site(), "build_sign": build_sign()}
     for i, spec in enumerate(PEOPLE, 1):
         models["people_%02d" % i] = person(i, spec)
     for step in range(1, 6):

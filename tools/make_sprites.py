@@ -311,6 +311,12 @@ def capacity():
                  disc(41, 40, 4, DARK), disc(55, 40, 4, DARK)])
 
 
+def ghost_glyph():
+    # The carried-ghosts badge over a reaper: the ghost alone, no disc, so it
+    # reads as a letter before the count.
+    return icon([poly(ghost, (0.85, 0.95, 1.0)), disc(41, 40, 4, DARK), disc(55, 40, 4, DARK)])
+
+
 def double_gain():
     return icon([disc(C, C, 46, (0.85, 0.2, 0.25)),
                  shaded_disc(38, 56, 22, GOLDC, GOLD_DARK), shaded_disc(58, 40, 22, GOLDC, GOLD_DARK)]
@@ -372,7 +378,7 @@ UI_SPRITES = {
     "Upgrade_Hire": reaper(), "Upgrade_Speed": speed(), "Upgrade_Capacity": capacity(),
     "flyBoost": double_gain(), "flySpeed": speed_boost(), "boostDouble": double_gain(),
     "boostSpeed": speed_boost(), "boostBat": bat_boost(), "tip!03": tip_marker(), "adIcon": ad_icon(),
-    "guideHand": guide_hand(), "settings": gear(),
+    "guideHand": guide_hand(), "settings": gear(), "ghostGlyph": ghost_glyph(),
 }
 for _n in range(1, 11):
     UI_SPRITES["ranking%d" % _n] = ranking(_n)

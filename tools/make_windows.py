@@ -210,9 +210,9 @@ def upgrade_item():
     return node("item", [rect((0, 0), (640, 160)), image("#1B1E27FF", "panel", "Common", sliced=True)], [
         node("icon", [rect((-240, 0), (120, 120)), image(sprite="Upgrade_Hire", raycast=False)]),
         label("Title", "Hire", (-75, 42), (200, 50), 38, GOLD, align="MiddleLeft", lang=False),
-        label("Lv", "Lv:1", (85, 42), (100, 44), 30, TEXT_DIM, lang=False),
-        label("txtRefer", "Reapers on duty: 1", (-20, -28), (300, 70), 28, TEXT, align="MiddleLeft", fit=16,
-              lang=False),
+        label("Lv", "Lv 0/5", (95, 42), (120, 44), 30, TEXT_DIM, fit=18, lang=False),
+        label("txtRefer", "Reapers on duty: 0\nNext: 1", (-20, -28), (300, 80), 28, TEXT, align="MiddleLeft",
+              fit=16, lang=False),
         node("btnUpgrade", [rect((230, 0), (150, 110)), image(GREEN, "button", "Common", sliced=True),
                             {"type": "Button"}], [
             node("coin", [rect((-46, 0), (42, 42)), image(sprite="coin", raycast=False)]),
@@ -274,16 +274,40 @@ def guide_end_window():
 
 
 def offline_window():
+    # Two ways out, side by side, each with what it pays: "Collect" (btnClose)
+    # takes the plain sum, the advertisement button twice as much.
+    def amount(x):
+        return [node("coin", [rect((x - 62, -28), (40, 40)), image(sprite="coin", raycast=False)]),
+                node("txtCoin", [rect((x + 18, -28), (150, 48))] + text("0", 36, GOLD, fit=20, lang=False))]
     return window("OfflineWindow", [
         card("BG", (620, 700), [
             label("Title", "Welcome back!", (0, 290), (520, 70), 46, GOLD),
-            close_button(pos=(270, 310)),
             label("txtDesc", "Your reapers kept working while you were away.", (0, 180), (540, 90), 30, fit=18),
             node("coin", [rect((-150, 40), (100, 100)), image(sprite="coin", raycast=False)]),
             label("txtCoin", "0", (50, 40), (300, 100), 64, GOLD, align="MiddleLeft", fit=30, lang=False),
-            button("btnCollect", (0, -210), (400, 120), None, GREEN, children=[
-                node("adIcon", [rect((-140, 0), (64, 64)), image(sprite="adIcon", raycast=False)]),
-                node("Text", [rect((30, 0), (280, 90))] + text("Collect x2", 40, fit=24))]),
+            button("btnClose", (-140, -210), (260, 140), None, "#6B7280FF", children=[
+                node("Text", [rect((0, 30), (230, 56))] + text("Collect", 38, fit=22))] + amount(0)),
+            button("btnCollect", (140, -210), (260, 140), None, GREEN, children=[
+                node("adIcon", [rect((-70, 30), (52, 52)), image(sprite="adIcon", raycast=False)]),
+                node("Text", [rect((20, 30), (150, 56))] + text("x2", 40, fit=22))] + amount(0)),
+        ]),
+    ])
+
+
+def rate_window():
+    # Five stars say what is asked before a word is read; "Rate" is the one
+    # bright button, "Not now" stays quiet.
+    stars = [node("star%d" % i, [rect((-120 + 60 * i, 0), (52, 52)), image(GOLD, "star", "Common", raycast=False)])
+             for i in range(5)]
+    return window("RateWindow", [
+        card("bg", (600, 480), [
+            label("txtTitle", "Enjoying Reaper Row?", (0, 170), (540, 70), 44, GOLD),
+            node("stars", [rect((0, 90), (320, 60))], stars),
+            label("txtDesc", "Tell the other reapers: rate us in the store!", (0, 10), (540, 80), 30, fit=18),
+            node("layout", [rect((0, -140), (540, 110))], [
+                button("btnNo", (-135, 0), (240, 100), "Not now", "#6B7280FF", caption_name="txtNo", font=32),
+                button("btnYes", (135, 0), (240, 100), "Rate", GREEN, caption_name="txtYes", font=36),
+            ]),
         ]),
     ])
 
@@ -341,7 +365,7 @@ def gold_item_window():
 PREFABS = [tip_button, upgrade_item]
 
 WINDOWS = [main_window, upgrade_window, guide_window, orv_msg_tip, ad_evil, reset_floor, offline_window,
-           fly_reward_window, tip_gift_window, gold_item_window, guide_end_window]
+           fly_reward_window, tip_gift_window, gold_item_window, guide_end_window, rate_window]
 
 
 def main():

@@ -321,15 +321,26 @@ def build_ui():
             button("btnComplete", (0, -65), (300, 90), "#75ED31FF", "Complete", 36),
         ]),
     ], active=False)
+    # While a bought house builds, its sale sign and price give way to a
+    # building site: barrier and earth on the plot, a timber frame at each of
+    # the two places where its buildings will stand.
+    site = node("Site", active=False, children=[
+        node("sitePlot", scale=[1.4, 1.4, 1.4], comps=[{"type": "ModelRenderer", "model": "Models/build_sign"}]),
+        node("siteL", [-HOUSE_X, 0, 0], rot=[0, 90, 0], comps=[{"type": "ModelRenderer", "model": "Models/build_site"}]),
+        node("siteR", [HOUSE_X, 0, 0], rot=[0, -90, 0], comps=[{"type": "ModelRenderer", "model": "Models/build_site"}]),
+    ])
     return node("BuildUI", children=[
         tap_target("AddBuild", [3.0, 2.6, 3.0], [0, 1.3, 0], children=[
             mesh("plot", "Box", [0, 0.02, 0], [2.6, 0.04, 2.6], "#5A4A38", lit=False),
-            mesh("post", "Box", [0, 0.7, 0.6], [0.14, 1.4, 0.14], "#6A5038"),
-            mesh("board", "Box", [0, 1.35, 0.58], [1.4, 0.7, 0.08], "#A07A50"),
-            mesh("roofSign", "Cone", [0, 1.95, 0.58], [0.9, 0.4, 0.3], "#A34A3A"),
+            node("Sign", children=[
+                mesh("post", "Box", [0, 0.7, 0.6], [0.14, 1.4, 0.14], "#6A5038"),
+                mesh("board", "Box", [0, 1.35, 0.58], [1.4, 0.7, 0.08], "#A07A50"),
+                mesh("roofSign", "Cone", [0, 1.95, 0.58], [0.9, 0.4, 0.3], "#A34A3A"),
+            ]),
             world_text("txtCoin", "Free", (0, 2.6, 0.0), 60, "#FFE27AFF"),
             marker("tip", [0, 3.4, 0], "#6CFF5A", 0.5),
         ]),
+        site,
         node("uiUnlockBuild", [0, 4.4, 0], comps=[{"type": "LookAtCamera"}], children=[
             node("Canvas", scale=[0.01, 0.01, 0.01], layer="UI", comps=[
                 rt((0, 0), (440, 280)), {"type": "Canvas", "renderMode": "WorldSpace", "sortOrder": 10}],

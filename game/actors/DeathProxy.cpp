@@ -83,8 +83,8 @@ void DeathProxy::RefreshCapacity() {
 
 void DeathProxy::RefreshBadge() {
   if (!txtCount) return;
-  std::string s = ":";
-  s += std::to_string(followList.size());
+  // The badge's ghost glyph (an image beside the text) says what is counted.
+  std::string s = std::to_string(followList.size());
   s += '/';
   s += std::to_string(maxCount);
   txtCount->SetText(std::move(s));

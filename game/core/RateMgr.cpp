@@ -29,7 +29,7 @@ void RateMgr::ShowRateWindow(std::int32_t floorID, std::int32_t lv) {
     Log::Warning("RateMgr: no rating window installed");
 }
 
-void RateMgr::ShowRate() { RatePlugin::ShowRate(); }
+bool RateMgr::ShowRate() { return RatePlugin::ShowRate(); }
 
 void RateMgr::SetWindowOpener(std::function<void()> opener) { opener_ = std::move(opener); }
 

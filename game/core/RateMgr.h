@@ -25,8 +25,8 @@ class RateMgr : public Singleton<RateMgr> {
   void OnShowRate(MsgArgs objs);
   // Opens the rating window when `floorID` is a rated line and `lv` is its level.
   void ShowRateWindow(std::int32_t floorID, std::int32_t lv);
-  // Hands over to the native rating dialog.
-  static void ShowRate();
+  // Hands over to the native rating dialog; false where there is no store.
+  static bool ShowRate();
 
   // The window lives in the UI layer, which installs how to open it; until
   // then a request is only logged.

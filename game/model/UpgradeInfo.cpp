@@ -54,14 +54,16 @@ double UpgradeInfo::GetCost() const {
   return 0.0;
 }
 
-float UpgradeInfo::GetValue() const {
-  switch (refUpgrade.UpgradeType) {
+float UpgradeInfo::GetValue() const { return ValueAt(refUpgrade.UpgradeType, m_level); }
+
+float UpgradeInfo::ValueAt(UpgradeType type, int level) {
+  switch (type) {
     case UpgradeType::Hire:
-      return static_cast<float>(m_level);
+      return static_cast<float>(level);
     case UpgradeType::Speed:
-      return static_cast<float>(m_level) * 0.05f;
+      return static_cast<float>(level) * 0.05f;
     case UpgradeType::Capacity:
-      return static_cast<float>(m_level + 1);
+      return static_cast<float>(level + 1);
   }
   return 0.0f;
 }

@@ -27,6 +27,8 @@ class UpgradeInfo {
   double GetCost() const;
   // Hire: L reapers; Speed: L x 0.05 added to the speed factor; Capacity: L + 1 ghosts.
   float GetValue() const;
+  // The same at any level, for showing what the next level gives.
+  static float ValueAt(UpgradeType type, int level);
   bool CheckCanUpgrade() const;
   bool CheckMax() const { return m_level >= refUpgrade.MaxLv; }
   void Upgrade(bool isFree);

@@ -1,5 +1,7 @@
 #include "game/ui/OfflineWindow.h"
 
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -32,7 +34,10 @@ void OfflineWindow::OpenWindow(std::int64_t seconds) {
   }
   // Already up (a second return inside one showing): the newer sum counts, paid once.
   w->reward = reward;
-  if (w->txtCount) w->txtCount->SetText(ToolMgr::ACNum(reward, false, 3));
+  const std::string plain = ToolMgr::ACNum(reward, false, 3);
+  if (w->txtCount) w->txtCount->SetText(plain);
+  if (w->txtCollect) w->txtCollect->SetText(plain);
+  if (w->txtCollectAd) w->txtCollectAd->SetText(ToolMgr::ACNum(reward * 2.0, false, 3));
   if (!w->hasOpen) WindowMgr::Instance().OpenWindow<OfflineWindow>();
 }
 
@@ -41,6 +46,8 @@ void OfflineWindow::InitCtrl() {
   btnClose = Util::GetChildControl<Button>(go, "Root/BG/btnClose");
   txtCount = Util::GetChildControl<Text>(go, "Root/BG/txtCoin");
   btnAD = Util::GetChildControl<Button>(go, "Root/BG/btnCollect");
+  txtCollect = Util::GetChildControl<Text>(go, "Root/BG/btnClose/txtCoin");
+  txtCollectAd = Util::GetChildControl<Text>(go, "Root/BG/btnCollect/txtCoin");
 }
 
 void OfflineWindow::OnPreOpen() { gate.Open(); }

@@ -11,8 +11,9 @@ namespace reaper {
 class Button;
 class Text;
 
-// Income earned while away: paid once when closed, twice after a rewarded
-// advertisement ("Offline"); the coins fly 0.1 s later.
+// Income earned while away: "Collect" (the close button) pays it once, the
+// advertisement button ("Offline") twice; each button shows what it pays.
+// The coins fly 0.1 s later.
 class OfflineWindow final : public BaseWindowWrapper<OfflineWindow> {
   REAPER_COMPONENT(OfflineWindow)
 
@@ -32,9 +33,11 @@ class OfflineWindow final : public BaseWindowWrapper<OfflineWindow> {
   void OnCloseClick();
   void OnADClick();
 
-  Button* btnClose = nullptr;  // "Root/BG/btnClose"
-  Text* txtCount = nullptr;    // "Root/BG/txtCoin"
-  Button* btnAD = nullptr;     // "Root/BG/btnCollect"
+  Button* btnClose = nullptr;    // "Root/BG/btnClose", the plain "Collect"
+  Text* txtCount = nullptr;      // "Root/BG/txtCoin"
+  Button* btnAD = nullptr;       // "Root/BG/btnCollect"
+  Text* txtCollect = nullptr;    // "Root/BG/btnClose/txtCoin", the plain sum
+  Text* txtCollectAd = nullptr;  // "Root/BG/btnCollect/txtCoin", the doubled sum
   double reward = 0.0;
   RoutineHandle delayFlyMoney;
   RewardGate gate;

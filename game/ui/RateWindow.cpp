@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/RateMgr.h"
 #include "game/core/Util.h"
+#include "game/ui/OrvMsgTipWindow.h"
 #include "game/ui/WindowMgr.h"
 
 namespace reaper {
@@ -24,8 +25,9 @@ void RateWindow::ClearMsg() {
 }
 
 void RateWindow::OnYesClick() {
-  RateMgr::ShowRate();
+  const bool storeOpened = RateMgr::ShowRate();
   WindowMgr::Instance().CloseWindow<RateWindow>();
+  if (!storeOpened) OrvMsgTipWindow::ShowTip(kThanksKey);
 }
 
 void RateWindow::OnNoClick() { WindowMgr::Instance().CloseWindow<RateWindow>(); }

@@ -1,5 +1,7 @@
 #include "game/ui/UpgradeItemView.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -8,12 +10,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/EnumNames.h"
+#include "game/core/RefLanguage.h"
 #include "game/core/ToolMgr.h"
 #include "game/core/Util.h"
 #include "game/core/UtilText.h"
 #include "game/model/UpgradeInfo.h"
 #include "game/ui/HudSpace.h"
-#include "game/ui/NumberText.h"
 
 namespace reaper {
 namespace {
@@ -24,6 +26,21 @@ GameObject* ObjectAt(GameObject* root, std::string_view path) {
 }
 
 }  // namespace
+
+std::string UpgradeItemView::ValueText(UpgradeType type, float value) {
+  switch (type) {
+    case UpgradeType::Speed: {
+      // The factor the walkers' speed is multiplied by, not the raw step.
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "x%.2f", 1.0 + static_cast<double>(value));
+      return buf;
+    }
+    case UpgradeType::Hire:
+    case UpgradeType::Capacity:
+      break;
+  }
+  return std::to_string(static_cast<long long>(std::lround(value)));
+}
 
 UpgradeItemView::UpgradeItemView(GameObject* row, UpgradeInfo* upgrade) : itemGO(row), info(upgrade) {
   txtTitle = Util::GetChildControl<Text>(row, "Title");
@@ -52,8 +69,18 @@ void UpgradeItemView::Refresh() {
   if (!info) return;
   const int level = info->GetLevel();
   const bool max = level >= info->refUpgrade.MaxLv;
-  if (txtLevel) txtLevel->SetText("Lv:" + std::to_string(level));
-  if (txtDesc) txtDesc->SetText(Util::FormatComposite(info->refUpgrade.Desc, {NumberText::Default(info->GetValue())}));
+  const UpgradeType type = info->refUpgrade.UpgradeType;
+  if (txtLevel)
+    txtLevel->SetText(
+        RefLanguage::GetValueParam(kLevelKey, {std::to_string(level), std::to_string(info->refUpgrade.MaxLv)}));
+  if (txtDesc) {
+    std::string desc = RefLanguage::GetValueParam(info->refUpgrade.Desc, {ValueText(type, info->GetValue())});
+    if (!max) {
+      desc += '\n';
+      desc += RefLanguage::GetValueParam(kNextKey, {ValueText(type, UpgradeInfo::ValueAt(type, level + 1))});
+    }
+    txtDesc->SetText(desc);
+  }
   if (txtCost) {
     txtCost->GetGameObject().SetActive(!max);
     const double price = info->GetCost();

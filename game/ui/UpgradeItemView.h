@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/base/Vec3.h"
+#include "game/model/UpgradeType.h"
 
 namespace reaper {
 
@@ -10,10 +14,19 @@ class Image;
 class Text;
 class UpgradeInfo;
 
-// One row of the upgrade window: the upgrade's name, level, what it does
-// now, its price and the buy button.
+// One row of the upgrade window: the upgrade's name, its level out of the
+// highest, what it gives now and what the next level gives, its price and
+// the buy button.
 class UpgradeItemView {
  public:
+  // Language keys of the level line and of the next level's gain.
+  static constexpr std::string_view kLevelKey = "Lv {0}/{1}";
+  static constexpr std::string_view kNextKey = "Next: {0}";
+
+  // What an upgrade of `type` gives at `value` (UpgradeInfo::GetValue), in
+  // the words of its row: "2" reapers, "x1.25" speed, "3" ghosts.
+  static std::string ValueText(UpgradeType type, float value);
+
   UpgradeItemView(GameObject* row, UpgradeInfo* info);
   UpgradeItemView(const UpgradeItemView&) = delete;
   UpgradeItemView& operator=(const UpgradeItemView&) = delete;

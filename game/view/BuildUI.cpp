@@ -1,5 +1,7 @@
 #include "game/view/BuildUI.h"
 
+#include <cmath>
+
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -45,6 +47,9 @@ void BuildUI::SetData(GameObject* panel) {
   txtTime = Control<Text>(waitGO, "bg/txtTime", kOwner);
   btnBuild = Control<Button>(waitGO, "bg/btnComplete", kOwner);
   tipGO = Child(itemGO, "AddBuild/tip", kOwner);
+  signGO = Child(itemGO, "AddBuild/Sign", kOwner);
+  siteGO = Child(itemGO, "Site", kOwner);
+  txtWaitTitle = Control<Text>(waitGO, "bg/txtTitle", kOwner);
 
   if (clickTrigger) clickTrigger->clickAction.Add(this, &BuildUI::Click);
   if (btnUnlock) btnUnlock->AddListener(this, &BuildUI::TryUnlock);
@@ -83,6 +88,7 @@ void BuildUI::InitView() {
   ViewUtil::SetActive(ViewUtil::ObjectOf(btnAD), !info->ReadyToUnlock());
   ViewUtil::SetActive(ViewUtil::ObjectOf(btnBuild), info->ReadyToUnlock());
   if (state == UnlockState::WaitLock) RefreshWaitTime(info->GetUnlockLeft());
+  ShowPlot();
   if (state == UnlockState::Lock) {
     const bool affordable = info->CheckCanUnlock();
     ViewUtil::SetActive(tipGO, affordable);
@@ -137,6 +143,21 @@ void BuildUI::TryUnlock() {
   ViewUtil::SetActive(ViewUtil::ObjectOf(btnBuild), info->ReadyToUnlock());
   ViewUtil::SetActive(tipGO, false);
   ViewUtil::SetActive(waitGO, true);
+  ShowPlot();
+}
+
+void BuildUI::ShowPlot() {
+  if (!info) return;
+  // Once bought, the price (or "Free") means nothing any more: the site says
+  // that the house is on its way, the wait page how long it takes.
+  const bool forSale = info->GetState() == UnlockState::Lock;
+  ViewUtil::SetActive(signGO, forSale);
+  ViewUtil::SetActive(ViewUtil::ObjectOf(txtFloorCost), forSale);
+  ViewUtil::SetActive(siteGO, info->GetState() == UnlockState::WaitLock);
+  const bool ready = info->ReadyToUnlock();
+  ViewUtil::SetText(txtWaitTitle, std::string(ready ? kReadyTitle : kBuildingTitle));
+  // At time up the title says it; a "00:00" beside the complete button only repeats it.
+  ViewUtil::SetActive(ViewUtil::ObjectOf(txtTime), !ready);
 }
 
 void BuildUI::OnADClick() {
@@ -164,9 +185,13 @@ void BuildUI::ReadyBuild() {
   RefreshWaitTime(0.0f);
   ViewUtil::SetActive(ViewUtil::ObjectOf(btnAD), false);
   ViewUtil::SetActive(ViewUtil::ObjectOf(btnBuild), true);
+  ShowPlot();
 }
 
-void BuildUI::RefreshWaitTime(float seconds) { ViewUtil::SetText(txtTime, ToolMgr::GetTimeDesc(seconds, true)); }
+void BuildUI::RefreshWaitTime(float seconds) {
+  // Counted up to the whole second, so "00:00" only ever shows with the house ready.
+  ViewUtil::SetText(txtTime, ToolMgr::GetTimeDesc(std::ceil(seconds), true));
+}
 
 GameObject* BuildUI::GetBtnUnlock() const { return ViewUtil::ObjectOf(btnUnlock); }
 GameObject* BuildUI::GetBtnBuild() const { return ViewUtil::ObjectOf(btnBuild); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/scene/GameObject.h"
 
 namespace reaper {
@@ -10,13 +12,18 @@ class HouseItemInfo;
 class Text;
 
 // The build panel of the next house still to be built: the "AddBuild" tap
-// target with its price on the street at that house's place, the unlock page
-// (pay gold, the build starts) and the wait page (time left, a rewarded
-// advertisement that skips the wait, the button that completes the house).
+// target with its sale sign and price on the street at that house's place,
+// the unlock page (pay gold, the build starts) and the wait page (time left,
+// a rewarded advertisement that skips the wait, the button that completes
+// the house). While the bought house builds, a building site stands where
+// its two buildings will be, in place of the sign and the price.
 class BuildUI {
  public:
   // World units along the house row between two houses' places.
   static constexpr float kHouseSpacing = 14.0f;
+  // The wait page's title while the timer runs and once it has run out.
+  static constexpr std::string_view kBuildingTitle = "Building...";
+  static constexpr std::string_view kReadyTitle = "Ready";
 
   BuildUI() = default;
   BuildUI(const BuildUI&) = delete;
@@ -57,9 +64,14 @@ class BuildUI {
   Text* txtTime = nullptr;
   Button* btnBuild = nullptr;
   GameObject* tipGO = nullptr;
+  GameObject* signGO = nullptr;  // "AddBuild/Sign", the sale sign
+  GameObject* siteGO = nullptr;  // "Site", the building site of a bought house
+  Text* txtWaitTitle = nullptr;  // "bg/txtTitle" of the wait page
 
  private:
   void UnbindHouse();
+  // The plot's look and the wait page's title for the bound house's state.
+  void ShowPlot();
   bool listening_ = false;
 };
 

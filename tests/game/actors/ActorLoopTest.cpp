@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/actors/DeathMgr.h"
 #include "game/actors/DeathProxy.h"
 #include "game/actors/GhostProxy.h"
@@ -50,6 +55,29 @@ TEST(ActorLoop, PeopleAreKilledTheirGhostsQueueAndEnterAndTheBalanceGrowsByExact
     EXPECT_TRUE(PeopleMgr::Instance().PeopleList().empty());
     EXPECT_TRUE(PeopleMgr::Instance().GhostList().empty());
   }
+}
+
+// The badge over a reaper carrying ghosts reads "2/5" after a small ghost
+// glyph, not ":2/5".
+TEST(ActorLoop, TheCarryBadgeCountsGhostsBesideAGhostGlyph) {
+  ActorWorld w(ActorSetup{1, 4});  // one reaper that carries five
+  Release(w, 2);                   // never full: the badge stays up
+  ASSERT_FALSE(DeathMgr::Instance().DeathList().empty());
+  DeathProxy* reaper = DeathMgr::Instance().DeathList().front();
+  for (int frame = 0; frame < 60 * 30 && reaper->FollowList().size() < 2; ++frame) w.Game().Step();
+  ASSERT_EQ(reaper->FollowList().size(), 2u);
+  Transform& t = reaper->GetTransform();
+  Transform* badge = t.Find("ghostCapacity");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_TRUE(badge->GetGameObject().ActiveSelf());
+  Transform* count = t.Find("ghostCapacity/txtCount");
+  Transform* glyph = t.Find("ghostCapacity/icon");
+  ASSERT_TRUE(count && glyph);
+  EXPECT_EQ(count->GetGameObject().GetComponent<Text>()->GetText(), "2/5");
+  Image* image = glyph->GetGameObject().GetComponent<Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->SpriteName(), "ghostGlyph");
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(REAPER_ASSETS_DIR) / "Atlas/UI/ghostGlyph.png"));
 }
 
 }  // namespace

@@ -176,6 +176,24 @@ TEST_F(OfflineWindowTest, OpensOnlyFrom300SecondsAwayAndPaysFiveMinutesOfIncome)
   }
 }
 
+// The way out without an advertisement is a "Collect" button that says what
+// it pays, beside the advertisement button with the doubled sum.
+TEST_F(OfflineWindowTest, CollectShowsAndPaysThePlainSumBesideTheDoubledOne) {
+  const double income = ComeBackAfter(900);
+  OfflineWindow* w = OfflineWindow::Instance();
+  ASSERT_TRUE(IsOpen("OfflineWindow"));
+  const double plain = income * 300.0;
+  EXPECT_EQ(TextAt(w, "Root/BG/btnClose/Text"), "Collect");
+  EXPECT_EQ(TextAt(w, "Root/BG/btnClose/txtCoin"), ToolMgr::ACNum(plain, false, 3));
+  EXPECT_EQ(TextAt(w, "Root/BG/btnCollect/txtCoin"), ToolMgr::ACNum(plain * 2.0, false, 3));
+  EXPECT_NE(ToolMgr::ACNum(plain, false, 3), ToolMgr::ACNum(plain * 2.0, false, 3));
+  EXPECT_FALSE(w->GetTransform().Find("Root/BG/btnClose/x")) << "no bare X that pays without saying so";
+  Press(w, "Root/BG/btnClose");
+  Run(0.5);
+  EXPECT_DOUBLE_EQ(Gold(), plain);
+  EXPECT_FALSE(IsOpen("OfflineWindow"));
+}
+
 TEST_F(OfflineWindowTest, AdDoublesAndAPlainCloseDuringItsRewardDelayPaysOnlyOnce) {
   double income = ComeBackAfter(600);
   OfflineWindow* w = OfflineWindow::Instance();

@@ -5,7 +5,6 @@
 #include "game/model/GuideMgr.h"
 #include "game/model/UpgradeInfo.h"
 #include "game/model/UpgradeMgr.h"
-#include "game/ui/NumberText.h"
 #include "game/ui/UpgradeItemView.h"
 #include "game/ui/UpgradeWindow.h"
 #include "tests/game/ui/UiFixture.h"
@@ -53,8 +52,9 @@ TEST_F(LateUpgradeWindowTest, ThreeRowsAtTheirTopLevel) {
     const char* title;
     const char* level;
     const char* icon;
-  } rows[] = {
-      {"Hire", "Lv:5", "Upgrade_Hire"}, {"Speed", "Lv:20", "Upgrade_Speed"}, {"Capacity", "Lv:9", "Upgrade_Capacity"}};
+  } rows[] = {{"Hire", "Lv 5/5", "Upgrade_Hire"},
+              {"Speed", "Lv 20/20", "Upgrade_Speed"},
+              {"Capacity", "Lv 9/9", "Upgrade_Capacity"}};
   SetGold(1e30);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(rows[i].title);
@@ -87,7 +87,7 @@ TEST_F(UpgradeWindowTest, BuyingInPlaceRefreshesPriceLevelAndValue) {
     Buy(i);
     EXPECT_EQ(info->GetLevel(), level + 1);
     EXPECT_DOUBLE_EQ(Gold(), before - price);
-    EXPECT_EQ(RowText(i, "Lv"), "Lv:" + std::to_string(level + 1));
+    EXPECT_EQ(RowText(i, "Lv"), "Lv " + std::to_string(level + 1) + "/" + std::to_string(info->refUpgrade.MaxLv));
     EXPECT_EQ(RowText(i, "btnUpgrade/txtCoin"), ToolMgr::ACNum(info->GetCost(), false, 3));
     EXPECT_NE(RowText(i, "txtRefer").find_first_of("0123456789"), std::string::npos);
   }
@@ -110,12 +110,36 @@ TEST_F(UpgradeWindowTest, BuyingInPlaceRefreshesPriceLevelAndValue) {
   EXPECT_FALSE(RowActive(0, "btnUpgrade/disable"));
 }
 
-TEST_F(UpgradeWindowTest, HireReadsLevelAndDescriptionWithItsValue) {
+// Each row says what its upgrade gives in the player's terms (reapers, a
+// speed factor, ghosts), what the next level adds, and the level out of
+// the highest, from not bought to the top.
+TEST_F(UpgradeWindowTest, RowsReadWhatTheUpgradeGivesAndTheNextStep) {
   UpgradeWindow* w = Open();
-  UpgradeInfo* hire = w->viewList[0]->info;
-  EXPECT_EQ(RowText(0, "Title"), "Hire");
-  EXPECT_EQ(RowText(0, "Lv"), "Lv:" + std::to_string(hire->GetLevel()));
-  EXPECT_EQ(RowText(0, "txtRefer"), "Reapers on duty: " + NumberText::Default(hire->GetValue()));
+  ASSERT_EQ(w->viewList.size(), 3u);
+  const struct {
+    int row;  // Hire, Speed, Capacity in table order
+    int level;
+    const char* lv;
+    const char* desc;
+  } cases[] = {
+      {0, 0, "Lv 0/5", "Reapers on duty: 0\nNext: 1"},
+      {0, 2, "Lv 2/5", "Reapers on duty: 2\nNext: 3"},
+      {0, 5, "Lv 5/5", "Reapers on duty: 5"},
+      {1, 0, "Lv 0/20", "Reaper and ghost speed x1.00\nNext: x1.05"},
+      {1, 5, "Lv 5/20", "Reaper and ghost speed x1.25\nNext: x1.30"},
+      {1, 19, "Lv 19/20", "Reaper and ghost speed x1.95\nNext: x2.00"},
+      {1, 20, "Lv 20/20", "Reaper and ghost speed x2.00"},
+      {2, 0, "Lv 0/9", "Ghosts per reaper: 1\nNext: 2"},
+      {2, 9, "Lv 9/9", "Ghosts per reaper: 10"},
+  };
+  for (const auto& c : cases) {
+    UpgradeInfo* info = w->viewList[static_cast<std::size_t>(c.row)]->info;
+    SCOPED_TRACE(RowText(c.row, "Title") + " at level " + std::to_string(c.level));
+    info->SetLevel(c.level);
+    w->RefreshAll();
+    EXPECT_EQ(RowText(c.row, "Lv"), c.lv);
+    EXPECT_EQ(RowText(c.row, "txtRefer"), c.desc);
+  }
 }
 
 }  // namespace

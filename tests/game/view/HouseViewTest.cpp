@@ -78,7 +78,7 @@ TEST(HouseViewTest, AHouseBoughtBuiltAndCompletedReleasesPeopleThroughItsDoors) 
   EXPECT_TRUE(Active(Panel().btnAD));
   EXPECT_FALSE(Active(Panel().btnBuild));
   EXPECT_NEAR(house->GetUnlockLeft(), 30.0f, 0.1f) << "house 1 builds for half a minute";
-  EXPECT_EQ(Panel().txtTime->GetText(), "00:29") << "two frames after the tap";
+  EXPECT_EQ(Panel().txtTime->GetText(), "00:30") << "two frames after the tap, counted up to the whole second";
   // A tap on the plot while the house is building changes nothing.
   TapAddBuild(game);
   EXPECT_FALSE(Active(Panel().lockGO));
@@ -123,6 +123,67 @@ TEST(HouseViewTest, AHouseBoughtBuiltAndCompletedReleasesPeopleThroughItsDoors) 
   EXPECT_GE(PeopleMgr::Instance().PeopleList().size(), 2u) << "the releases reached the people";
   game.RunSeconds(4.0);
   EXPECT_NE(pair->doorAnimL->CurrentStateName(), "Open") << "the left door shut again once the doorway was empty";
+}
+
+// What the plot shows through a build: the sale sign with its price, then
+// the building site with no price while the timer runs ("Building..."), a
+// "Ready" title once it has run out, and after completion the house itself
+// while the panel, sign and price move on to the next plot.
+TEST(HouseViewTest, ABoughtPlotShowsTheBuildingSiteUntilTheHouseStands) {
+  test::TempDir dir;
+  test::GameHarness game(dir.Path());
+  ASSERT_NE(Panel().siteGO, nullptr);
+  ASSERT_NE(Panel().signGO, nullptr);
+  ASSERT_NE(Panel().txtWaitTitle, nullptr);
+  HouseItemInfo* house = Panel().info;
+  ASSERT_EQ(house->curIndex, 0);
+  EXPECT_FALSE(Active(Panel().siteGO));
+  EXPECT_TRUE(Active(Panel().signGO));
+  EXPECT_TRUE(Active(Panel().txtFloorCost));
+
+  TapAddBuild(game);
+  TapButton(game, Panel().btnUnlock);
+  ASSERT_EQ(house->GetState(), UnlockState::WaitLock);
+  EXPECT_TRUE(Active(Panel().siteGO));
+  EXPECT_FALSE(Active(Panel().signGO));
+  EXPECT_FALSE(Active(Panel().txtFloorCost)) << "no \"Free\" over a house already bought";
+  EXPECT_EQ(Panel().txtWaitTitle->GetText(), "Building...");
+  EXPECT_TRUE(Active(Panel().txtTime));
+
+  game.RunSeconds(29.5);  // under a second to go: still building, and the count says so
+  ASSERT_FALSE(house->ReadyToUnlock());
+  EXPECT_EQ(Panel().txtTime->GetText(), "00:01");
+  EXPECT_EQ(Panel().txtWaitTitle->GetText(), "Building...");
+  game.RunSeconds(1.0);
+  ASSERT_TRUE(house->ReadyToUnlock());
+  EXPECT_EQ(Panel().txtWaitTitle->GetText(), "Ready");
+  EXPECT_FALSE(Active(Panel().txtTime)) << "the title says it; no 00:00 beside the complete button";
+  EXPECT_TRUE(Active(Panel().siteGO));
+
+  TapButton(game, Panel().btnBuild);
+  ASSERT_EQ(house->GetState(), UnlockState::Unlock);
+  ASSERT_NE(Houses().GetHouse(0), nullptr);
+  EXPECT_EQ(Panel().info->curIndex, 1);
+  EXPECT_FALSE(Active(Panel().siteGO));
+  EXPECT_TRUE(Active(Panel().signGO));
+  EXPECT_TRUE(Active(Panel().txtFloorCost));
+  EXPECT_EQ(Panel().txtFloorCost->GetText(), "140K");
+}
+
+// A store closed while the house was building, reopened after the timer ran
+// out: the site is still up and the panel reads "Ready" at once.
+TEST(HouseViewTest, AReopenedGameShowsTheSiteOfAHouseThatFinishedWhileAway) {
+  test::TempDir dir;
+  test::GameHarness game(dir.Path());
+  TapAddBuild(game);
+  TapButton(game, Panel().btnUnlock);
+  ASSERT_EQ(Panel().info->GetState(), UnlockState::WaitLock);
+  game.Restart(120.0);
+  ASSERT_EQ(Panel().info->curIndex, 0);
+  EXPECT_TRUE(Panel().info->ReadyToUnlock());
+  EXPECT_TRUE(Active(Panel().siteGO));
+  EXPECT_FALSE(Active(Panel().txtFloorCost));
+  EXPECT_EQ(Panel().txtWaitTitle->GetText(), "Ready");
 }
 
 // Past the tutorial the plot's second tap closes the page; the skip button
