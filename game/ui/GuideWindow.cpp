@@ -34,7 +34,14 @@ void GuideWindow::OnPreOpen() { Hide(); }
 
 void GuideWindow::InitMsg() { Send::RegisterMsg(SendType::SetGuide, this, &GuideWindow::SetGuide); }
 
-void GuideWindow::ClearMsg() { Send::UnregisterMsg(SendType::SetGuide, this, &GuideWindow::SetGuide); }
+void GuideWindow::ClearMsg() {
+  Send::UnregisterMsg(SendType::SetGuide, this, &GuideWindow::SetGuide);
+  HoldPeople(nullptr);
+}
+
+void GuideWindow::HoldPeople(Transform* people) {
+  if (UiHooks::holdPeople) UiHooks::holdPeople(people);
+}
 
 void GuideWindow::SetGuide(MsgArgs) { Place(); }
 
@@ -48,9 +55,11 @@ void GuideWindow::Place() {
   if (!guide) return;
   const GuideMgr& mgr = GuideMgr::Instance();
   if (!mgr.IsGuide()) {
+    HoldPeople(nullptr);
     Hide();
     return;
   }
+  if (mgr.CurGuideType() != GuideType::ClickPeople) HoldPeople(nullptr);
   switch (mgr.CurGuideType()) {
     case GuideType::StartGuide:
     case GuideType::ClickHouseUnlock:
@@ -79,10 +88,18 @@ void GuideWindow::Place() {
       }
       return;
     }
-    case GuideType::ClickPeople:
+    case GuideType::ClickPeople: {
       // Nobody to tap (none out yet, or all dying, leaving or claimed): no pointer.
-      ShowAtTarget(UiHooks::getFirstPeople ? UiHooks::getFirstPeople() : nullptr);
+      // The fingertip goes on the body, where the tap must land, and the
+      // person stands still under it until the tap.
+      Transform* people = UiHooks::getFirstPeople ? UiHooks::getFirstPeople() : nullptr;
+      HoldPeople(people);
+      if (people)
+        ShowAtTarget(people, UiHooks::tapPointOf ? UiHooks::tapPointOf(*people) : people->Position());
+      else
+        Hide();
       return;
+    }
     case GuideType::LookAtGrave:
     case GuideType::LookAtDeath:
     case GuideType::LookAtGhost:
@@ -103,6 +120,13 @@ std::optional<Vec2> GuideWindow::Project(Vec3 world, Vec2 screenPixels) {
 }
 
 void GuideWindow::ShowAtTarget(const Transform* target) {
+  if (target)
+    ShowAtTarget(target, target->Position());
+  else
+    Hide();
+}
+
+void GuideWindow::ShowAtTarget(const Transform* target, Vec3 tapPoint) {
   // A target switched off (the build's complete button while the house is
   // still building) cannot take the tap: pointing at where it will appear
   // would point at whatever stands there now (the skip button's ad).
@@ -111,7 +135,7 @@ void GuideWindow::ShowAtTarget(const Transform* target) {
     return;
   }
   const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-  if (std::optional<Vec2> p = Project(target->Position(), screen))
+  if (std::optional<Vec2> p = Project(tapPoint, screen))
     ShowAtCanvas(*p);
   else
     Hide();

@@ -32,7 +32,8 @@ class GuideWindow final : public BaseWindowWrapper<GuideWindow> {
   static std::optional<Vec2> Project(Vec3 world, Vec2 screenPixels);
 
   bool PointerShown() const;
-  // The pointer's point on the canvas (from the bottom left).
+  // The pointer's point on the canvas (from the bottom left): the fingertip,
+  // which is the pointer's pivot.
   Vec2 PointerCanvasPos() const;
 
   // Sets the hook by which the tutorial closes this window, and opens it (start of play).
@@ -47,6 +48,8 @@ class GuideWindow final : public BaseWindowWrapper<GuideWindow> {
   void ShowAtCanvas(Vec2 canvasPoint);
   void ShowAtWorld(Vec3 hudWorld);
   void ShowAtTarget(const Transform* target);
+  void ShowAtTarget(const Transform* target, Vec3 tapPoint);
+  static void HoldPeople(Transform* people);
 };
 
 }  // namespace reaper
