@@ -17,6 +17,7 @@
 #include "game/Launch.h"
 #include "game/StartFailure.h"
 #include "game/actors/ActorComponents.h"
+#include "game/actors/PeopleMgr.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/LangProxy.h"
 #include "game/ui/WindowComponents.h"
@@ -50,6 +51,8 @@ GameObject* BootGame(Engine& engine) {
   // Only tap targets take taps: trigger volumes, bodies and door sensors on
   // other layers never swallow a tap meant for what stands behind them.
   physics->Taps().SetLayerMask(Layers::Mask(Layers::NameToLayer("ClickTrigger")));
+  // A small walking person is hard to hit: a tap just beside one still takes it.
+  physics->Taps().SetUnclaimedTapHandler([](Vec2 screen) { PeopleMgr::Instance().OnUnclaimedTap(screen); });
   engine.Own(std::move(physics));
   Scene& scene = engine.GetScene();
   // The scene the game starts in: its camera, then the UI root. Without it

@@ -175,7 +175,8 @@ def main_window():
     # The left column spans from 180 below the top to 280 above the bottom.
     left["components"][0]["anchoredPosition"] = [24, 50]
     fly = node("FlyReward", [rect((0, 0), (120, 120))], [
-        node("Button", [rect((0, 0), (120, 120)), image("#FFFFFF00"), {"type": "Button"}], [
+        # The tap area reaches well past the 112-unit picture: the icon is a moving target.
+        node("Button", [rect((0, 0), (176, 176)), image("#FFFFFF00"), {"type": "Button"}], [
             node("fly", [stretch()], [
                 node("Bonus_1", [rect((0, 0), (112, 112)), image(sprite="flyBoost", raycast=False)]),
                 node("Bonus_2", [rect((0, 0), (112, 112)), image(sprite="flySpeed", raycast=False)]),
@@ -256,8 +257,9 @@ def guide_window():
                              image("#10121AD9", "panel", "Common", sliced=True, raycast=False)], [
                 node("txtCaption", [rect((0, 0), (650, 100))] + text("", 34, fit=28, lang=False)),
             ], active=False),
-            # The fingertip (near the top left of the hand) is the pivot: it sits on the target.
-            node("Guide", [rect((375, 667), (110, 110), (0, 0), pivot=(0.36, 0.92)),
+            # The fingertip is the pivot, so it sits on the target: the hand sprite's
+            # finger is 12 of its 96 pixels wide, centred at x 36, its top at y 10.
+            node("Guide", [rect((375, 667), (110, 110), (0, 0), pivot=(0.375, 0.896)),
                            image(sprite="guideHand", raycast=False)], active=False),
         ])],
     }

@@ -229,7 +229,8 @@ def grave_panel():
     ])
     return node("uiUpgradeGrave", [0, 3.6, -0.2], comps=[{"type": "LookAtCamera"}], children=[
         node("Canvas", scale=[0.01, 0.01, 0.01], layer="UI", comps=[
-            rt((0, 0), (440, 320)), {"type": "Canvas", "renderMode": "WorldSpace", "sortOrder": 10}],
+            rt((0, 0), (440, 320)), {"type": "Canvas", "renderMode": "WorldSpace", "sortOrder": 10,
+                                    "overWorld": True}],
             children=[ui("Root", [stretch()], [unlock_page, upgrade_page])]),
     ])
 
@@ -343,7 +344,8 @@ def build_ui():
         site,
         node("uiUnlockBuild", [0, 4.4, 0], comps=[{"type": "LookAtCamera"}], children=[
             node("Canvas", scale=[0.01, 0.01, 0.01], layer="UI", comps=[
-                rt((0, 0), (440, 280)), {"type": "Canvas", "renderMode": "WorldSpace", "sortOrder": 10}],
+                rt((0, 0), (440, 280)), {"type": "Canvas", "renderMode": "WorldSpace", "sortOrder": 10,
+                                    "overWorld": True}],
                 children=[ui("Root", [stretch()], [unlock_page, wait_page])]),
         ]),
     ])
@@ -452,12 +454,17 @@ def world(index):
 
 
 def fx_earn():
-    return node("FxEarn", comps=[{"type": "GainProxy", "rise": 1.6, "seconds": 1.0}], children=[
+    # Rising 2.4 in its second, a pop-up has cleared the line of the one after
+    # it within about half a second under the camera's 50-degree look down.
+    return node("FxEarn", comps=[{"type": "GainProxy", "rise": 2.4, "seconds": 1.0}], children=[
         node("Rise", comps=[{"type": "Animator", "controller": "FxEarn"}, {"type": "AnimEventMgr"}], children=[
             node("Canvas", scale=[0.012, 0.012, 0.012], layer="UI", comps=[
-                rt((0, 0), (360, 90)), {"type": "Canvas", "renderMode": "WorldSpace", "sortOrder": 20},
+                # Well narrower than the 2.5 between two graves (160 x 0.012 = 1.92
+                # world units), the amount shrinking to fit: neighbours' pop-ups
+                # stay apart. 70 high: the line GainProxy stacks pop-ups by.
+                rt((0, 0), (160, 70)), {"type": "Canvas", "renderMode": "WorldSpace", "sortOrder": 20},
                 {"type": "LookAtCamera"}], children=[
-                ui("txtGain", [stretch(), text("+0", 64, "#FFE27AFF")]),
+                ui("txtGain", [stretch(), dict(text("+0", 64, "#FFE27AFF"), bestFit=True, minSize=24, maxSize=64)]),
             ]),
         ]),
     ])

@@ -30,6 +30,7 @@ void TapSystem::Tick(FrameStage stage) {
   if (Input::PointerCanceled()) {
     pressing_ = false;
     pressed_ = 0;
+    pressedNothing_ = false;
     return;
   }
   if ((Input::PointerPosition() - pressPosition_).Magnitude() > dragThreshold_) dragged_ = true;
@@ -42,15 +43,27 @@ void TapSystem::BeginPress() {
   dragged_ = false;
   pressPosition_ = Input::PointerPosition();
   pressed_ = 0;
+  pressedNothing_ = false;
   if (Input::IsPointerOverUi()) return;
-  if (Collider* c = Pick(pressPosition_)) pressed_ = c->Serial();
+  if (Collider* c = Pick(pressPosition_))
+    pressed_ = c->Serial();
+  else
+    pressedNothing_ = true;
 }
 
 void TapSystem::EndPress() {
   pressing_ = false;
   const std::uint64_t serial = pressed_;
   pressed_ = 0;
-  if (dragged_ || serial == 0 || Input::IsPointerOverUi()) return;
+  const bool pressedNothing = pressedNothing_;
+  pressedNothing_ = false;
+  if (dragged_ || Input::IsPointerOverUi()) return;
+  if (serial == 0) {
+    // A collider that went away under the press leaves serial 0 too: only a
+    // press that hit nothing, released over nothing, is an unclaimed tap.
+    if (pressedNothing && unclaimed_ && !Pick(Input::PointerPosition())) unclaimed_(Input::PointerPosition());
+    return;
+  }
   Collider* c = Pick(Input::PointerPosition());
   if (!c || c->Serial() != serial) return;
   std::vector<Component*> targets;

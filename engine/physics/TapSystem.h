@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/base/Vec2.h"
 #include "engine/physics/Physics.h"
@@ -18,6 +19,10 @@ namespace reaper {
 // (that is a pinch), the press was not canceled, the pointer is still not
 // over the UI, and a ray through the release point hits the same collider.
 // Then OnTap() runs on every enabled component of the collider's object.
+//
+// A tap that no collider took (nothing on the layers under the press, not
+// over the UI, no drag) goes to the unclaimed-tap handler with the release
+// point, so the game can give it to something near (a small walking person).
 //
 // The UI event system sets Input::SetPointerOverUi during the same stage,
 // before or after this system. The flag is kept from the press until the
@@ -39,6 +44,9 @@ class TapSystem final : public FrameSystem, public Physics::ColliderListener {
   void SetDragThreshold(float pixels) { dragThreshold_ = pixels >= 0.0f ? pixels : 0.0f; }
   unsigned LayerMask() const { return layerMask_; }
   void SetLayerMask(unsigned mask) { layerMask_ = mask; }
+  // Called with the release point (pixels) of each tap that hit no collider;
+  // nullptr removes it. Set once: calling it allocates nothing.
+  void SetUnclaimedTapHandler(std::function<void(Vec2)> handler) { unclaimed_ = std::move(handler); }
   // The collider under the current press, or nullptr.
   Collider* Pressed() const;
 
@@ -54,7 +62,9 @@ class TapSystem final : public FrameSystem, public Physics::ColliderListener {
   bool pressing_ = false;
   bool dragged_ = false;
   Vec2 pressPosition_;
-  std::uint64_t pressed_ = 0;  // serial of the collider under the press, 0: none
+  std::uint64_t pressed_ = 0;    // serial of the collider under the press, 0: none
+  bool pressedNothing_ = false;  // the press was in the scene and hit no collider
+  std::function<void(Vec2)> unclaimed_;
 };
 
 }  // namespace reaper

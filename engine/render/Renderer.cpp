@@ -346,7 +346,7 @@ void Renderer::Gather(Scene& scene, const Camera* camera) {
   });
   if (camera) {
     for (const CanvasItem& c : canvases_) {
-      if (c.canvas->GetRenderMode() != RenderMode::WorldSpace) continue;
+      if (c.canvas->GetRenderMode() != RenderMode::WorldSpace || c.canvas->OverWorld()) continue;
       const float depth = ViewDepth(view, c.canvas->GetTransform().Position());
       transparent_.push_back({depth, c.order, c.sequence, ItemKind::WorldCanvas, c.canvas});
     }
@@ -599,6 +599,10 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
           break;
       }
     }
+    // World panels over the rest of the see-through world, in sort order.
+    for (const CanvasItem& c : canvases_)
+      if (c.canvas->GetRenderMode() == RenderMode::WorldSpace && c.canvas->OverWorld())
+        stats_.uiGraphics += canvasRenderer_.Draw(*c.canvas, batch_, textures);
     batch_.Flush();
   }
 

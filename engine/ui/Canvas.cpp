@@ -126,6 +126,7 @@ void Canvas::Read(const nlohmann::json& p) {
       Log::Error("Canvas on " + GetGameObject().Name() + ": unknown renderMode \"" + mode + "\"; ScreenSpace used");
   }
   UiJson::ReadInt(p, "sortOrder", sortOrder_);
+  UiJson::ReadBool(p, "overWorld", overWorld_);
 }
 
 void Canvas::Awake() { GetRectTransform(); }

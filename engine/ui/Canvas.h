@@ -36,7 +36,12 @@ struct UiDrawItem {
 // each kind by sortOrder (higher over lower), equal orders in hierarchy order. Inside a canvas later siblings draw over
 // earlier ones and children over their parents.
 //
-// Template keys: "renderMode" ("ScreenSpace" | "WorldSpace"), "sortOrder" (int).
+// A world-space canvas marked overWorld (a panel to read and tap) draws after
+// every other see-through thing of the world, in sort order, so texts and
+// effects in front of it never cover it; solid things in front still do.
+//
+// Template keys: "renderMode" ("ScreenSpace" | "WorldSpace"), "sortOrder" (int),
+// "overWorld" (bool, world space only).
 class Canvas final : public Component {
   REAPER_COMPONENT(Canvas)
 
@@ -46,6 +51,8 @@ class Canvas final : public Component {
   void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
   int SortOrder() const { return sortOrder_; }
   void SetSortOrder(int order) { sortOrder_ = order; }
+  bool OverWorld() const { return overWorld_; }
+  void SetOverWorld(bool over) { overWorld_ = over; }
   bool IsRoot() const;
 
   // Size in canvas units (see above).
@@ -76,6 +83,7 @@ class Canvas final : public Component {
  private:
   RenderMode renderMode_ = RenderMode::ScreenSpace;
   int sortOrder_ = 0;
+  bool overWorld_ = false;
   mutable RectTransform* rect_ = nullptr;
 };
 

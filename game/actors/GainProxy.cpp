@@ -1,12 +1,17 @@
 #include "game/actors/GainProxy.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/run/Time.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiJson.h"
+#include "game/actors/GainPopupStack.h"
+#include "game/core/ObjectPool.h"
 #include "game/core/ToolMgr.h"
 #include "game/model/ADMgr.h"
 
@@ -37,7 +42,8 @@ void GainProxy::OnEnable() {
   if (!riser_ || riser_ == &GetTransform()) return;
   Tweens::Kill(riser_);
   riser_->SetLocalPosition(Vec3::Zero());
-  Tweens::LocalMove(*riser_, {0.0f, rise_, 0.0f}, seconds_).SetEase(Ease::OutQuad);
+  // A steady rise: pop-ups placed clear of each other stay clear (GainPopupStack).
+  Tweens::LocalMove(*riser_, {0.0f, rise_, 0.0f}, seconds_).SetEase(Ease::Linear);
   if (txtGain) {
     Tweens::Kill(static_cast<const Graphic*>(txtGain));
     txtGain->SetAlpha(1.0f);
@@ -54,6 +60,23 @@ std::string GainProxy::GainText(double money, bool doubled) {
   std::string s = "+" + ToolMgr::ACNum(money, false, 3);
   if (doubled) s += "X2";
   return s;
+}
+
+GainProxy* GainProxy::Spawn(const void* source, Vec3 at, double money) {
+  GameObject* pop = ObjectPool::Instance().Get("Particle", "FxEarn", false);
+  if (!pop) return nullptr;
+  auto* gain = pop->GetComponent<GainProxy>();
+  const float rise = gain ? gain->rise_ : 1.5f;
+  const float seconds = gain ? gain->seconds_ : 1.0f;
+  // The text faces the camera, which looks down on it: a step up the world
+  // shows shorter than the step, so stacked lines stand that much further apart.
+  const Camera* camera = Camera::Main();
+  const float upright = camera ? Vec3::Dot(camera->GetTransform().Up(), Vec3::Up()) : 1.0f;
+  const float line = kLine / std::max(upright, 0.3f);
+  const float lift = GainPopupStack::Instance().Lift(source, Time::Now(), line, rise / seconds, seconds);
+  pop->GetTransform().SetPosition(at + Vec3{0.0f, lift, 0.0f});
+  if (gain) gain->SetText(money);
+  return gain;
 }
 
 void GainProxy::SetText(double money) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Vec3.h"
 #include "engine/scene/Component.h"
 
 namespace reaper {
@@ -26,6 +27,13 @@ class GainProxy : public Component {
   // ghost passes the undoubled gain; the payment itself is doubled elsewhere).
   void SetText(double money);
   static std::string GainText(double money, bool doubled);
+  // Takes a pop-up from the pool at `at` showing `money`; pop-ups of the same
+  // `source` (a grave) that come close together stack upward
+  // (GainPopupStack). nullptr when the template is missing.
+  static GainProxy* Spawn(const void* source, Vec3 at, double money);
+  // World units between two stacked pop-ups: the text's box, 70 canvas units
+  // at the template's 0.012 scale.
+  static constexpr float kLine = 0.85f;
 
   Text* txtGain = nullptr;
 

@@ -213,10 +213,7 @@ void GhostProxy::Pay() {
   CurrencyMgr& currency = CurrencyMgr::Instance();
   currency.SetGold(currency.Gold() + gain * (doubled ? 2.0 : 1.0));
   Transform& t = GetTransform();
-  if (GameObject* pop = ObjectPool::Instance().Get("Particle", "FxEarn", false)) {
-    pop->GetTransform().SetPosition(t.Position() + Vec3{0.0f, 3.0f, 0.0f});
-    if (auto* text = pop->GetComponent<GainProxy>()) text->SetText(gain);
-  }
+  GainProxy::Spawn(targetGrave, t.Position() + Vec3{0.0f, 3.0f, 0.0f}, gain);
   if (nav) nav->SetEnabled(false);
   if (Transform* fx = targetGrave ? targetGrave->GetFXPoint() : nullptr)
     if (GameObject* soul = ObjectPool::Instance().Get("Particle", "fx_soulTomb", false))

@@ -5,13 +5,18 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/run/Screen.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "game/actors/ClickTriggerProxy.h"
 #include "game/actors/DeathProxy.h"
 #include "game/actors/GhostProxy.h"
 #include "game/actors/PeopleProxy.h"
 #include "game/core/ObjectPool.h"
 #include "game/core/Send.h"
 #include "game/model/ADType.h"
+#include "game/model/GuideMgr.h"
 #include "game/model/ModelHooks.h"
 #include "game/model/UpgradeType.h"
 #include "game/model/WorldMgr.h"
@@ -28,6 +33,11 @@ void PeopleMgr::Init() {
   InitMsg();
   ModelHooks::isPeopleFull = [] { return PeopleMgr::Instance().CheckMax(); };
   UiHooks::getFirstPeople = [] { return PeopleMgr::Instance().GetFirstPeople(); };
+  UiHooks::holdPeople = [](Transform* people) { PeopleMgr::Instance().HoldPeople(people); };
+  UiHooks::tapPointOf = [](const Transform& people) {
+    const auto* p = people.GetGameObject().GetComponent<PeopleProxy>();
+    return p ? p->BodyCenter() : people.Position();
+  };
 }
 
 void PeopleMgr::InitMsg() {
@@ -85,6 +95,8 @@ Vec3 PeopleMgr::GetGhostAroundPos() const {
 Transform* PeopleMgr::GetFirstPeople() const {
   // Only someone a tap can kill: walking out, pausing, claimed or dying people
   // have their tap target off, and a pointer at them would point at nothing.
+  // The one already pointed at stays the target, so the pointer never jumps.
+  if (held && held->Held() && held->State() == PeopleState::MoveAround && !held->isTarget) return &held->GetTransform();
   PeopleProxy* right = nullptr;
   for (PeopleProxy* p : peopleList) {
     if (p->State() != PeopleState::MoveAround || p->isTarget) continue;
@@ -92,6 +104,46 @@ Transform* PeopleMgr::GetFirstPeople() const {
     if (!right) right = p;
   }
   return right ? &right->GetTransform() : nullptr;
+}
+
+void PeopleMgr::HoldPeople(Transform* people) {
+  PeopleProxy* next = people ? people->GetGameObject().GetComponent<PeopleProxy>() : nullptr;
+  if (next == held && (!held || held->Held())) return;
+  if (held) held->SetHeld(false);
+  held = next;
+  if (held) held->SetHeld(true);
+}
+
+PeopleProxy* PeopleMgr::PickNear(Vec2 screen) const {
+  const Camera* camera = Camera::Main();
+  if (!camera || Screen::Width() <= 0) return nullptr;
+  const float slack = kTapSlackUnits * static_cast<float>(Screen::Width()) / Canvas::kReferenceWidth;
+  const Vec3 right = camera->GetTransform().Right();
+  PeopleProxy* best = nullptr;
+  float bestGap = slack;
+  for (PeopleProxy* p : peopleList) {
+    if (!p->Tappable()) continue;
+    const Vec3 centre = p->BodyCenter();
+    const Vec3 c = camera->WorldToScreenPoint(centre);
+    if (!(c.z > 0.0f)) continue;
+    // The body's outline on screen: its radius seen across the view.
+    const Vec3 edge = camera->WorldToScreenPoint(centre + right * p->BodyRadius());
+    const float radius = (Vec2(edge.x, edge.y) - Vec2(c.x, c.y)).Magnitude();
+    const float gap = (screen - Vec2(c.x, c.y)).Magnitude() - radius;
+    if (gap <= bestGap) {
+      bestGap = gap;
+      best = p;
+    }
+  }
+  return best;
+}
+
+void PeopleMgr::OnUnclaimedTap(Vec2 screen) {
+  // People are tap targets outside the tutorial and at its ClickPeople step only.
+  const GuideMgr& guide = GuideMgr::Instance();
+  if (guide.IsGuide() && guide.CurGuideType() != GuideType::ClickPeople) return;
+  if (PeopleProxy* p = PickNear(screen))
+    if (auto* trigger = p->GetGameObject().GetComponent<ClickTriggerProxy>()) trigger->OnTap();
 }
 
 void PeopleMgr::CreatePeople(MsgArgs args) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/Vec2.h"
 #include "engine/base/Vec3.h"
 #include "game/core/MsgValue.h"
 #include "game/core/Singleton.h"
@@ -37,7 +38,20 @@ class PeopleMgr : public Singleton<PeopleMgr> {
   Vec3 GetGhostAroundPos() const;
   // The tutorial's pointer target: a wandering, unclaimed person, left side
   // first; nullptr when nobody can be tapped right now.
+  // The person the tutorial's pointer is on comes first while it can be tapped.
   Transform* GetFirstPeople() const;
+  // The tutorial points at `people` (nullptr: at nobody): it stands until released.
+  void HoldPeople(Transform* people);
+
+  // How far beside a person's body, on screen, a tap still counts as a tap on
+  // it: HUD units on the 750-wide reference canvas.
+  static constexpr float kTapSlackUnits = 40.0f;
+  // The tappable person whose body, as the main camera shows it, lies nearest
+  // to `screen` (pixels) and within kTapSlackUnits of it; nullptr when none.
+  PeopleProxy* PickNear(Vec2 screen) const;
+  // A tap that no tap target took: it goes to the person PickNear finds, as
+  // a tap on that person's own tap target would.
+  void OnUnclaimedTap(Vec2 screen);
 
   int MaxCount() const { return maxCount; }
   float MaxHeight() const { return maxHeight; }
@@ -64,6 +78,7 @@ class PeopleMgr : public Singleton<PeopleMgr> {
   float maxHeight = 14.0f;
   std::vector<PeopleProxy*> peopleList;
   std::vector<GhostProxy*> ghostList;
+  PeopleProxy* held = nullptr;  // pooled, never destroyed in play
 };
 
 }  // namespace reaper

@@ -1,5 +1,6 @@
 #include "game/actors/PeopleProxy.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -93,6 +94,7 @@ void PeopleProxy::SetActiveChild(GameObject* o, bool active) {
 }
 
 void PeopleProxy::SetPoint(Transform* out, bool right) {
+  held = false;
   outPoint = out;
   isRight = right;
   ghostMade = false;
@@ -121,7 +123,7 @@ void PeopleProxy::SwitchState(PeopleState s) {
       break;
     }
     case PeopleState::MoveAround:
-      SetMoveAnim(true);
+      SetMoveAnim(!held);
       navTarget = PeopleMgr::Instance().GetPeopleAroundPos(isRight);
       if (nav) nav->SetEnabled(true);
       WalkTo(navTarget);
@@ -131,6 +133,7 @@ void PeopleProxy::SwitchState(PeopleState s) {
       canCountMoveWait = true;
       break;
     case PeopleState::Dead: {
+      held = false;
       if (nav && nav->IsActiveAndEnabled()) nav->SetStopped(true);
       deadType = Random::Global().Range(1, 5);
       const char* trigger = kDeathTriggers[deadType - 1];
@@ -156,7 +159,34 @@ void PeopleProxy::WalkTo(Vec3 target) {
   watch.Restart();
   if (!nav) return;
   nav->SetDestination(target);
-  nav->SetStopped(false);
+  nav->SetStopped(held);
+}
+
+Vec3 PeopleProxy::BodyCenter() const {
+  return collider ? collider->ComputeWorldShape().center : GetTransform().Position();
+}
+
+float PeopleProxy::BodyRadius() const {
+  if (!collider) return 0.0f;
+  const WorldShape shape = collider->ComputeWorldShape();
+  if (shape.kind == WorldShape::Kind::Sphere) return shape.radius;
+  return std::max(shape.halfExtents.x, std::max(shape.halfExtents.y, shape.halfExtents.z));
+}
+
+bool PeopleProxy::Tappable() const {
+  return (state == PeopleState::MoveAround || state == PeopleState::MoveWait) && !isTarget && collider &&
+         collider->IsActiveAndEnabled();
+}
+
+void PeopleProxy::SetHeld(bool hold) {
+  if (held == hold) return;
+  held = hold;
+  if (state != PeopleState::MoveAround) return;  // pausing stands anyway; others are not walking
+  // A reaper that reached this person stopped it for good (tap target off).
+  if (!held && (isTarget || (collider && !collider->IsActiveAndEnabled()))) return;
+  if (nav && nav->IsActiveAndEnabled()) nav->SetStopped(held);
+  SetMoveAnim(!held);
+  watch.Restart();
 }
 
 void PeopleProxy::Update() {

@@ -48,6 +48,16 @@ class PeopleProxy : public Component {
   // Where the ghost and its effects appear: FXPoint2 for the third death
   // animation, FXPoint1 for the others (this object when the point is missing).
   Transform* GetGhostPoint() const;
+  // The tap target's centre and radius in the world (the person's position
+  // and 0 without one).
+  Vec3 BodyCenter() const;
+  float BodyRadius() const;
+  // A tap on the body would kill: wandering or pausing, tap target on.
+  bool Tappable() const;
+  // The tutorial points at this person: it stands where it is (its walk
+  // resumes when released) so the tap lands where the pointer shows.
+  void SetHeld(bool held);
+  bool Held() const { return held; }
   PeopleState State() const { return state; }
   bool IsRight() const { return isRight; }
   int DeadType() const { return deadType; }
@@ -93,6 +103,7 @@ class PeopleProxy : public Component {
   GameObject* peopleGO = nullptr;
 
   bool ghostMade = false;  // this death has made its ghost
+  bool held = false;       // standing for the tutorial's pointer
   Tween walkTween;
   NavProgressWatch watch;
 };

@@ -4,10 +4,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/run/Input.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/Send.h"
 #include "game/model/ADMgr.h"
@@ -140,7 +142,16 @@ void FlyRewardProxy::StopAnim() {
 }
 
 void FlyRewardProxy::Update() {
-  if (!ItemGO || !ItemGO->ActiveSelf() || isRecycle) return;
+  if (!ItemGO || !ItemGO->ActiveSelf()) return;
+  // Caught on the press: the icon keeps flying while the finger is down, and
+  // waiting for the release over it would lose the taps it flew away from.
+  const UiEventSystem* ui = UiEventSystem::Current();
+  if (Input::PointerDown() && btnReward && ui && ui->PressedButton() == btnReward && btnReward->IsInteractable()) {
+    Button::GiveClickFeedback();
+    OnRewardClick();
+    return;
+  }
+  if (isRecycle) return;
   if (static_cast<float>(Time::Now()) - startTime < REWARD_DISAPPEAR_TIME) return;
   isRecycle = true;
   FlyOut();

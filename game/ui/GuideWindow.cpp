@@ -141,7 +141,14 @@ void GuideWindow::OnPreOpen() {
 
 void GuideWindow::InitMsg() { Send::RegisterMsg(SendType::SetGuide, this, &GuideWindow::SetGuide); }
 
-void GuideWindow::ClearMsg() { Send::UnregisterMsg(SendType::SetGuide, this, &GuideWindow::SetGuide); }
+void GuideWindow::ClearMsg() {
+  Send::UnregisterMsg(SendType::SetGuide, this, &GuideWindow::SetGuide);
+  HoldPeople(nullptr);
+}
+
+void GuideWindow::HoldPeople(Transform* people) {
+  if (UiHooks::holdPeople) UiHooks::holdPeople(people);
+}
 
 void GuideWindow::SetGuide(MsgArgs) {
   // Whether the step can still be done is seen on the next frame, when every
@@ -178,10 +185,13 @@ void GuideWindow::MoveOnFromStrandedStep() {
 void GuideWindow::Place() {
   const GuideMgr& mgr = GuideMgr::Instance();
   if (!mgr.IsGuide()) {
+    HoldPeople(nullptr);
     Hide();
     PlaceCaption({});
     return;
   }
+  // Only the tap-a-person step holds its person still under the fingertip.
+  if (mgr.CurGuideType() != GuideType::ClickPeople) HoldPeople(nullptr);
   const StepView& view = ViewOf(mgr.CurGuideType());
   if (guide && view.point)
     (this->*view.point)();
@@ -220,7 +230,14 @@ void GuideWindow::PointAtUpgradeList() {
 
 void GuideWindow::PointAtPerson() {
   // Nobody to tap (none out yet, or all dying, leaving or claimed): no pointer.
-  ShowAtTarget(UiHooks::getFirstPeople ? UiHooks::getFirstPeople() : nullptr);
+  // The fingertip goes on the body, where the tap must land, and the
+  // person stands still under it until the tap.
+  Transform* people = UiHooks::getFirstPeople ? UiHooks::getFirstPeople() : nullptr;
+  HoldPeople(people);
+  if (people)
+    ShowAtTarget(people, UiHooks::tapPointOf ? UiHooks::tapPointOf(*people) : people->Position());
+  else
+    Hide();
 }
 
 void GuideWindow::PlaceCaption(std::string_view key) {
@@ -254,6 +271,13 @@ std::optional<Vec2> GuideWindow::Project(Vec3 world, Vec2 screenPixels) {
 }
 
 void GuideWindow::ShowAtTarget(const Transform* target, bool fromAbove) {
+  if (target)
+    ShowAtTarget(target, target->Position(), fromAbove);
+  else
+    Hide();
+}
+
+void GuideWindow::ShowAtTarget(const Transform* target, Vec3 tapPoint, bool fromAbove) {
   // A target switched off (the build's complete button while the house is
   // still building) cannot take the tap: pointing at where it will appear
   // would point at whatever stands there now (the skip button's ad).
@@ -262,7 +286,7 @@ void GuideWindow::ShowAtTarget(const Transform* target, bool fromAbove) {
     return;
   }
   const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-  if (std::optional<Vec2> p = Project(target->Position(), screen))
+  if (std::optional<Vec2> p = Project(tapPoint, screen))
     ShowAtCanvas(*p, fromAbove);
   else
     Hide();

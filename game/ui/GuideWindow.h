@@ -50,7 +50,8 @@ class GuideWindow final : public BaseWindowWrapper<GuideWindow> {
   static std::optional<Vec2> Project(Vec3 world, Vec2 screenPixels);
 
   bool PointerShown() const;
-  // The pointer's point on the canvas (from the bottom left).
+  // The pointer's point on the canvas (from the bottom left): the fingertip,
+  // which is the pointer's pivot.
   Vec2 PointerCanvasPos() const;
   bool CaptionShown() const;
   // The caption's text as shown (the language text of its key).
@@ -81,6 +82,8 @@ class GuideWindow final : public BaseWindowWrapper<GuideWindow> {
   void ShowAtCanvas(Vec2 canvasPoint, bool fromAbove = false);
   void ShowAtWorld(Vec3 hudWorld);
   void ShowAtTarget(const Transform* target, bool fromAbove = false);
+  void ShowAtTarget(const Transform* target, Vec3 tapPoint, bool fromAbove = false);
+  static void HoldPeople(Transform* people);
 
   std::string_view shownCaption_;  // the key on show, so the text is set once per step
   bool checkStep_ = false;         // a new step came: see next frame whether it can be done

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/base/Vec3.h"
+
 namespace reaper {
 
 class Transform;
@@ -14,11 +16,17 @@ struct UiHooks {
   // unclaimed person to tap (left side first), or nullptr when nobody can be
   // tapped right now (none yet, or all dying, walking out or claimed).
   static inline std::function<Transform*()> getFirstPeople;
+  // Where a tap on that person lands (its body, not its feet); unset: its position.
+  static inline std::function<Vec3(const Transform&)> tapPointOf;
+  // The pointer is on that person (nullptr: on nobody): it stands until released.
+  static inline std::function<void(Transform*)> holdPeople;
   // WorldViewMgr.GetGuidePoint: the world object of the current tutorial step.
   static inline std::function<Transform*()> getGuidePoint;
 
   static void Reset() {
     getFirstPeople = nullptr;
+    tapPointOf = nullptr;
+    holdPeople = nullptr;
     getGuidePoint = nullptr;
   }
 };

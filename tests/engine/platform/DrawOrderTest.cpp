@@ -133,6 +133,55 @@ TEST_F(DrawOrder, TransparentThingsDrawFarthestFirstAndSolidsHideThem) {
   EXPECT_COLOR(at({-3, 0, 6}), 255, 255, 255, 1);
 }
 
+TEST_F(DrawOrder, WorldPanelsDrawOverNearerSeeThroughThingsButNotOverSolids) {
+  // A blue panel behind a nearer red label and a nearer green sprite: marked
+  // overWorld it shows over both; unmarked, the nearer ones cover it. A solid
+  // box in front hides it either way.
+  GameObject* world = Make(R"({ "name": "World", "children": [
+    { "name": "Cam", "position": [0, 0, -10],
+      "components": [ { "type": "Camera", "clearColor": [0, 0, 0] } ] },
+    { "name": "Panel", "position": [0, 0, 4], "scale": [0.01, 0.01, 0.01],
+      "components": [ { "type": "Canvas", "renderMode": "WorldSpace", "sortOrder": 10, "overWorld": true },
+                      { "type": "RectTransform", "sizeDelta": [600, 600] } ],
+      "children": [ { "name": "Face", "components": [
+        { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+        { "type": "Image", "color": [0, 0, 1] } ] } ] },
+    { "name": "Label", "position": [-1.5, 0, 1], "scale": [0.01, 0.01, 0.01],
+      "components": [ { "type": "Canvas", "renderMode": "WorldSpace", "sortOrder": 20 },
+                      { "type": "RectTransform", "sizeDelta": [100, 100] } ],
+      "children": [ { "name": "Face", "components": [
+        { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+        { "type": "Image", "color": [1, 0, 0] } ] } ] },
+    { "name": "Sprite", "position": [1.5, 0, 1],
+      "components": [ { "type": "SpriteRenderer", "size": [1, 1], "color": [0, 1, 0, 1] } ] },
+    { "name": "Box", "position": [0, 2, 1], "scale": [1, 1, 0.2],
+      "components": [ { "type": "MeshRenderer", "mesh": "Box", "color": [1, 1, 1], "lit": false } ] }
+  ] })");
+  ASSERT_NE(world, nullptr);
+  Transform* panel = world->GetTransform().Find("Panel");
+  ASSERT_NE(panel, nullptr);
+  for (const bool over : {true, false}) {
+    SCOPED_TRACE(over ? "overWorld panel" : "plain panel");
+    panel->GetGameObject().GetComponent<Canvas>()->SetOverWorld(over);
+    Frames(1);
+    const Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    const auto at = [&](Vec3 p) {
+      const Vec3 sp = cam->WorldToScreenPoint(p);
+      return At(sp.x, sp.y);
+    };
+    if (over) {
+      EXPECT_COLOR(at({-1.5f, 0, 1}), 0, 0, 255, 1);
+      EXPECT_COLOR(at({1.5f, 0, 1}), 0, 0, 255, 1);
+    } else {
+      EXPECT_COLOR(at({-1.5f, 0, 1}), 255, 0, 0, 1);
+      EXPECT_COLOR(at({1.5f, 0, 1}), 0, 255, 0, 1);
+    }
+    EXPECT_COLOR(at({0, 2, 1}), 255, 255, 255, 1);
+    EXPECT_COLOR(at({0, -2, 4}), 0, 0, 255, 1);  // the panel where nothing stands before it
+  }
+}
+
 TEST_F(DrawOrder, ThingsPlacedAtNaNLeaveTheDepthOrderOfTheOthersIntact) {
   // A bad tween can put an object at NaN. Its depth must not reach the sort,
   // whose order it would break (and which may then run off the list).

@@ -2,10 +2,12 @@
 
 #include <set>
 
+#include "engine/run/Input.h"
 #include "engine/run/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/actors/CameraMgr.h"
 #include "game/model/ADMgr.h"
 #include "game/model/BoostMgr.h"
 #include "game/model/GuideMgr.h"
@@ -128,6 +130,61 @@ TEST_F(FlyOfferTest, PathStaysOnScreenAtBothSizes) {
     // It does wander across the screen.
     EXPECT_GT(right - left, 350.0f);
     Offer().Hide();
+  }
+}
+
+TEST_F(FlyOfferTest, APressWellOutsideThePictureCatchesTheFlyingIconAndNeverPans) {
+  struct PanWatch {
+    PanWatch() { Send::RegisterMsg(SendType::DisableAllUI, this, &PanWatch::On); }
+    ~PanWatch() { Send::UnregisterMsg(SendType::DisableAllUI, this, &PanWatch::On); }
+    void On(MsgArgs) { ++count; }
+    int count = 0;
+  };
+  // Presses 1.4 half-sizes of the picture from its centre, at points of its
+  // swing across the screen.
+  const struct {
+    Vec2 offset;  // in half-sizes of the picture
+    double after;
+  } cases[] = {{{1.4f, 0.0f}, 2.2}, {{0.0f, -1.4f}, 3.0}, {{-1.4f, 1.4f}, 4.0}, {{1.4f, 1.4f}, 5.0}};
+  const float height =
+      Canvas::kReferenceWidth * static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width());
+  const float px = static_cast<float>(Screen::Width()) / Canvas::kReferenceWidth;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "offset " << c.offset.x << ", " << c.offset.y << " after " << c.after);
+    Offer().isRecycle = false;
+    Offer().Show();
+    ASSERT_TRUE(Out());
+    Run(c.after);
+    ASSERT_TRUE(Out());
+    const Transform* picture = nullptr;
+    for (Transform* icon : Offer().rewardModelList)
+      if (icon->GetGameObject().ActiveSelf()) picture = icon;
+    ASSERT_NE(picture, nullptr);
+    const float half = picture->GetGameObject().GetComponent<RectTransform>()->SizeDelta().x * 0.5f;
+    const Vec3 hud = HudSpace::FromWorld(Offer().Trans->Position(), Offer().Trans);
+    const Vec2 centre(Canvas::kReferenceWidth * 0.5f + HudSpace::ToCanvas(hud.x),
+                      height * 0.5f + HudSpace::kOriginRaise + HudSpace::ToCanvas(hud.y));
+    const Vec2 at = (centre + c.offset * half) * px;
+
+    ASSERT_TRUE(at.x > 0 && at.y > 0 && at.x < static_cast<float>(Screen::Width()) &&
+                at.y < static_cast<float>(Screen::Height()))
+        << at.x << ", " << at.y;
+    PanWatch pans;
+    const Vec3 cameraGoal = CameraMgr::Instance().TargetPos();
+    Input::FeedPointerDown(0, at);
+    game->Step();
+    EXPECT_FALSE(Out());
+    EXPECT_TRUE(IsOpen("FlyRewardWindow"));
+    // The finger moves on as a drag would; the press belongs to the offer.
+    Input::FeedPointerMove(0, at + Vec2(0.0f, 120.0f));
+    game->Step(3);
+    Input::FeedPointerUp(0, at + Vec2(0.0f, 120.0f));
+    game->Step(2);
+    EXPECT_EQ(pans.count, 0) << "the press started a pan";
+    EXPECT_FALSE(CameraMgr::Instance().CanDrag());
+    EXPECT_EQ(CameraMgr::Instance().TargetPos(), cameraGoal);
+    WindowMgr::Instance().CloseWindow("FlyRewardWindow");
+    Run(0.5);
   }
 }
 
