@@ -117,6 +117,10 @@ TEST(PlayToolsTest, BadRecordingsAndPlayOptionsAreRefused) {
       {"--report " + ShellQuote(files.Path()) + save, "--report needs --autoplay"},
       {"--restart-every 0 --autoplay" + save, "shorter than 0.1"},
       {"--clock-start -5" + save, "is not a number"},
+      {"--autoplay=fast" + save, "is not a profile (ads, noads, casual)"},
+      {"--autoplay=" + save, "is not a profile"},
+      {"--autoplay=casual --away 60" + save, "takes no --restart-every or --away"},
+      {"--autoplay=casual --restart-every 5" + save, "takes no --restart-every or --away"},
   };
   for (const Case& c : cases) {
     const auto r = RunReaperRow(c.args);
