@@ -300,10 +300,24 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
     }
   }
   if (!plan_) {
-    // The cheapest affordable purchase.
+    // The cheapest affordable purchase; but a player saves for the next
+    // grave or house (each grave earns ten times the one before), spending
+    // meanwhile only what is small beside its price.
     const double gold = CurrencyMgr::Instance().Gold();
+    double saveFor = std::numeric_limits<double>::infinity();
+    for (const auto& g : world.graveInfo->InfoList())
+      if (g->GetUnlockState() == UnlockState::WaitLock &&
+          !Resting("unlock grave " + std::to_string(g->curIndex + 1), now))
+        saveFor = std::min(saveFor, g->GetUnlockCost());
+    for (const auto& h : world.houseInfo->InfoList())
+      if (h->GetState() == UnlockState::Lock) {
+        if (!Resting("buy house " + std::to_string(h->curIndex + 1), now))
+          saveFor = std::min(saveFor, h->GetUnlockCost());
+        break;
+      }
     double best = std::numeric_limits<double>::infinity();
-    auto consider = [&](double price, bool can, Plan p) {
+    auto consider = [&](double price, bool can, Plan p, bool grows = false) {
+      if (!grows && price > saveFor * kSavingShare) return;
       if (can && price <= gold && price < best && !Resting(p.what, now)) {
         best = price;
         plan_ = std::move(p);
@@ -314,7 +328,7 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
       const std::string n = std::to_string(g->curIndex + 1);
       if (g->GetUnlockState() == UnlockState::WaitLock)
         consider(g->GetUnlockCost(), g->CheckCanUnlock(),
-                 Plan{"unlock grave " + n, {{grave, "Add"}, {grave, "btnUnlock"}}, {}});
+                 Plan{"unlock grave " + n, {{grave, "Add"}, {grave, "btnUnlock"}}, {}}, true);
       else if (g->GetUnlockState() == UnlockState::Unlock && !g->CheckMax())
         consider(g->GetUpgradeCost(), g->CheckCanUpgrade(),
                  Plan{"level up grave " + n + " from " + std::to_string(g->GetLevel()),
@@ -325,7 +339,8 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
       if (h->GetState() == UnlockState::Lock) {
         consider(
             h->GetUnlockCost(), h->CheckCanUnlock(),
-            Plan{"buy house " + std::to_string(h->curIndex + 1), {{"AddBuild"}, {"uiUnlockBuild", "btnUnlock"}}, {}});
+            Plan{"buy house " + std::to_string(h->curIndex + 1), {{"AddBuild"}, {"uiUnlockBuild", "btnUnlock"}}, {}},
+            true);
         break;  // bought in order: only the next one is for sale
       }
     if (UpgradeMgr::HasInstance()) {

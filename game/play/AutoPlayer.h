@@ -40,6 +40,9 @@ class AutoPlayer {
  public:
   // Seconds between two decisions, and between the taps of one plan.
   static constexpr double kThinkSeconds = 0.75;
+  // While saving for the next grave or house, other purchases up to this
+  // share of its price are made.
+  static constexpr double kSavingShare = 0.1;
   // After a gesture: the time the view takes to come to rest.
   static constexpr double kSettleSeconds = 0.6;
   // A plan whose next target does not show up within this time is dropped.

@@ -65,8 +65,8 @@ class ViewWalker {
  private:
   enum class Last { None, Drag, Pinch };
   Last last_ = Last::None;
-  Vec2 lastSeen_;   // the place's screen point before the last gesture
-  Vec2 lastMove_;   // the finger's movement of the last drag
+  Vec2 lastSeen_;  // the place's screen point before the last gesture
+  Vec2 lastMove_;  // the finger's movement of the last drag
   float lastFov_ = 0.0f;
   // Directions in which dragging the view did nothing: -1, 0 or +1 per axis
   // of the finger's movement.
