@@ -20,6 +20,7 @@
 #include "game/core/CurrencyMgr.h"
 #include "game/core/EnumNames.h"
 #include "game/model/ADMgr.h"
+#include "game/model/GraveItemInfo.h"
 #include "game/model/GuideMgr.h"
 #include "game/model/UpgradeMgr.h"
 #include "game/model/WorldMgr.h"
@@ -323,17 +324,34 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
         plan_ = std::move(p);
       }
     };
+    // Of the graves' level-ups only the one that adds most gain per gold:
+    // a level of a later grave adds ten times as much for a few times the price.
+    const GraveItemInfo* bestLevel = nullptr;
+    double bestGainPerGold = 0.0;
     for (const auto& g : world.graveInfo->InfoList()) {
       const std::string grave = GraveObject(g->curIndex);
       const std::string n = std::to_string(g->curIndex + 1);
-      if (g->GetUnlockState() == UnlockState::WaitLock)
+      if (g->GetUnlockState() == UnlockState::WaitLock) {
         consider(g->GetUnlockCost(), g->CheckCanUnlock(),
                  Plan{"unlock grave " + n, {{grave, "Add"}, {grave, "btnUnlock"}}, {}}, true);
-      else if (g->GetUnlockState() == UnlockState::Unlock && !g->CheckMax())
-        consider(g->GetUpgradeCost(), g->CheckCanUpgrade(),
-                 Plan{"level up grave " + n + " from " + std::to_string(g->GetLevel()),
-                      {{grave, "btnGrave"}, {grave, "btnUpgrade"}},
-                      {}});
+      } else if (g->GetUnlockState() == UnlockState::Unlock && !g->CheckMax() && g->CheckCanUpgrade() &&
+                 !Resting("level up grave " + n + " from " + std::to_string(g->GetLevel()), now)) {
+        const double levelGain = g->GetGain() * GraveItemInfo::BASE_LEVEL_GAIN /
+                                 (GraveItemInfo::BASE_GAIN + GraveItemInfo::BASE_LEVEL_GAIN * (g->GetLevel() - 1));
+        const double perGold = levelGain / std::max(1e-9, g->GetUpgradeCost());
+        if (!bestLevel || perGold > bestGainPerGold) {
+          bestLevel = g.get();
+          bestGainPerGold = perGold;
+        }
+      }
+    }
+    if (bestLevel) {
+      const std::string grave = GraveObject(bestLevel->curIndex);
+      consider(bestLevel->GetUpgradeCost(), true,
+               Plan{"level up grave " + std::to_string(bestLevel->curIndex + 1) + " from " +
+                        std::to_string(bestLevel->GetLevel()),
+                    {{grave, "btnGrave"}, {grave, "btnUpgrade"}},
+                    {}});
     }
     for (const auto& h : world.houseInfo->InfoList())
       if (h->GetState() == UnlockState::Lock) {

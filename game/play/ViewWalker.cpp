@@ -24,8 +24,6 @@ constexpr float kAxisPixels = 8.0f;
 // is as central along that axis as a drag needs to bring it.
 constexpr float kNearMiddle = 0.1f;
 
-int Sign(float v) { return v > 0.0f ? 1 : v < 0.0f ? -1 : 0; }
-
 std::string Point(Vec2 p) {
   char buf[48];
   std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", static_cast<double>(p.x), static_cast<double>(p.y));
@@ -124,8 +122,8 @@ std::optional<Gesture> ViewWalker::Next(const Scene& scene, Vec3 world, std::str
     auto blocked = [](float finger, float place) {
       return std::fabs(finger) >= kAxisPixels && std::fabs(place) < kMovedShare * std::fabs(finger);
     };
-    if (blocked(lastMove_.x, moved.x)) blockedX_ = Sign(lastMove_.x);
-    if (blocked(lastMove_.y, moved.y)) blockedY_ = Sign(lastMove_.y);
+    if (blocked(lastMove_.x, moved.x)) blocked_[lastMove_.x < 0.0f ? 0 : 1] = true;
+    if (blocked(lastMove_.y, moved.y)) blocked_[lastMove_.y < 0.0f ? 2 : 3] = true;
   } else if (last_ == Last::Pinch) {
     if (camera->FieldOfView() <= lastFov_ + 0.5f) widest_ = true;
   }
@@ -138,23 +136,38 @@ std::optional<Gesture> ViewWalker::Next(const Scene& scene, Vec3 world, std::str
   // only creep the place closer in ever smaller steps.
   if (std::fabs(move.x) < w * kNearMiddle) move.x = 0.0f;
   if (std::fabs(move.y) < h * kNearMiddle) move.y = 0.0f;
-  if (Sign(move.x) == blockedX_ && blockedX_ != 0) move.x = 0.0f;
-  if (Sign(move.y) == blockedY_ && blockedY_ != 0) move.y = 0.0f;
+  auto isBlocked = [&](Vec2 m) {
+    return (m.x < 0.0f && blocked_[0]) || (m.x > 0.0f && blocked_[1]) || (m.y < 0.0f && blocked_[2]) ||
+           (m.y > 0.0f && blocked_[3]);
+  };
+  if (move.x != 0.0f && isBlocked({move.x, 0.0f})) move.x = 0.0f;
+  if (move.y != 0.0f && isBlocked({0.0f, move.y})) move.y = 0.0f;
+  auto drag = [&](Vec2 m) -> std::optional<Gesture> {
+    const auto start = TapTargets::OpenGround(scene, m);
+    if (!start) return std::nullopt;
+    last_ = Last::Drag;
+    lastSeen_ = seen;
+    lastMove_ = m;
+    ++tried_;
+    description = "drag the view from " + Point(*start) + " by " + Point(m);
+    return Gesture::Drag(*start, m);
+  };
   // Only a nudge along the axes the view can still move, or the place is
   // as near the middle as it gets.
   const float length = move.Magnitude();
-  if (length >= 1.0f) {
-    move = move * (std::min(limit, length) / length);
-    if (const auto start = TapTargets::OpenGround(scene, move)) {
-      last_ = Last::Drag;
-      lastSeen_ = seen;
-      lastMove_ = move;
-      ++tried_;
-      description = "drag the view from " + Point(*start) + " by " + Point(move);
-      return Gesture::Drag(*start, move);
-    }
+  if (length >= 1.0f && !widest_)
+    if (auto g = drag(move * (std::min(limit, length) / length))) return g;
+  if (widest_) {
+    // The widest view and the place still out: to either side in turn, to
+    // its edge, without bringing the place back to the middle in between.
+    // A side is done at its edge, or once the place nears that side of the screen.
+    if (seen.x < w * kNearMiddle) blocked_[0] = true;
+    if (seen.x > w * (1.0f - kNearMiddle)) blocked_[1] = true;
+    for (const Vec2 side : {Vec2{-limit, 0.0f}, Vec2{limit, 0.0f}})
+      if (!isBlocked(side))
+        if (auto g = drag(side)) return g;
+    return std::nullopt;
   }
-  if (widest_) return std::nullopt;
   // Pinch the fingers together: the view widens and far places come in.
   const float apart = std::min(w, h) * 0.4f;
   const auto centre = TapTargets::OpenGround(scene, {});

@@ -48,12 +48,14 @@ class Gesture {
 // Brings a place of the world onto the screen the way a patient person
 // does: drags the view towards it, watches whether the view moved, drops a
 // direction that is blocked (the view is at its edge there) and, when no
-// direction is left, pinches to widen the view. It only reads the screen:
+// direction is left, pinches to widen the view; at the widest view it
+// sweeps the view to either side, as the place may show near a side of the
+// screen though not in its middle. It only reads the screen:
 // where the place shows now and how wide the camera sees.
 class ViewWalker {
  public:
   // Gestures tried for one place before it counts as out of reach.
-  static constexpr int kMaxGestures = 16;
+  static constexpr int kMaxGestures = 32;
 
   // A new place to look for: what was learnt about blocked directions goes.
   void Reset();
@@ -68,9 +70,9 @@ class ViewWalker {
   Vec2 lastSeen_;  // the place's screen point before the last gesture
   Vec2 lastMove_;  // the finger's movement of the last drag
   float lastFov_ = 0.0f;
-  // Directions in which dragging the view did nothing: -1, 0 or +1 per axis
-  // of the finger's movement.
-  int blockedX_ = 0, blockedY_ = 0;
+  // Directions of the finger's movement in which dragging the view did
+  // nothing: left, right, down, up.
+  std::array<bool, 4> blocked_{};
   bool widest_ = false;  // a pinch did not widen the view any more
   int tried_ = 0;
 };

@@ -82,9 +82,11 @@ class Player {
     game_.RunSeconds(0.6);
   }
   // Drags and pinches until `pattern` is a target a tap reaches; the
-  // gestures made are added to `log`.
+  // gestures made are added to `log`, and those after which the place
+  // showed where it did before, in a view as wide, are counted in `wasted`.
   std::optional<TapTarget> WalkTo(const TargetPattern& pattern, std::string& log) {
     ViewWalker walker;
+    std::optional<Vec2> before;
     for (;;) {
       if (auto t = TapTargets::Find(GetScene(), pattern)) return t;
       const auto world = TapTargets::WorldPoint(GetScene(), pattern);
@@ -99,9 +101,17 @@ class Player {
         return std::nullopt;
       }
       log += how + "\n";
+      const float fov = FieldOfView();
+      if (const Camera* camera = Camera::Main(); camera && !before) {
+        const Vec3 at = camera->WorldToScreenPoint(world->second);
+        before = Vec2{at.x, at.y};
+      }
       Play(std::move(*gesture));
       if (const Camera* camera = Camera::Main()) {
         const Vec3 at = camera->WorldToScreenPoint(world->second);
+        const Vec2 now{at.x, at.y};
+        if (before && (now - *before).Magnitude() < 2.0f && FieldOfView() <= fov + 0.5f) ++wasted;
+        before = now;
         char buf[96];
         std::snprintf(buf, sizeof buf, "  then %s shows at (%.0f, %.0f), field of view %.0f\n", world->first.c_str(),
                       static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(FieldOfView()));
@@ -124,16 +134,11 @@ class Player {
     return false;
   }
   float FieldOfView() const { return Camera::Main() ? Camera::Main()->FieldOfView() : 0.0f; }
+  int wasted = 0;
 
  private:
   test::GameHarness& game_;
 };
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 std::string SizeText(ScreenSize s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
@@ -151,6 +156,7 @@ TEST(ViewReachTest, EveryGravesAddIsReachedByDragsAndPinches) {
       std::string log;
       const std::string name = GraveName(grave);
       EXPECT_TRUE(player.OpenOnScreen({name, "Add"}, {name, "btnUnlock"}, log)) << log;
+      EXPECT_LE(player.wasted, 1) << log;
     }
   }
 }
@@ -158,9 +164,11 @@ TEST(ViewReachTest, EveryGravesAddIsReachedByDragsAndPinches) {
 TEST(ViewReachTest, EveryHousesBuildPanelIsReachedByDragsAndPinches) {
   // House n's panel stands at the view's far edge as it is with n - 1 houses
   // built. The fifth stands so far out that at that edge and at the widest
-  // view its tap target still shows just above the top of the screen (16 px
-  // at 750x1334, 14 px at 390x844): the view's bounds leave it out of reach,
-  // and the walk must say so rather than drag on.
+  // view its tap target's centre still shows just above the top of the
+  // screen (16 px at 750x1334, 14 px at 390x844), at any side: the view's
+  // bounds leave it out of reach (only the near half of its tap area shows,
+  // along the top edge, under the HUD), and the walk must say so after
+  // trying every way once rather than repeat what did not move the view.
   struct Case {
     int built;
     bool reachable;
@@ -182,9 +190,10 @@ TEST(ViewReachTest, EveryHousesBuildPanelIsReachedByDragsAndPinches) {
         const Vec3 at = Camera::Main()->WorldToScreenPoint(world->second);
         EXPECT_GT(at.y, static_cast<float>(size.height)) << "not above the screen: " << log;
         EXPECT_FLOAT_EQ(player.FieldOfView(), 70.0f) << "the walk stopped before the widest view: " << log;
-        // Once the far edge stops a drag, dragging that way again is no use.
-        EXPECT_LE(Count(log, "drag the view"), 2) << log;
       }
+      // Only trying finds the view's edge, once each way (the widest view,
+      // each side); repeating what the edge stopped is no use.
+      EXPECT_LE(player.wasted, 3) << log;
     }
   }
 }
