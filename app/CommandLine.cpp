@@ -86,6 +86,9 @@ std::string UsageText() {
          "  --seed N            seed of the random draws (default: from the clock)\n"
          "  --assets DIR        folder of the game's assets\n"
          "  --autoplay          a player inside the game taps its way through (needs --save-dir)\n"
+         "  --autoplay=PROFILE  ads (the same as --autoplay): takes rewards through advertisements;\n"
+         "                      noads: never opens one; casual: like ads, 10 game minutes at a\n"
+         "                      time with 8 hours away in between\n"
          "  --restart-every M   with --autoplay: quit every M game minutes and start again\n"
          "  --away S            seconds away from the game at each restart (default 600)\n"
          "  --report DIR        with --autoplay: milestones, gold and income as CSV and a chart\n"
@@ -107,6 +110,7 @@ std::string UsageText() {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   line.args = args;
+  bool awayGiven = false;
   auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
   // A folder or file value that is another option means the value was left out.
   auto isOption = [](const std::string& v) { return v.size() > 2 && v.compare(0, 2, "--") == 0; };
@@ -165,8 +169,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return fail(a + " needs a file or folder");
       if (isOption(v)) return fail(a + " needs a file or folder, not the option \"" + v + "\"");
       (a == "--record" ? line.record : a == "--replay" ? line.replay : line.report) = v;
-    } else if (a == "--autoplay") {
+    } else if (a == "--autoplay" || a.rfind("--autoplay=", 0) == 0) {
       line.autoplay = true;
+      if (a != "--autoplay") {
+        line.autoplayProfile = a.substr(std::string("--autoplay=").size());
+        if (line.autoplayProfile != "ads" && line.autoplayProfile != "noads" && line.autoplayProfile != "casual")
+          return fail("--autoplay=\"" + line.autoplayProfile + "\" is not a profile (ads, noads, casual)");
+      }
     } else if (a == "--restart-every" || a == "--away" || a == "--clock-start" || a == "--resume-at") {
       double s = 0;
       if (!value(v)) return fail(a + " needs a number");
@@ -178,6 +187,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         line.restartEveryMinutes = s;
       } else if (a == "--away") {
         line.awaySeconds = s;
+        awayGiven = true;
       } else if (a == "--clock-start") {
         line.clockStart = s;
       } else {
@@ -216,6 +226,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (line.autoplay && !line.saveDir) return fail("--autoplay needs --save-dir DIR: it would play on your own save");
   if (line.report && !line.autoplay) return fail("--report needs --autoplay");
+  if (line.autoplayProfile == "casual") {
+    // The casual player's sessions: ten game minutes, then eight hours away.
+    if (line.restartEveryMinutes || awayGiven)
+      return fail("--autoplay=casual plays 10 game minutes with 28800 s away: it takes no --restart-every or --away");
+    line.restartEveryMinutes = 10.0;
+    line.awaySeconds = 28800.0;
+  }
   if (line.restartEveryMinutes && !line.autoplay) return fail("--restart-every needs --autoplay");
   if (line.restartEveryMinutes && line.record) return fail("--record follows one run: it takes no --restart-every");
   return ParseResult{line, {}};

@@ -29,6 +29,8 @@ struct CommandLine {
   std::optional<std::filesystem::path> replay;
   std::optional<std::filesystem::path> report;
   bool autoplay = false;
+  // --autoplay=PROFILE: "ads" (plain --autoplay), "noads" or "casual".
+  std::string autoplayProfile = "ads";
   std::optional<double> restartEveryMinutes;  // game minutes between quitting and starting again
   double awaySeconds = 600.0;                 // wall-clock time away at each restart
   std::optional<double> clockStart;           // Unix seconds: the wall clock starts there and moves with game time

@@ -76,7 +76,12 @@ bool RunDriver::Prepare(const SavePaths& paths, std::string& error) {
     report_ = std::make_unique<BalanceReport>(*line_.report, line_.resumeAt);
     if (!report_->Open(error)) return false;
   }
-  if (line_.autoplay) autoplay_ = std::make_unique<AutoPlayer>(line_.seedGiven ? line_.seed : 1, line_.resumeAt);
+  if (line_.autoplay) {
+    const AutoplayProfile profile = line_.autoplayProfile == "noads"    ? AutoplayProfile::NoAds
+                                    : line_.autoplayProfile == "casual" ? AutoplayProfile::Casual
+                                                                        : AutoplayProfile::Ads;
+    autoplay_ = std::make_unique<AutoPlayer>(line_.seedGiven ? line_.seed : 1, line_.resumeAt, profile);
+  }
   return true;
 }
 

@@ -20,9 +20,11 @@
 #include "game/core/CurrencyMgr.h"
 #include "game/core/EnumNames.h"
 #include "game/model/ADMgr.h"
+#include "game/model/GraveItemInfo.h"
 #include "game/model/GuideMgr.h"
 #include "game/model/UpgradeMgr.h"
 #include "game/model/WorldMgr.h"
+#include "game/services/AdManager.h"
 
 namespace reaper {
 namespace {
@@ -49,12 +51,16 @@ std::string StepName(int step) { return EnumToName(static_cast<GuideType>(step))
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(std::uint64_t seed, double playedBefore)
-    : random_(seed ^ 0x5eedf00dull), nextThink_(playedBefore + 1.0), nextPersonTap_(playedBefore + 5.0) {}
+AutoPlayer::AutoPlayer(std::uint64_t seed, double playedBefore, AutoplayProfile profile)
+    : random_(seed ^ 0x5eedf00dull),
+      profile_(profile),
+      nextThink_(playedBefore + 1.0),
+      nextPersonTap_(playedBefore + 5.0) {}
+
+bool AutoPlayer::WillWatchAd() const { return profile_ != AutoplayProfile::NoAds && AdManager::IsRewardADReady(); }
 
 void AutoPlayer::Tap(Vec2 at, const std::string& what, const std::string& why, double now) {
-  gesture_.assign({at, at});
-  gestureAt_ = 0;
+  gesture_ = Gesture::TapAt(at);
   stepAction_ = "tap " + what;
   char when[32];
   std::snprintf(when, sizeof when, "%.2f", now);
@@ -156,23 +162,24 @@ bool AutoPlayer::RunPlan(const Scene& scene, double now) {
     if (target) planStep_ = 1;
   }
   if (!target) target = FindNth(scene, View(plan_->steps[planStep_]), nthOf(planStep_));
-  if (!target && dragsThisStep_ < kMaxDrags) {
-    // Out of view: a person drags the world until it shows.
-    if (const auto world = TapTargets::WorldPoint(scene, View(plan_->steps[planStep_]))) {
-      if (DragTowards(scene, world->second, world->first, now)) {
-        ++dragsThisStep_;
-        planStepSince_ = now;
-        return true;
-      }
-    }
+  // Out of view: a person drags the world, or pinches it wider, until it shows.
+  const auto world = target ? std::nullopt : TapTargets::WorldPoint(scene, View(plan_->steps[planStep_]));
+  const bool outOfReach = world.has_value();
+  if (world && planGestures_ < kMaxPlanGestures && WalkTowards(scene, world->first, world->second, now)) {
+    // A drag or pinch closes the panels over the world: a later step's
+    // button went with its panel, so the plan opens it again, now nearer.
+    planStep_ = 0;
+    planStepSince_ = now;
+    return true;
   }
   if (!target) {
     if (now - planStepSince_ > kGiveUpSeconds) {
       std::string want;
       for (const auto& p : plan_->steps[planStep_]) want += (want.empty() ? "" : " .. ") + p;
-      Log::Info("autoplay: gave up on " + plan_->what + ": no " + want + " on screen");
-
-      resting_[plan_->what] = now + kRestSeconds;
+      Log::Info("autoplay: gave up on " + plan_->what + ": no " + want + " on screen" +
+                (outOfReach ? ", and no drag or pinch brings it nearer" : ""));
+      // What no gesture brings on screen stays out of reach until the view's bounds grow.
+      resting_[plan_->what] = now + (outOfReach ? kOutOfReachRestSeconds : kRestSeconds);
       plan_.reset();
       return false;
     }
@@ -181,36 +188,24 @@ bool AutoPlayer::RunPlan(const Scene& scene, double now) {
   Tap(target->screen, target->name, plan_->what, now);
   ++planStep_;
   planStepSince_ = now;
-  dragsThisStep_ = 0;
+  walkingTo_.clear();
   if (planStep_ >= plan_->steps.size()) plan_.reset();
   return true;
 }
 
-bool AutoPlayer::DragTowards(const Scene& scene, Vec3 world, const std::string& what, double now) {
-  const Camera* camera = Camera::Main();
-  if (!camera) return false;
-  const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-  const Vec3 s = camera->WorldToScreenPoint(world);
-  Vec2 toward{s.x - w * 0.5f, s.y - h * 0.5f};
-  if (s.z <= 0.0f) toward = toward * -1.0f;  // behind the camera the projection mirrors
-  if (toward.Magnitude() < 1.0f) return false;
-  // At most a third of the screen per drag; the finger moves against the way
-  // the view should go, as on a phone.
-  const float limit = std::min(w, h) / 3.0f;
-  const float length = toward.Magnitude();
-  const Vec2 move = toward * (-std::min(limit, length) / length);
-  // The press must land on open ground: not on a control, not on a tap target.
-  const auto start = TapTargets::OpenGround(scene, move);
-  if (!start) return false;
-  constexpr int kSteps = 8;
-  gesture_.clear();
-  for (int i = 0; i <= kSteps; ++i) gesture_.push_back(*start + move * (static_cast<float>(i) / kSteps));
-  gesture_.push_back(*start + move);  // held still a frame, then released
-  gestureAt_ = 0;
+bool AutoPlayer::WalkTowards(const Scene& scene, const std::string& path, Vec3 world, double now) {
+  if (path != walkingTo_) {
+    walker_.Reset();
+    walkingTo_ = path;
+  }
+  std::string how;
+  auto gesture = walker_.Next(scene, world, how);
+  if (!gesture) return false;
+  gesture_ = std::move(*gesture);
+  ++planGestures_;
   char when[32];
   std::snprintf(when, sizeof when, "%.2f", now);
-  Log::Info("autoplay: at " + std::string(when) + " s drag the view from " + Point(*start) + " by " + Point(move) +
-            " towards " + what);
+  Log::Info("autoplay: at " + std::string(when) + " s " + how + " towards " + path);
   return true;
 }
 
@@ -221,20 +216,36 @@ bool AutoPlayer::Resting(const std::string& what, double now) const {
 
 void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
   // Rewards first: an open reward window, an offer flying over the HUD.
-  for (const char* collect : {"btnCollect"}) {
-    if (auto t = TapTargets::Find(scene, {collect})) {
+  // Without an advertisement to watch, a window whose reward needs one is
+  // closed (closing the time-away window still pays its plain sum).
+  const bool watch = WillWatchAd();
+  if (auto t = TapTargets::Find(scene, {"btnCollect"})) {
+    if (watch) {
       Tap(t->screen, t->name, "take the reward through its advertisement", now);
       return;
     }
+    if (auto close = TapTargets::Find(scene, {"Root", "BG", "btnClose"})) {
+      Tap(close->screen, close->name, "close the offer: no advertisement to watch", now);
+      return;
+    }
   }
-  // A gift taken through its advertisement, a money bag collected.
+  // A gift taken through its advertisement, or for free once that shows;
+  // a money bag collected.
+  if (watch) {
+    if (auto t = TapTargets::Find(scene, {"Win_TipGiftWindow", "btnAD"})) {
+      Tap(t->screen, t->name, "take the gift", now);
+      return;
+    }
+  }
   for (const TargetPattern& gift :
-       {TargetPattern{"Win_TipGiftWindow", "btnAD"}, TargetPattern{"Win_GoldItemWindow", "btnOK"}}) {
+       {TargetPattern{"Win_TipGiftWindow", "btnOK"}, TargetPattern{"Win_GoldItemWindow", "btnOK"}}) {
     if (auto t = TapTargets::Find(scene, gift)) {
       Tap(t->screen, t->name, "take the gift", now);
       return;
     }
   }
+  // The free button of a gift shows after a moment: wait for it.
+  if (!watch && TapTargets::FindObject(scene, {"Win_TipGiftWindow", "btnAD"})) return;
   // Asked for a rating, the player obliges; any other window in the way is closed.
   if (auto t = TapTargets::Find(scene, {"Win_RateWindow", "btnYes"})) {
     Tap(t->screen, t->name, "rate the game", now);
@@ -244,7 +255,7 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
     Tap(t->screen, t->name, "close the window in the way", now);
     return;
   }
-  if (auto t = TapTargets::Find(scene, {"FlyReward", "Button"})) {
+  if (auto t = watch ? TapTargets::Find(scene, {"FlyReward", "Button"}) : std::nullopt) {
     Tap(t->screen, t->name, "open the flying offer", now);
     return;
   }
@@ -253,7 +264,7 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
     return;
   }
   // The bat's offer: a boost for an advertisement, while none is running.
-  if (now >= nextBatTap_ && ADMgr::HasInstance() && !ADMgr::Instance().batInUse()) {
+  if (watch && now >= nextBatTap_ && ADMgr::HasInstance() && !ADMgr::Instance().batInUse()) {
     if (auto t = TapTargets::Find(scene, {"Bat", "Trigger"})) {
       nextBatTap_ = now + 60.0;
       Tap(t->screen, t->name, "take the bat's offer", now);
@@ -265,6 +276,7 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
   // Houses: finish a build that is over, skip one still running through its advertisement.
   for (const auto& h : world.houseInfo->InfoList()) {
     if (h->GetState() != UnlockState::WaitLock) continue;
+    if (!h->ReadyToUnlock() && !watch) continue;  // the build runs its time out
     const char* button = h->ReadyToUnlock() ? "btnComplete" : "btnSkip";
     const std::string what = std::string(h->ReadyToUnlock() ? "complete" : "skip the build of") + " house " +
                              std::to_string(h->curIndex + 1);
@@ -281,7 +293,7 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
     // Prestige through its advertisement as soon as a grave allows one.
     for (const auto& g : world.graveInfo->InfoList()) {
       const std::string what = "prestige grave " + std::to_string(g->curIndex + 1);
-      if (g->GetUnlockState() == UnlockState::Unlock && g->CheckCanPrestige() && !Resting(what, now)) {
+      if (watch && g->GetUnlockState() == UnlockState::Unlock && g->CheckCanPrestige() && !Resting(what, now)) {
         const std::string grave = GraveObject(g->curIndex);
         plan_ = Plan{what, {{grave, "btnGrave"}, {grave, "btnReset"}, {"btnCollect"}}, {}};
         break;
@@ -289,32 +301,64 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
     }
   }
   if (!plan_) {
-    // The cheapest affordable purchase.
+    // The cheapest affordable purchase; but a player saves for the next
+    // grave or house (each grave earns ten times the one before), spending
+    // meanwhile only what is small beside its price.
     const double gold = CurrencyMgr::Instance().Gold();
+    double saveFor = std::numeric_limits<double>::infinity();
+    for (const auto& g : world.graveInfo->InfoList())
+      if (g->GetUnlockState() == UnlockState::WaitLock &&
+          !Resting("unlock grave " + std::to_string(g->curIndex + 1), now))
+        saveFor = std::min(saveFor, g->GetUnlockCost());
+    for (const auto& h : world.houseInfo->InfoList())
+      if (h->GetState() == UnlockState::Lock) {
+        if (!Resting("buy house " + std::to_string(h->curIndex + 1), now))
+          saveFor = std::min(saveFor, h->GetUnlockCost());
+        break;
+      }
     double best = std::numeric_limits<double>::infinity();
-    auto consider = [&](double price, bool can, Plan p) {
+    auto consider = [&](double price, bool can, Plan p, bool grows = false) {
+      if (!grows && price > saveFor * kSavingShare) return;
       if (can && price <= gold && price < best && !Resting(p.what, now)) {
         best = price;
         plan_ = std::move(p);
       }
     };
+    // Of the graves' level-ups only the one that adds most gain per gold:
+    // a level of a later grave adds ten times as much for a few times the price.
+    const GraveItemInfo* bestLevel = nullptr;
+    double bestGainPerGold = 0.0;
     for (const auto& g : world.graveInfo->InfoList()) {
       const std::string grave = GraveObject(g->curIndex);
       const std::string n = std::to_string(g->curIndex + 1);
-      if (g->GetUnlockState() == UnlockState::WaitLock)
+      if (g->GetUnlockState() == UnlockState::WaitLock) {
         consider(g->GetUnlockCost(), g->CheckCanUnlock(),
-                 Plan{"unlock grave " + n, {{grave, "Add"}, {grave, "btnUnlock"}}, {}});
-      else if (g->GetUnlockState() == UnlockState::Unlock && !g->CheckMax())
-        consider(g->GetUpgradeCost(), g->CheckCanUpgrade(),
-                 Plan{"level up grave " + n + " from " + std::to_string(g->GetLevel()),
-                      {{grave, "btnGrave"}, {grave, "btnUpgrade"}},
-                      {}});
+                 Plan{"unlock grave " + n, {{grave, "Add"}, {grave, "btnUnlock"}}, {}}, true);
+      } else if (g->GetUnlockState() == UnlockState::Unlock && !g->CheckMax() && g->CheckCanUpgrade() &&
+                 !Resting("level up grave " + n + " from " + std::to_string(g->GetLevel()), now)) {
+        const double levelGain = g->GetGain() * GraveItemInfo::BASE_LEVEL_GAIN /
+                                 (GraveItemInfo::BASE_GAIN + GraveItemInfo::BASE_LEVEL_GAIN * (g->GetLevel() - 1));
+        const double perGold = levelGain / std::max(1e-9, g->GetUpgradeCost());
+        if (!bestLevel || perGold > bestGainPerGold) {
+          bestLevel = g.get();
+          bestGainPerGold = perGold;
+        }
+      }
+    }
+    if (bestLevel) {
+      const std::string grave = GraveObject(bestLevel->curIndex);
+      consider(bestLevel->GetUpgradeCost(), true,
+               Plan{"level up grave " + std::to_string(bestLevel->curIndex + 1) + " from " +
+                        std::to_string(bestLevel->GetLevel()),
+                    {{grave, "btnGrave"}, {grave, "btnUpgrade"}},
+                    {}});
     }
     for (const auto& h : world.houseInfo->InfoList())
       if (h->GetState() == UnlockState::Lock) {
         consider(
             h->GetUnlockCost(), h->CheckCanUnlock(),
-            Plan{"buy house " + std::to_string(h->curIndex + 1), {{"AddBuild"}, {"uiUnlockBuild", "btnUnlock"}}, {}});
+            Plan{"buy house " + std::to_string(h->curIndex + 1), {{"AddBuild"}, {"uiUnlockBuild", "btnUnlock"}}, {}},
+            true);
         break;  // bought in order: only the next one is for sale
       }
     if (UpgradeMgr::HasInstance()) {
@@ -333,7 +377,8 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
   if (plan_) {
     Log::Info("autoplay: plan " + plan_->what);
     planStep_ = 0;
-    dragsThisStep_ = 0;
+    planGestures_ = 0;
+    walkingTo_.clear();
     planStepSince_ = now;
     RunPlan(scene, now);
     return;
@@ -359,16 +404,14 @@ void AutoPlayer::PlayFreely(const Scene& scene, double now) {
 
 void AutoPlayer::AfterFrame(Engine& engine, double now) {
   WatchTutorial(now);
-  if (gestureAt_ < gesture_.size()) {
-    // One point per frame, so every frame sees the press, each move and the release.
-    const Vec2 p = gesture_[gestureAt_];
-    if (gestureAt_ == 0)
-      Input::FeedPointerDown(0, p);
-    else if (gestureAt_ + 1 == gesture_.size())
-      Input::FeedPointerUp(0, p);
-    else
-      Input::FeedPointerMove(0, p);
-    ++gestureAt_;
+  if (gesture_ && !gesture_->Done()) {
+    // One step per frame, so every frame sees the press, each move and the release.
+    gesture_->FeedNext();
+    if (gesture_->Done()) {
+      gesture_.reset();
+      // The view glides and the zoom eases a moment after the fingers lift.
+      nextThink_ = std::max(nextThink_, now + kSettleSeconds);
+    }
     return;
   }
   if (now < nextThink_) return;

@@ -128,6 +128,10 @@ TEST(PlayToolsTest, BadRecordingsAndPlayOptionsAreRefused) {
       {"--report " + ShellQuote(files.Path()) + save, "--report needs --autoplay"},
       {"--restart-every 0 --autoplay" + save, "shorter than 0.1"},
       {"--clock-start -5" + save, "is not a number"},
+      {"--autoplay=fast" + save, "is not a profile (ads, noads, casual)"},
+      {"--autoplay=" + save, "is not a profile"},
+      {"--autoplay=casual --away 60" + save, "takes no --restart-every or --away"},
+      {"--autoplay=casual --restart-every 5" + save, "takes no --restart-every or --away"},
   };
   for (const Case& c : cases) {
     const auto r = RunReaperRow(c.args);
@@ -251,6 +255,42 @@ TEST(PlayToolsTest, FromANewSaveTheAutoplayTapsThroughTheTutorialWithinTenGameMi
     EXPECT_NE(at, std::string::npos) << line;
     if (at != std::string::npos) from = at;
   }
+}
+
+TEST(PlayToolsTest, WithoutAdvertisementsTheNoadsPlayerClosesOffersAndKeepsBuyingGraves) {
+  // With no advertisement to be had, a player that tapped an offer's collect
+  // button over and over bought nothing for hours; this one closes such
+  // windows and buys graves 2 and 3 within a quarter of an hour (the whole
+  // row takes a release-build run: scripts/ads-compare 3).
+  test::TempDir dir;
+  const auto run = RunReaperRow("--headless --autoplay=noads --seconds 900 --seed 1 --clock-start 1800000000" +
+                                    std::string(" --save-dir ") + ShellQuote(dir.Path()) + " --report " +
+                                    ShellQuote((dir / "report").string()),
+                                "REAPER_ADS=absent");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::string milestones = ReadText(dir / "report" / "milestones.csv");
+  for (const char* grave : {"grave 1 unlocked", "grave 2 unlocked", "grave 3 unlocked"})
+    EXPECT_NE(milestones.find(grave), std::string::npos) << grave << "\n" << milestones;
+  const std::string log = ReadText(dir / "reaper-row.log");
+  EXPECT_EQ(Count(log, "[error]"), 0) << log;
+  for (const char* adTap : {"through its advertisement", "open the flying offer", "the bat's offer", "skip the build"})
+    EXPECT_EQ(Count(log, adTap), 0) << adTap;
+}
+
+TEST(PlayToolsTest, TheCasualPlayerComesBackAfterEightHoursEveryTenGameMinutes) {
+  test::TempDir dir;
+  const auto run = RunReaperRow(
+      "--headless --autoplay=casual --preset loop --seconds 605" + kClock + "--save-dir " + ShellQuote(dir.Path()),
+      "REAPER_ADS=instant");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::string log = ReadText(dir / "reaper-row.log");
+  EXPECT_EQ(Count(log, "reaper-row 0"), 2) << log;
+  EXPECT_EQ(Count(log, "autoplay: quitting for a restart after 10.0"), 1);
+  EXPECT_EQ(Count(log, "[error]"), 0) << log;
+  std::smatch at;
+  const std::string dump = Dump(dir);
+  ASSERT_TRUE(std::regex_search(dump, at, std::regex("OfflineDate\tstring\t([0-9]+)"))) << dump;
+  EXPECT_NEAR(std::stod(at[1].str()), 1800000000.0 + 605.0 + 28800.0, 1.0);
 }
 
 TEST(PlayToolsTest, AutoplayRestartsThroughTheStoreAndReportsTheWholeRun) {
