@@ -42,7 +42,9 @@ class SaveFolderLock {
   bool Held() const { return held_; }
 
  private:
-  int fd_ = -1;
+#ifndef __EMSCRIPTEN__
+  int fd_ = -1;  // the page runs one game and opens no lock file
+#endif
   bool held_ = false;
 };
 
