@@ -16,8 +16,10 @@ namespace {
 constexpr int kDragFrames = 8;
 constexpr int kPinchFrames = 40;
 // A drag moved the view along an axis when the place moved on screen by at
-// least this share of the finger's movement along it.
-constexpr float kMovedShare = 0.2f;
+// least this share of the finger's movement along it. Small: a far place
+// moves a few pixels for a drag that carries a near one across the screen,
+// and taking that for the view's edge gave up on house 5's plot.
+constexpr float kMovedShare = 0.03f;
 // Finger movement along an axis below this many pixels says nothing about it.
 constexpr float kAxisPixels = 8.0f;
 // Within this share of the screen's width (height) of the middle, a place

@@ -162,35 +162,20 @@ TEST(ViewReachTest, EveryGravesAddIsReachedByDragsAndPinches) {
 }
 
 TEST(ViewReachTest, EveryHousesBuildPanelIsReachedByDragsAndPinches) {
-  // House n's panel stands at the view's far edge as it is with n - 1 houses
-  // built. The fifth stands so far out that at that edge and at the widest
-  // view its tap target's centre still shows just above the top of the
-  // screen (16 px at 750x1334, 14 px at 390x844), at any side: the view's
-  // bounds leave it out of reach (only the near half of its tap area shows,
-  // along the top edge, under the HUD), and the walk must say so after
-  // trying every way once rather than repeat what did not move the view.
-  struct Case {
-    int built;
-    bool reachable;
-  };
-  const Case cases[] = {{0, true}, {1, true}, {2, true}, {3, true}, {4, false}};
+  // House n's panel stands beyond the view's far edge as it is with n - 1
+  // houses built. The fifth is the farthest from where the view starts: far
+  // places move little on screen for a drag, which must not be taken for
+  // the view's edge.
   for (const ScreenSize size : kSizes) {
     ScreenSizeScope scope(size);
-    for (const Case& c : cases) {
-      SCOPED_TRACE(SizeText(size) + " house " + std::to_string(c.built + 1));
+    for (int built = 0; built < 5; ++built) {
+      SCOPED_TRACE(SizeText(size) + " house " + std::to_string(built + 1));
       test::TempDir dir;
-      WriteStore(dir.Path(), c.built, 1);
+      WriteStore(dir.Path(), built, 1);
       test::GameHarness game(dir.Path());
       Player player(game);
       std::string log;
-      EXPECT_EQ(player.OpenOnScreen({"AddBuild"}, {"uiUnlockBuild", "btnUnlock"}, log), c.reachable) << log;
-      if (!c.reachable) {
-        const auto world = TapTargets::WorldPoint(player.GetScene(), {"AddBuild"});
-        ASSERT_TRUE(world);
-        const Vec3 at = Camera::Main()->WorldToScreenPoint(world->second);
-        EXPECT_GT(at.y, static_cast<float>(size.height)) << "not above the screen: " << log;
-        EXPECT_FLOAT_EQ(player.FieldOfView(), 70.0f) << "the walk stopped before the widest view: " << log;
-      }
+      EXPECT_TRUE(player.OpenOnScreen({"AddBuild"}, {"uiUnlockBuild", "btnUnlock"}, log)) << log;
       // Only trying finds the view's edge, once each way (the widest view,
       // each side); repeating what the edge stopped is no use.
       EXPECT_LE(player.wasted, 3) << log;
