@@ -31,7 +31,7 @@ TEST(DamagedFontApp, TheOffscreenGameDrawsWithTheNextFont) {
   WriteCut(dejavu, assets / "Font/DejaVuSans.ttf", std::filesystem::file_size(dejavu) / 3);
   WriteCut(spartan, assets / "Font/LeagueSpartan-Bold.otf", 512);
 
-  const AppRunResult run = RunReaperRow("--assets " + ShellQuote(assets.string()) + " --offscreen --size 180x320 " +
+  const AppRunResult run = RunReaperRow("--assets " + ShellQuote(assets.string()) + " --offscreen --size 240x427 " +
                                         "--seconds 1 --save-dir " + ShellQuote((dir / "save").string()) +
                                         " --screenshot " + ShellQuote((dir / "shot.png").string()));
   EXPECT_EQ(run.exitCode, 0) << run.out;

@@ -98,7 +98,12 @@ TEST(PrefStoreCrash, KilledWritersAlwaysLeaveTheLastConfirmedStateOrANewerOne) {
   int lastConfirmed = 0;
   int rounds = 0;
   int recovered = 0;
-  for (; rounds < 200 && std::chrono::steady_clock::now() - start < std::chrono::seconds(12); ++rounds) {
+  // At least 20 kills, however slow the disk: fewer would mean little. Past
+  // those, as many as 12 s allow.
+  constexpr int kFewestRounds = 20;
+  for (;
+       rounds < 200 && (rounds < kFewestRounds || std::chrono::steady_clock::now() - start < std::chrono::seconds(12));
+       ++rounds) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t pid = ::fork();
@@ -130,7 +135,6 @@ TEST(PrefStoreCrash, KilledWritersAlwaysLeaveTheLastConfirmedStateOrANewerOne) {
   RecordProperty("rounds", rounds);
   RecordProperty("recovered", recovered);
   RecordProperty("lastConfirmed", lastConfirmed);
-  EXPECT_GE(rounds, 20) << "too few kills to mean anything";
 }
 
 }  // namespace
