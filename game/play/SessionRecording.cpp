@@ -243,6 +243,10 @@ std::optional<Recording> Recording::Load(const std::filesystem::path& file, std:
       if (!frame) return bad("event \"" + rest + "\" without frame and kind");
       e.frame = static_cast<long long>(*frame);
       if (e.frame < static_cast<long long>(r.frames.size())) return bad("event for a frame already stepped");
+      // The replay feeds events in file order as their frames come: one
+      // written after a later frame's would be fed late.
+      if (!r.events.empty() && e.frame < r.events.back().frame)
+        return bad("event for an earlier frame than the one before it");
       const std::string_view word = f[1];
       const std::size_t values = f.size() - 2;
       bool ok = true;

@@ -49,6 +49,7 @@ TEST(PlayFilesTest, DamagedRecordingsNameTheirLine) {
       {head + "f 0 abc 5\nquit 5 1\n", ":6: frame step \"abc\""},
       {head + "f 0 -1 5\nquit 5 1\n", ":6: frame step \"-1\""},
       {head + frame + "e 0 down 0 1 2\nquit 5 1\n", ":7: event for a frame already stepped"},
+      {head + "e 3 focus 0\ne 2 focus 1\nquit 5 0\n", ":7: event for an earlier frame than the one before it"},
       {head + "e 0 jump\nquit 5 0\n", ":6: unknown event \"jump\""},
       {head + "e 0 down 0 1\nquit 5 0\n", ":6: event \"down\" without its values"},
       {head + "e 0 focus 2\nquit 5 0\n", ":6: event \"focus\" without its values"},
