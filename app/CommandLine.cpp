@@ -104,7 +104,8 @@ std::string UsageText() {
          "Exit status: 0 done, 1 the screenshot could not be written, 2 a bad command\n"
          "line or a malformed or cut recording, 3 a replay differs from its recording or\n"
          "ends before it, 4 the save could not be read or written (the message names the\n"
-         "folder).\n";
+         "folder), 5 another running game holds the save folder, 6 the game's own data is\n"
+         "damaged (the message names the file and the row).\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
