@@ -260,10 +260,11 @@ TEST(PlayToolsTest, FromANewSaveTheAutoplayTapsThroughTheTutorialWithinTenGameMi
 TEST(PlayToolsTest, WithoutAdvertisementsTheNoadsPlayerClosesOffersAndKeepsBuyingGraves) {
   // With no advertisement to be had, a player that tapped an offer's collect
   // button over and over bought nothing for hours; this one closes such
-  // windows and buys graves 2 and 3 within a quarter of an hour (the whole
-  // row takes a release-build run: scripts/ads-compare 3).
+  // windows and buys graves 2 and 3 within eleven minutes (grave 3 comes at
+  // 9.5 with this seed; the whole row takes a release-build run:
+  // scripts/ads-compare 3).
   test::TempDir dir;
-  const auto run = RunReaperRow("--headless --autoplay=noads --seconds 900 --seed 1 --clock-start 1800000000" +
+  const auto run = RunReaperRow("--headless --autoplay=noads --seconds 660 --seed 1 --clock-start 1800000000" +
                                     std::string(" --save-dir ") + ShellQuote(dir.Path()) + " --report " +
                                     ShellQuote((dir / "report").string()),
                                 "REAPER_ADS=absent");
