@@ -180,10 +180,11 @@ double LastLoggedSecond(const std::string& log) {
 TEST(AutoSaveTest, AGameKilledLongAfterItsPurchasesKeepsThemAndLosesAtMostThirtySeconds) {
   test::TempDir dir, elsewhere;
   constexpr double kClockStart = 1800000000.0;  // the wall clock moves with game time from here
-  const pid_t game = test::StartReaperRow("--headless --autoplay --seconds 3000 --clock-start 1800000000 --seed 5 "
-                                          "--save-dir " +
-                                              test::ShellQuote(dir.Path()),
-                                          elsewhere / "out", "REAPER_ADS=instant");
+  const pid_t game = test::StartReaperRow(
+      "--headless --autoplay --seconds 3000 --clock-start 1800000000 --seed 5 "
+      "--save-dir " +
+          test::ShellQuote(dir.Path()),
+      elsewhere / "out", "REAPER_ADS=instant");
   ASSERT_GT(game, 0);
   // The tutorial's end (after its purchases: a house, a grave, an upgrade)
   // reaches the disk without a quit; 40 s of play later the game is killed.
@@ -200,7 +201,8 @@ TEST(AutoSaveTest, AGameKilledLongAfterItsPurchasesKeepsThemAndLosesAtMostThirty
     }
     if (!killed && waitpid(game, nullptr, WNOHANG) == game) break;  // ended on its own
   }
-  ASSERT_TRUE(killed) << "the tutorial's end was never on disk while the game ran\n" << test::ReadText(elsewhere / "out");
+  ASSERT_TRUE(killed) << "the tutorial's end was never on disk while the game ran\n"
+                      << test::ReadText(elsewhere / "out");
   EXPECT_EQ(test::WaitReaperRow(game), 128 + SIGKILL);
 
   const OnDisk disk = ReadDisk(dir.Path());
