@@ -3,7 +3,8 @@
 // five houses, the HUD) with the crowd at its fullest staged as in
 // ActorBench (50 people, 5 reapers with 4 ghosts each, 40 ghosts queueing).
 // Each pass is a whole frame (game step, drawing, glFinish so the software
-// rasteriser's work is inside the time). The frame budget is 16.7 ms.
+// rasteriser's work is inside the time). The frame budget is 16.7 ms. 120
+// frames (two seconds of play) keep a run on one core of llvmpipe short.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -44,7 +45,7 @@ void BM_LateGameFrameOffscreen(benchmark::State& state) {
     backend.reset();  // the renderer leaves the engine before the game goes
   }
 }
-BENCHMARK(BM_LateGameFrameOffscreen)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LateGameFrameOffscreen)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace reaper
