@@ -1,11 +1,15 @@
-// Resident memory of the late game drawn offscreen, at 60 s and at 600 s of
-// game time: drawing must not grow the process (the driver once held every
-// queued frame's commands and buffers, 0.5 MB more each second). The same
-// graveyard as LookBench, one frame presented per step as the game does.
-// Ten minutes of game time: run it on its own, not with every benchmark.
-//   build/release/bench/reaper-bench --benchmark_filter=BM_LateGameDrawingMemory
+// Resident memory of the late game drawn offscreen, early and late in a run
+// (arguments: the two moments, in seconds of game time): drawing must not
+// grow the process (the driver once held every queued frame's commands and
+// buffers, 0.5 MB more each second). The same graveyard as LookBench, one
+// frame presented per step as the game does. /60/600 is ten minutes of game
+// time drawn (half an hour under llvmpipe on one loaded machine): run it on
+// its own, not with every benchmark; /10/60 is the short one scripts/bench
+// runs by default.
+//   build/release/bench/reaper-bench --benchmark_filter=BM_LateGameDrawingMemory/60/600
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -37,23 +41,24 @@ void BM_LateGameDrawingMemory(benchmark::State& state) {
   game.Step();
   test::LateGameCrowd::Stage(test::LateGameCrowd::Graves::Working);
   constexpr int kStepsPerSecond = 60;
-  double at60 = 0.0, at600 = 0.0;
+  const auto early = state.range(0), late = state.range(1);
+  double atEarly = 0.0, atLate = 0.0;
   for (auto _ : state) {
-    for (int second = 1; second <= 600; ++second) {
+    for (std::int64_t second = 1; second <= late; ++second) {
       for (int i = 0; i < kStepsPerSecond; ++i) {
         game.Step();
         backend->Present();
       }
-      if (second == 60) at60 = ResidentMegabytes();
+      if (second == early) atEarly = ResidentMegabytes();
     }
-    at600 = ResidentMegabytes();
+    atLate = ResidentMegabytes();
   }
-  state.counters["rss MB at 60 s"] = at60;
-  state.counters["rss MB at 600 s"] = at600;
-  state.counters["growth %"] = at60 > 0.0 ? (at600 - at60) / at60 * 100.0 : 0.0;
+  state.counters["rss MB early"] = atEarly;
+  state.counters["rss MB late"] = atLate;
+  state.counters["growth %"] = atEarly > 0.0 ? (atLate - atEarly) / atEarly * 100.0 : 0.0;
   backend.reset();  // the renderer leaves the engine before the game goes
 }
-BENCHMARK(BM_LateGameDrawingMemory)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LateGameDrawingMemory)->Args({10, 60})->Args({60, 600})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace reaper
