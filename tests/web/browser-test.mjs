@@ -115,6 +115,19 @@ async function storedPrefs(page) {
   });
 }
 
+// From now on this page's writes to IndexedDB never land, as on a phone whose
+// page is gone before they finish; only the copy in localStorage can keep
+// what the page saves. A new page writes again.
+async function holdBackIndexedDb(page) {
+  await page.evaluate(() => {
+    const real = FS.syncfs;
+    FS.syncfs = function (populate, callback) {
+      if (!populate) return;  // started, never finished
+      return real.apply(this, arguments);
+    };
+  });
+}
+
 // Hides or shows the page as switching tabs does.
 function setHidden(page, hidden) {
   return page.evaluate((h) => {
@@ -337,6 +350,7 @@ try {
     await ask(page, 'pref CUR_GUIDE'));
   if (await tapTarget(page, 'the plot of the first house', 'AddBuild'))
     await waitForPref(page, 'a tap on the plot opens the build panel', 'CUR_GUIDE', 'ClickHouseUnlock');
+  await holdBackIndexedDb(page);
   if (await tapTarget(page, 'the free unlock of the build panel', 'uiUnlockBuild btnUnlock')) {
     check('the free unlock starts building the first house',
       await waitForPref(page, 'the first house waits to be built', 'House_1_0_UNLOCK_STATE', 'WaitLock'));
@@ -344,8 +358,7 @@ try {
       await waitForPref(page, 'the tutorial stands at ClickHouseBuild', 'CUR_GUIDE', 'ClickHouseBuild'));
   }
 
-  // Reloaded the moment the purchase shows: IndexedDB's write cannot finish
-  // before the page goes, the copy in localStorage is written before.
+  // Reloaded the moment the purchase shows, IndexedDB's writes held back.
   await openAndWaitForFrame(page, true);
   check('a reload right after a purchase keeps it',
     await ask(page, 'pref House_1_0_UNLOCK_STATE') === 'WaitLock' && await ask(page, 'pref CUR_GUIDE') === 'ClickHouseBuild',
@@ -418,7 +431,7 @@ try {
   await second.goto(url, { waitUntil: 'load', timeout: kWait });
   if (await waitFor(second, 'the second tab decides', () => window.reaperRefused !== undefined ||
       window.reaperFirstFrameMs !== undefined, undefined, 100)) {
-    const refusal = await second.evaluate(() => [window.reaperRefused, document.getElementById('status').textContent,
+    const refusal = await second.evaluate(() => [window.reaperRefused, (document.getElementById('status') || {}).textContent,
       !!document.querySelector('script[src="reaper-row.js"]')]);
     check('a second tab refuses to play and says the game is open in another tab',
       refusal[0] === 'another-tab' && /open in another tab/.test(refusal[1]) && !refusal[2], JSON.stringify(refusal));
@@ -426,15 +439,20 @@ try {
   await second.close();
 
   // The house's build skipped through the advertisement and completed: the
-  // tab is closed the moment the house is built, then the page opened anew.
+  // tab is closed the moment the house is built (IndexedDB's writes held
+  // back), then the page opened anew.
   if (await tapTarget(page, 'the skip button', 'uiUnlockBuild btnSkip') &&
-      await tapTarget(page, 'the complete button after the advertisement', 'uiUnlockBuild btnComplete') &&
-      await waitForPref(page, 'the first house is built', 'House_1_0_UNLOCK_STATE', 'Unlock')) {
-    await page.close();
-    page = await gamePage();
-    await openAndWaitForFrame(page, false);
-    check('closing the tab right after a purchase and opening the page keeps it',
-      await ask(page, 'pref House_1_0_UNLOCK_STATE') === 'Unlock', await ask(page, 'pref House_1_0_UNLOCK_STATE'));
+      await waitFor(page, 'the complete button after the advertisement is on screen',
+        (q) => Module.reaperQuery(q) !== '', 'tap uiUnlockBuild btnComplete')) {
+    await holdBackIndexedDb(page);
+    if (await tapTarget(page, 'the complete button', 'uiUnlockBuild btnComplete') &&
+        await waitForPref(page, 'the first house is built', 'House_1_0_UNLOCK_STATE', 'Unlock')) {
+      await page.close();
+      page = await gamePage();
+      await openAndWaitForFrame(page, false);
+      check('closing the tab right after a purchase and opening the page keeps it',
+        await ask(page, 'pref House_1_0_UNLOCK_STATE') === 'Unlock', await ask(page, 'pref House_1_0_UNLOCK_STATE'));
+    }
   }
 
   // A browser that refuses the write (full, private) keeps the game playing
@@ -488,7 +506,7 @@ try {
   await page.goto(url, { waitUntil: 'load', timeout: kWait });
   if (await waitFor(page, 'the page refuses the newer store', () => window.reaperRefused !== undefined ||
       window.reaperFirstFrameMs !== undefined, undefined, 100)) {
-    const said = await page.evaluate(() => [window.reaperRefused, document.getElementById('status').textContent]);
+    const said = await page.evaluate(() => [window.reaperRefused, (document.getElementById('status') || {}).textContent]);
     check('a store from a newer build is refused on screen',
       said[0] === 'store-refused' && /newer version/.test(said[1]), JSON.stringify(said));
   }

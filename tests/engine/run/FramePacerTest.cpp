@@ -54,7 +54,9 @@ TEST(FramePacerTest, GameTimeKeepsWallClockTime) {
       if (i > 1000000) FAIL() << "the wall clock does not advance";
     }
     EXPECT_NEAR(Time::Now(), c.gameSeconds, Engine::kFixedStep);
-    if (c.oneStepEach) EXPECT_TRUE(oneStepEach);
+    if (c.oneStepEach) {
+      EXPECT_TRUE(oneStepEach);
+    }
   }
 }
 
