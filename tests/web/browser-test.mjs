@@ -517,12 +517,17 @@ try {
   await page.evaluate((k, t) => localStorage.setItem(k, t), kLocalKey, good.local);
   await page.close();
 
+  // A page on plain http has no Web Locks: the tabs ask each other over a
+  // broadcast channel. Both pages here are made to lack them.
+  const withoutLocks = () => Object.defineProperty(Navigator.prototype, 'locks', { configurable: true, get: () => undefined });
+
   // Animation frames at 8 a second (a slow phone): the game runs as many
   // fixed steps as the time demands, so its clock keeps the wall clock's time.
   // Scaled down from a boost losing at most 2 s in 60 s: the same share of
   // 20 s. A frame that came more than 0.25 s late counts only 0.25 s of game
   // time by design; that lateness (a loaded machine) is left out and shown.
   const slow = await gamePage();
+  await slow.evaluateOnNewDocument(withoutLocks);
   await slow.evaluateOnNewDocument(() => {
     const raf = window.requestAnimationFrame.bind(window);
     window.reaperFrames = { last: -1, count: 0, late: 0 };
@@ -548,6 +553,15 @@ try {
     wallS.toFixed(2) + ' s of wall time (' + lateS.toFixed(2) + ' s of it late frames)');
   check('at 8 frames a second the game clock keeps wall-clock time', fps < 9 && lost <= 2 * wallS / 60,
     'lost ' + lost.toFixed(2) + ' s');
+
+  const third = await gamePage();
+  await third.evaluateOnNewDocument(withoutLocks);
+  await third.goto(url, { waitUntil: 'load', timeout: kWait });
+  if (await waitFor(third, 'the tab without Web Locks decides', () => window.reaperRefused !== undefined ||
+      window.reaperFirstFrameMs !== undefined, undefined, 100)) {
+    check('without Web Locks a second tab is still refused', await third.evaluate(() => window.reaperRefused) === 'another-tab');
+  }
+  await third.close();
   await slow.close();
 
   if (opts['native-probe']) await checkNavigation(await browser.newPage());
