@@ -8,6 +8,7 @@
 
 #include "engine/platform/Backend.h"
 #include "engine/run/Engine.h"
+#include "engine/run/Time.h"
 #include "engine/store/PrefStore.h"
 #include "game/play/TapTargets.h"
 
@@ -29,6 +30,9 @@ void AnswerPageQueries(Engine& engine) {
       if (*kind == PrefKind::Float) return std::to_string(store.GetFloat(key));
       return store.GetString(key);
     }
+    // Seconds of game time since the start: what boosts, advertisements and
+    // build timers count down with.
+    if (verb == "clock") return std::to_string(Time::Now());
     if (verb != "tap") return {};
     std::vector<std::string> parts;
     for (std::string part; words >> part;) parts.push_back(part);

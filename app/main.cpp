@@ -21,6 +21,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/WallClock.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/BrowserStorage.h"
 #include "engine/platform/SaveFolderLock.h"
 #include "engine/run/Engine.h"
 #include "engine/run/Screen.h"
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     // Only looks: a missing folder is an empty store, and damaged copies stay
     // where they are (the warnings say what a start would do with them).
     Log::SetConsoleLevel(LogLevel::Warning);
-    if (PrefStore::Current().OpenReadOnly(paths.Prefs()) == PrefStore::OpenResult::Unreadable) return kExitSaveFailed;
+    const PrefStore::OpenResult opened = PrefStore::Current().OpenReadOnly(paths.Prefs());
+    if (opened == PrefStore::OpenResult::Unreadable || opened == PrefStore::OpenResult::Newer) return kExitSaveFailed;
     std::fputs(PrefStore::Current().DumpSorted().c_str(), stdout);
     return 0;
   }
@@ -142,10 +144,20 @@ int main(int argc, char** argv) {
   Log::OpenFile(paths.LogFile());
   Log::Info("reaper-row " REAPER_VERSION " starting; save folder " + paths.saveDir.string());
   if (!lockNote.empty()) Log::Warning("SaveFolderLock: " + lockNote);
-  if (PrefStore::Current().Open(paths.Prefs()) == PrefStore::OpenResult::Unreadable) {
+  // In the browser the player's store (not a replay's own folder) has a
+  // second copy in the page's storage.
+  if (!cl.saveDir) PrefStore::Current().SetMirror(BrowserStoreMirror());
+  if (const PrefStore::OpenResult opened = PrefStore::Current().Open(paths.Prefs());
+      opened == PrefStore::OpenResult::Unreadable || opened == PrefStore::OpenResult::Newer) {
     // Playing on would mean saving an empty game over progress that is still there.
     std::fprintf(stderr, "reaper-row: cannot read the save in %s: %s\n", paths.saveDir.c_str(),
                  PrefStore::Current().ReadError().c_str());
+    ShowPageNotice(
+        PageNotice::StoreRefused,
+        opened == PrefStore::OpenResult::Newer
+            ? "This saved game comes from a newer version of Reaper Row than this page. Nothing was "
+              "changed: reload the page once it is updated."
+            : "The saved game cannot be read: " + PrefStore::Current().ReadError() + ". Nothing was changed.");
     Log::CloseFile();
     return kExitSaveFailed;
   }
@@ -198,14 +210,15 @@ int main(int argc, char** argv) {
     if (!cl.seconds && !driver.ForcesHeadless()) {
       Engine* e = &engine;
       Backend* b = backend.get();
-      const bool hosted = backend->DriveFrames([e, b](float dt) {
+      const bool hosted = backend->DriveFrames([e, b](int steps) {
         b->PollEvents(*e);
         if (e->QuitRequested()) {
           e->Quit();
           return false;
         }
-        e->Step(dt);
-        b->Present();
+        // The steps before the last would be drawn over before anyone sees them.
+        for (int i = 0; i < steps; ++i) e->Step(Engine::kFixedStep, i + 1 == steps);
+        if (steps > 0) b->Present();
         return true;
       });
       if (hosted) {

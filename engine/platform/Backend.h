@@ -42,8 +42,10 @@ class Backend {
   // The renderer drawing the frames, or nullptr (headless); tests read pixels through it.
   virtual Renderer* GetRenderer() { return nullptr; }
 
-  // One frame of `seconds` real time; returns false to stop the loop.
-  using FrameFunction = std::function<bool(float seconds)>;
+  // One frame of the host: runs `steps` fixed steps of Engine::kFixedStep
+  // (none when the display is faster than the step), drawing the last;
+  // returns false to stop the loop.
+  using FrameFunction = std::function<bool(int steps)>;
   // Backends whose host hands out the frames (the browser's animation frames)
   // take the frame function and call it on each from then on, after this
   // returns true; the caller must keep the engine and the backend alive. The

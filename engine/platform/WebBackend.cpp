@@ -14,6 +14,7 @@
 #include "engine/platform/Screenshot.h"
 #include "engine/render/Renderer.h"
 #include "engine/run/Engine.h"
+#include "engine/run/FramePacer.h"
 #include "engine/run/Input.h"
 #include "engine/run/Screen.h"
 #include "engine/store/PrefStore.h"
@@ -25,13 +26,15 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 // Smooth mesh edges as in the desktop window.
 constexpr int kWebSamples = 4;
-// A tab that comes back after a long time must not make one huge step, seconds.
-constexpr double kLongestStep = 0.1;
+// Phones report ratios of 3 and more; drawing past 2 costs frames and shows nothing more.
+constexpr double kMostPixelRatio = 2.0;
 
 // Writes the save folder's files into the browser's IndexedDB. The folder is
 // mounted and read back by the page before the game starts; this runs after
 // every save, and the page counts the finished writes (window.reaperSaves) so
-// whoever waits for a save can see it landed.
+// whoever waits for a save can see it landed. The write finishes after the
+// save point returns, so a page closed at once loses it: the store's copy in
+// localStorage (BrowserStorage.h), written before, is what survives then.
 // clang-format off
 void SyncSaveFolder() {
   EM_ASM({
@@ -68,6 +71,7 @@ void SyncSaveFolder() {
 class WebBackend final : public Backend {
  public:
   ~WebBackend() override {
+    if (current_ == this) current_ = nullptr;
     PrefStore::Current().SetAfterFlush(nullptr);
     audio_.reset();
     if (context_ > 0) emscripten_webgl_make_context_current(context_);
@@ -116,8 +120,16 @@ class WebBackend final : public Backend {
 
   void PollEvents(Engine&) override {
     // Events come as the browser delivers them, between animation frames;
-    // only the canvas size is looked at here, since CSS may change it any time.
-    if (sizeDirty_) UpdateScreenSize();
+    // only the canvas size is looked at here, since CSS may change it any
+    // time, and the pixel ratio, which changes with no resize (a zoom, a
+    // window moved to another screen).
+    if (sizeDirty_ || emscripten_get_device_pixel_ratio() != pixelRatio_) UpdateScreenSize();
+  }
+
+  // The page is going away (closed, reloaded, navigated from): the same save
+  // as a hidden tab, for a page that goes without being hidden first.
+  static void OnPageHide() {
+    if (current_) current_->LoseFocus();
   }
 
   void Present() override {
@@ -139,11 +151,10 @@ class WebBackend final : public Backend {
  private:
   static EM_BOOL OnAnimationFrame(double timeMs, void* user) {
     auto* self = static_cast<WebBackend*>(user);
-    double dt = self->lastFrameMs_ < 0.0 ? Engine::kFixedStep : (timeMs - self->lastFrameMs_) / 1000.0;
+    // The first frame (and the first after the tab was hidden) is one step.
+    const double seconds = self->lastFrameMs_ < 0.0 ? Engine::kFixedStep : (timeMs - self->lastFrameMs_) / 1000.0;
     self->lastFrameMs_ = timeMs;
-    if (dt > kLongestStep) dt = kLongestStep;
-    if (dt <= 0.0) dt = Engine::kFixedStep;
-    if (!self->frame_ || !self->frame_(static_cast<float>(dt))) {
+    if (!self->frame_ || !self->frame_(self->pacer_.Steps(seconds))) {
       Log::Info("the frame loop stopped");
       return EM_FALSE;
     }
@@ -161,7 +172,8 @@ class WebBackend final : public Backend {
     sizeDirty_ = false;
     double cssW = 0.0, cssH = 0.0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    pixelRatio_ = emscripten_get_device_pixel_ratio();
+    const double ratio = std::clamp(pixelRatio_, 1.0, kMostPixelRatio);
     int w = static_cast<int>(std::lround(cssW * ratio));
     int h = static_cast<int>(std::lround(cssH * ratio));
     if (w <= 0 || h <= 0) {  // not laid out yet: the phone shape the game is made for
@@ -196,6 +208,11 @@ class WebBackend final : public Backend {
     emscripten_set_wheel_callback(kCanvas, this, EM_TRUE, &WebBackend::OnWheel);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebBackend::OnResize);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebBackend::OnVisibility);
+    current_ = this;
+    EM_ASM({
+      window.addEventListener(
+          'pagehide', function() { Module.ccall('reaper_page_hide', null, [], []); });
+    });
   }
 
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
@@ -268,17 +285,23 @@ class WebBackend final : public Backend {
     auto* self = static_cast<WebBackend*>(user);
     if (!self->engine_) return EM_FALSE;
     if (e->hidden) {
-      // Hidden tabs get no animation frames, and a closed one none ever
-      // again: the game saves now, inside the event, not on a later frame.
-      Input::FeedCancelAll();
-      self->fingers_.ReleaseAll();
-      self->mouseDown_ = false;
-      self->engine_->SetFocus(false);
+      self->LoseFocus();
     } else {
       self->lastFrameMs_ = -1.0;  // the time away is no frame step
+      self->pacer_.Restart();
       self->engine_->SetFocus(true);
     }
     return EM_FALSE;
+  }
+
+  // Hidden tabs get no animation frames, and a closed one none ever again:
+  // the game saves now, inside the event, not on a later frame.
+  void LoseFocus() {
+    if (!engine_) return;
+    Input::FeedCancelAll();
+    fingers_.ReleaseAll();
+    mouseDown_ = false;
+    engine_->SetFocus(false);
   }
 
   long CanvasLeft() const {
@@ -294,6 +317,9 @@ class WebBackend final : public Backend {
   Engine* engine_ = nullptr;
   FrameFunction frame_;
   double lastFrameMs_ = -1.0;
+  FramePacer pacer_;
+  double pixelRatio_ = 0.0;                      // as the browser reported it at the last resize
+  static inline WebBackend* current_ = nullptr;  // the page's one game, for the page's events
   bool firstFrameShown_ = false;
   bool sizeDirty_ = false;
   bool mouseDown_ = false;
@@ -318,6 +344,9 @@ std::unique_ptr<Backend> CreateWebBackend(const BackendOptions&, std::string& er
 }
 
 }  // namespace reaper
+
+// The page's pagehide listener.
+extern "C" EMSCRIPTEN_KEEPALIVE void reaper_page_hide() { reaper::WebBackend::OnPageHide(); }
 
 // The page's way in (Module.reaperQuery in index.html); the answer stays
 // valid until the next question.

@@ -50,7 +50,7 @@ void Engine::TickStage(FrameStage stage) {
     for (auto& l : systems_) l.erase(std::remove(l.begin(), l.end(), nullptr), l.end());
 }
 
-void Engine::Step(float unscaledDelta) {
+void Engine::Step(float unscaledDelta, bool render) {
   Time::BeginFrame(unscaledDelta);
   Input::BeginFrame();  // events fed since the last frame become this frame's touches
   TickStage(FrameStage::Input);
@@ -60,7 +60,7 @@ void Engine::Step(float unscaledDelta) {
   TickStage(FrameStage::Tweens);
   scene_->RunLateUpdate();
   TickStage(FrameStage::LateUpdate);
-  TickStage(FrameStage::Render);
+  if (render) TickStage(FrameStage::Render);
   scene_->FlushDestroyed();
 }
 

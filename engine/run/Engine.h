@@ -58,8 +58,9 @@ class Engine {
   void AddSystem(FrameStage stage, FrameSystem* system);
   void RemoveSystem(FrameSystem* system);
 
-  // Runs one frame of `unscaledDelta` seconds.
-  void Step(float unscaledDelta = kFixedStep);
+  // Runs one frame of `unscaledDelta` seconds; without `render` the render
+  // stage is left out (a frame that runs several steps draws only its last).
+  void Step(float unscaledDelta = kFixedStep, bool render = true);
   // Runs frames of kFixedStep until `seconds` of game time have passed.
   void RunFor(double seconds);
 

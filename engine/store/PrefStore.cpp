@@ -285,7 +285,9 @@ template <class Map>
 struct Copy {
   // Unreadable: the disk or the permissions refused to give it; it may well be
   // complete, so it is neither moved nor written over.
-  enum class State { Missing, Valid, Damaged, Unreadable } state = State::Missing;
+  // Newer: written by a newer build; complete as far as this one can tell,
+  // and not this build's to load or replace.
+  enum class State { Missing, Valid, Damaged, Unreadable, Newer } state = State::Missing;
   fs::path path;
   Map entries;
   std::uint64_t generation = 0;
@@ -328,6 +330,59 @@ bool ParseEntries(const Json& entries, Map& out, std::string& reason) {
   return true;
 }
 
+// Judges the text of one copy; `copy` arrives Damaged and leaves Valid or Newer when it is.
+template <class Map, class Value>
+void ParseCopy(const std::string& content, Copy<Map>& copy) {
+  if (content.empty()) {
+    copy.reason = "the file is empty";
+    return;
+  }
+  if (JsonNesting::Exceeds(content, kMaxNesting)) {
+    copy.reason =
+        "nested more than " + std::to_string(kMaxNesting) + " levels deep: not a preference file of this game";
+    return;
+  }
+  const Json j = Json::parse(content, nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded()) {
+    copy.reason = "not valid JSON: cut short or overwritten";
+    return;
+  }
+  const auto format = j.is_object() ? j.find("format") : j.end();
+  if (!j.is_object() || format == j.end() || !format->is_string() || format->get<std::string>() != kFormat) {
+    copy.reason = "not a preference file of this game";
+    return;
+  }
+  const auto version = j.find("version");
+  if (version != j.end() && version->is_number_unsigned() && version->get<std::uint64_t>() > kVersion) {
+    // Not damage: a newer build wrote it, and only a newer build may read it.
+    copy.state = Copy<Map>::State::Newer;
+    copy.reason = "version " + version->dump() + ", this build reads up to version " + std::to_string(kVersion);
+    return;
+  }
+  if (version == j.end() || !version->is_number_integer() || version->get<std::int64_t>() != kVersion) {
+    copy.reason = "unsupported version " + (version == j.end() ? std::string("(none)") : version->dump());
+    return;
+  }
+  const auto generation = j.find("generation");
+  const auto checksum = j.find("checksum");
+  const auto entries = j.find("entries");
+  if (generation == j.end() || !generation->is_number_unsigned() || checksum == j.end() || !checksum->is_string() ||
+      entries == j.end() || !entries->is_object()) {
+    copy.reason = "generation, checksum or entries missing";
+    return;
+  }
+  Map parsed;
+  if (!ParseEntries<Map, Value>(*entries, parsed, copy.reason)) return;
+  const std::uint64_t gen = generation->get<std::uint64_t>();
+  if (Checksum(parsed, gen) != checksum->get<std::string>()) {
+    copy.reason = "checksum mismatch: changed or cut after it was written";
+    return;
+  }
+  copy.state = Copy<Map>::State::Valid;
+  copy.entries = std::move(parsed);
+  copy.generation = gen;
+}
+
 template <class Map, class Value>
 Copy<Map> ReadCopy(const fs::path& path) {
   Copy<Map> copy;
@@ -344,48 +399,22 @@ Copy<Map> ReadCopy(const fs::path& path) {
     copy.reason = "is a folder, not a file";
     return copy;
   }
-  if (file.content.empty()) {
-    copy.reason = "the file is empty";
-    return copy;
-  }
-  if (JsonNesting::Exceeds(file.content, kMaxNesting)) {
-    copy.reason =
-        "nested more than " + std::to_string(kMaxNesting) + " levels deep: not a preference file of this game";
-    return copy;
-  }
-  const Json j = Json::parse(file.content, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    copy.reason = "not valid JSON: cut short or overwritten";
-    return copy;
-  }
-  const auto format = j.is_object() ? j.find("format") : j.end();
-  if (!j.is_object() || format == j.end() || !format->is_string() || format->get<std::string>() != kFormat) {
-    copy.reason = "not a preference file of this game";
-    return copy;
-  }
-  const auto version = j.find("version");
-  if (version == j.end() || !version->is_number_integer() || version->get<std::int64_t>() != kVersion) {
-    copy.reason = "unsupported version " + (version == j.end() ? std::string("(none)") : version->dump());
-    return copy;
-  }
-  const auto generation = j.find("generation");
-  const auto checksum = j.find("checksum");
-  const auto entries = j.find("entries");
-  if (generation == j.end() || !generation->is_number_unsigned() || checksum == j.end() || !checksum->is_string() ||
-      entries == j.end() || !entries->is_object()) {
-    copy.reason = "generation, checksum or entries missing";
-    return copy;
-  }
-  Map parsed;
-  if (!ParseEntries<Map, Value>(*entries, parsed, copy.reason)) return copy;
-  const std::uint64_t gen = generation->get<std::uint64_t>();
-  if (Checksum(parsed, gen) != checksum->get<std::string>()) {
-    copy.reason = "checksum mismatch: changed or cut after it was written";
-    return copy;
-  }
-  copy.state = Copy<Map>::State::Valid;
-  copy.entries = std::move(parsed);
-  copy.generation = gen;
+  ParseCopy<Map, Value>(file.content, copy);
+  return copy;
+}
+
+// The mirror's copy, judged like a file; one that cannot be read is missing.
+template <class Map, class Value>
+Copy<Map> ReadMirror(PrefStore::Mirror* mirror) {
+  Copy<Map> copy;
+  if (!mirror) return copy;
+  std::string error;
+  const std::optional<std::string> text = mirror->Read(error);
+  if (!error.empty())
+    Log::Warning(std::string("PrefStore: ") + mirror->Name() + " cannot be read (" + error + "); it counts as missing");
+  if (!text) return copy;
+  copy.state = Copy<Map>::State::Damaged;
+  ParseCopy<Map, Value>(*text, copy);
   return copy;
 }
 
@@ -451,11 +480,13 @@ PrefStore::OpenResult PrefStore::Load(const std::filesystem::path& file, bool re
   file_ = file;
   readOnly_ = readOnly;
   using C = Copy<Map>;
-  C copies[3] = {ReadCopy<Map, Value>(file), ReadCopy<Map, Value>(WithSuffix(file, ".bak")),
-                 ReadCopy<Map, Value>(WithSuffix(file, ".tmp"))};
+  C copies[4] = {ReadCopy<Map, Value>(file), ReadCopy<Map, Value>(WithSuffix(file, ".bak")),
+                 ReadCopy<Map, Value>(WithSuffix(file, ".tmp")), ReadMirror<Map, Value>(mirror_)};
   C& main = copies[0];
   C& backup = copies[1];
   C& unfinished = copies[2];
+  C& mirror = copies[3];
+  const auto where = [&](const C& c) -> std::string { return &c == &mirror ? mirror_->Name() : c.path.string(); };
 
   // A copy the disk would not give may be the newest one: loading an older
   // copy and saving over it would lose the player's latest progress. Nothing
@@ -473,9 +504,18 @@ PrefStore::OpenResult PrefStore::Load(const std::filesystem::path& file, bool re
     unreadable_ = c.path.string() + " " + c.reason;
     return OpenResult::Unreadable;
   }
+  // A newer build's copy: loading anything older and saving would take its
+  // progress away, and the newer build still reads it as it is.
+  for (const C& c : copies) {
+    if (c.state != C::State::Newer) continue;
+    Log::Error("PrefStore: " + where(c) + " was written by a newer version of the game (" + c.reason +
+               "); nothing was loaded, moved or written, and the game will not save over it");
+    unreadable_ = where(c) + " was written by a newer version of the game (" + c.reason + ")";
+    return OpenResult::Newer;
+  }
 
   // The newest complete copy wins; on a tie the file beats its backup, which
-  // beats an unfinished save.
+  // beats an unfinished save, which beats the mirror.
   C* best = nullptr;
   for (C& c : copies)
     if (c.state == C::State::Valid && (!best || c.generation > best->generation)) best = &c;
@@ -484,6 +524,7 @@ PrefStore::OpenResult PrefStore::Load(const std::filesystem::path& file, bool re
   const auto describe = [&](const C* c) -> std::string {
     if (c == &backup) return load + "the backup " + backup.path.string();
     if (c == &unfinished) return load + "the unfinished save " + unfinished.path.string();
+    if (c == &mirror) return load + mirror_->Name();
     return {};
   };
   const std::string emptyStart = readOnly ? "it would start with an empty store" : "starting with an empty store";
@@ -519,6 +560,13 @@ PrefStore::OpenResult PrefStore::Load(const std::filesystem::path& file, bool re
     Log::Error(line);
   }
 
+  // A damaged mirror cannot be moved aside; the next flush replaces it.
+  if (mirror.state == C::State::Damaged) {
+    std::string line = "PrefStore: " + where(mirror) + " is damaged (" + mirror.reason + "); ";
+    line += best ? describe(best) : emptyStart;
+    Log::Error(line);
+  }
+
   // A leftover unfinished save is a flush cut short; once it is not the one
   // loaded it holds nothing worth keeping. The same goes for a backup name
   // linked by a flush that stopped before renaming it into place.
@@ -533,7 +581,8 @@ PrefStore::OpenResult PrefStore::Load(const std::filesystem::path& file, bool re
   }
 
   if (!best) {
-    const bool anyDamaged = main.state == C::State::Damaged || backup.state == C::State::Damaged;
+    const bool anyDamaged =
+        main.state == C::State::Damaged || backup.state == C::State::Damaged || mirror.state == C::State::Damaged;
     return anyDamaged ? OpenResult::Lost : OpenResult::Fresh;
   }
   entries_ = std::move(best->entries);
@@ -725,7 +774,8 @@ bool PrefStore::Flush() {
       generation_ == std::numeric_limits<std::uint64_t>::max() ? generation_ : generation_ + 1;
   const fs::path tmp = WithSuffix(file_, ".tmp");
   const fs::path bak = WithSuffix(file_, ".bak");
-  if (std::string why = WriteSynced(tmp, Serialize(generation)); !why.empty()) {
+  const std::string text = Serialize(generation);
+  if (std::string why = WriteSynced(tmp, text); !why.empty()) {
     files.Unlink(tmp.c_str());
     return fail(why);
   }
@@ -758,8 +808,16 @@ bool PrefStore::Flush() {
     files.Unlink(bakTmp.c_str());
   }
   generation_ = generation;
-  // The new file is in place: a file system that keeps it elsewhere gets told now.
+  // The new file is in place: the mirror and a file system that keeps it
+  // elsewhere get it now.
+  std::string mirrorError;
+  const bool mirrored = !mirror_ || mirror_->Write(text, mirrorError);
   if (afterFlush_) afterFlush_();
+  if (!mirrored) {
+    lastFlushError_ = std::string(mirror_->Name()) + " could not be written: " + mirrorError;
+    Log::Error("PrefStore: saved " + file_.string() + " but " + lastFlushError_);
+    return false;
+  }
   if (std::string why = SyncFolder(dir); !why.empty()) {
     // Reported as a failure: the caller must not count on this save.
     lastFlushError_ = why;

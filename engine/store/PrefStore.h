@@ -34,6 +34,12 @@ const char* PrefKindName(PrefKind kind);
 //
 // The format changes only together with "version", and this reader keeps a
 // reader for every older version: a file written by any released build loads.
+// A copy written by a newer build is refused as a whole: nothing is loaded,
+// moved or written over, and Flush refuses (OpenResult::Newer).
+//
+// A mirror (the browser's localStorage) holds one more copy outside the
+// folder: every flush writes it once the file is in place, and Open weighs it
+// with the file, the backup and an unfinished save by generation.
 //
 // Main thread only.
 class PrefStore {
@@ -45,6 +51,22 @@ class PrefStore {
     Lost,        // every copy was damaged: an empty store (the copies are kept on disk)
     Unreadable,  // a copy could not be read (a disk or permission error): an empty
                  // store, nothing on disk touched, and Flush refuses to save over it
+    Newer,       // a copy was written by a newer build of the game: an empty store,
+                 // every copy left as it is, and Flush refuses (ReadError says which)
+  };
+
+  // A copy of the store kept somewhere the file system does not reach; the
+  // text is the file's, byte for byte.
+  class Mirror {
+   public:
+    virtual ~Mirror() = default;
+    // How log lines name it ("the browser's localStorage copy").
+    virtual const char* Name() const = 0;
+    // The text it holds, or nullopt when it holds none; a mirror that cannot
+    // be read sets `error` and counts as holding none.
+    virtual std::optional<std::string> Read(std::string& error) = 0;
+    // Replaces the text in one go; false with `error` when the storage refused.
+    virtual bool Write(const std::string& text, std::string& error) = 0;
   };
 
   // An in-memory store with no file.
@@ -109,6 +131,9 @@ class PrefStore {
   // was opened or last flushed in full; rewriting a value a key already holds
   // changes nothing. The autosave skips a store that answers false.
   bool ChangedSinceFlush() const { return changed_; }
+  // The mirror Open reads and Flush writes from now on; nullptr: none. It must
+  // stay alive while set.
+  void SetMirror(Mirror* mirror) { mirror_ = mirror; }
   // Called by each Flush once the new file is in place: where the file
   // system itself needs telling (the browser's, which keeps files in
   // IndexedDB only once asked to). Empty: nothing is called.
@@ -116,7 +141,7 @@ class PrefStore {
   // Every later Flush refuses with `why` (logged) until the store is opened
   // again: the program found it must not save, whatever asks for a save.
   void RefuseSaves(std::string why) { refused_ = std::move(why); }
-  // Why Open found the store unreadable; empty otherwise.
+  // Why Open found the store unreadable or newer than this build; empty otherwise.
   const std::string& ReadError() const { return unreadable_; }
   // Why the last Flush failed; empty when it succeeded (or none ran).
   const std::string& LastFlushError() const { return lastFlushError_; }
@@ -134,6 +159,7 @@ class PrefStore {
   // complete copies is the newest.
   std::uint64_t generation_ = 0;
   std::function<void()> afterFlush_;
+  Mirror* mirror_ = nullptr;
   bool readOnly_ = false;
   bool changed_ = false;
   std::string unreadable_;  // set by Open when a copy could not be read

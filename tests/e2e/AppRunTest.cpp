@@ -241,6 +241,34 @@ TEST(AppRunTest, ASaveThatFailsAtQuitExitsWithItsOwnCodeAndSaysWhere) {
   EXPECT_EQ(RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string())).exitCode, 0);
 }
 
+// A build older than the store (a cached old site, an old binary) stops at
+// start and leaves every copy as it was, instead of starting a new game that
+// would save over the newer progress.
+TEST(AppRunTest, AStoreFromANewerBuildStopsTheStartAndIsLeftAsItIs) {
+  test::TempDir dir;
+  ASSERT_EQ(RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string())).exitCode, 0);
+  ASSERT_EQ(RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string())).exitCode, 0);
+  std::string text = ReadFile(dir / "prefs.json");
+  const std::size_t at = text.find("\"version\": 1");
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, 12, "\"version\": 2");
+  std::ofstream(dir / "prefs.json", std::ios::trunc | std::ios::binary) << text;
+  const std::string backup = ReadFile(dir / "prefs.json.bak");
+
+  for (const char* args : {"--headless --seconds 1", "--dump-prefs"}) {
+    SCOPED_TRACE(args);
+    RunResult run = RunApp(std::string(args) + " --save-dir " + Quote(dir.Path().string()));
+    EXPECT_EQ(run.exitCode, 4) << run.out;
+    EXPECT_NE(run.out.find("was written by a newer version of the game (version 2, this build reads up to version 1)"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(ReadFile(dir / "prefs.json"), text);
+    EXPECT_EQ(ReadFile(dir / "prefs.json.bak"), backup);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+      EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+  }
+}
+
 TEST(AppRunTest, SigintAndSigtermQuitThroughTheSavePath) {
   for (const char* signal : {"TERM", "INT"}) {
     SCOPED_TRACE(signal);

@@ -2,7 +2,12 @@
 // opens the built page from a local server as a phone with a touch screen
 // would, plays the first steps of the tutorial through touch events, reloads
 // the page and checks that the progress came back from IndexedDB, then looks
-// at a few pixels of a screenshot.
+// at a few pixels of a screenshot. The save in the browser: a reload and a
+// closed tab right after a purchase keep it, a damaged copy in localStorage or
+// IndexedDB falls back to the other, a store from a newer build is refused
+// and left as it is, a refused write says so once and plays on, and a second
+// tab does not start. Last, with the animation frames slowed to 8 a second,
+// the game clock must keep the wall clock's time.
 //
 //   node browser-test.mjs --site DIR --npm NODE_MODULES --chromium PATH --out DIR
 //
@@ -72,9 +77,9 @@ function lastLines() {
   return consoleLines.slice(-15).join('\n    ');
 }
 
-async function waitFor(page, what, fn, arg) {
+async function waitFor(page, what, fn, arg, polling = 'raf') {
   try {
-    await page.waitForFunction(fn, { timeout: kWait, polling: 'raf' }, arg);
+    await page.waitForFunction(fn, { timeout: kWait, polling }, arg);
     return true;
   } catch (e) {
     check(what, false, e.message + '\n    last page output:\n    ' + lastLines());
@@ -84,11 +89,11 @@ async function waitFor(page, what, fn, arg) {
 
 // Opens (or reloads) the page and waits for its first drawn frame; the time
 // from navigation to that frame, ms, or -1.
-async function openAndWaitForFrame(page, reload) {
+async function openAndWaitForFrame(page, reload, polling = 'raf') {
   if (reload) await page.reload({ waitUntil: 'load', timeout: kWait });
   else await page.goto(url, { waitUntil: 'load', timeout: kWait });
   const ok = await waitFor(page, 'the page draws its first frame', () =>
-    window.reaperFirstFrameMs !== undefined || window.reaperError !== undefined);
+    window.reaperFirstFrameMs !== undefined || window.reaperError !== undefined, undefined, polling);
   if (!ok) return -1;
   const error = await page.evaluate(() => window.reaperError);
   check('the game starts without an error', error === undefined, error);
@@ -110,20 +115,127 @@ async function storedPrefs(page) {
   });
 }
 
-// The page being hidden is the game's save point; resolves once IndexedDB has
-// the save, then shows the page again (the game plays on).
-async function hideAndWaitForSave(page) {
-  const before = await page.evaluate(() => window.reaperSaves || 0);
-  const setHidden = (hidden) => page.evaluate((h) => {
+// From now on this page's writes to IndexedDB never land, as on a phone whose
+// page is gone before they finish; only the copy in localStorage can keep
+// what the page saves. A new page writes again.
+async function holdBackIndexedDb(page) {
+  await page.evaluate(() => {
+    const real = FS.syncfs;
+    FS.syncfs = function (populate, callback) {
+      if (!populate) return;  // started, never finished
+      return real.apply(this, arguments);
+    };
+  });
+}
+
+// Hides or shows the page as switching tabs does.
+function setHidden(page, hidden) {
+  return page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
-  await setHidden(true);
+}
+
+// The page being hidden is the game's save point; resolves once IndexedDB has
+// the save, then shows the page again (the game plays on).
+async function hideAndWaitForSave(page) {
+  const before = await page.evaluate(() => window.reaperSaves || 0);
+  await setHidden(page, true);
   const saved = await waitFor(page, 'hiding the page saves the game to IndexedDB',
     (n) => (window.reaperSaves || 0) > n, before);
-  await setHidden(false);
+  await setHidden(page, false);
   return saved;
+}
+
+// The store's copies as the browser keeps them: the text in localStorage and
+// the save folder's files in IndexedDB (emscripten's IDBFS: database "/save",
+// one record per path). Read and changed from a page of the site that does
+// not run the game, so that nothing saves meanwhile.
+const kLocalKey = 'reaper-row/prefs.json';
+const kSaved = ['/save/reaper-row/prefs.json', '/save/reaper-row/prefs.json.bak'];
+
+async function leaveTheGame(page) {
+  await page.goto(url + 'no-game-here', { waitUntil: 'load', timeout: kWait });
+}
+
+async function storeCopies(page) {
+  return await page.evaluate(async (key, paths) => {
+    const db = await new Promise((resolve, reject) => {
+      const open = indexedDB.open('/save');
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    const store = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA');
+    const idb = {};
+    for (const path of paths) {
+      const record = await new Promise((resolve) => {
+        const get = store.get(path);
+        get.onsuccess = () => resolve(get.result);
+        get.onerror = () => resolve(undefined);
+      });
+      idb[path] = record && record.contents ? new TextDecoder().decode(record.contents) : null;
+    }
+    db.close();
+    return { local: localStorage.getItem(key), idb };
+  }, kLocalKey, kSaved);
+}
+
+// Replaces the texts of the IndexedDB records named in `texts` (path -> text),
+// keeping each record's time stamp and mode.
+async function setIdbTexts(page, texts) {
+  await page.evaluate(async (t) => {
+    const db = await new Promise((resolve, reject) => {
+      const open = indexedDB.open('/save');
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    const tx = db.transaction('FILE_DATA', 'readwrite');
+    const store = tx.objectStore('FILE_DATA');
+    for (const [path, text] of Object.entries(t)) {
+      const get = store.get(path);
+      get.onsuccess = () => {
+        const record = get.result;
+        record.contents = new TextEncoder().encode(text);
+        store.put(record, path);
+      };
+    }
+    await new Promise((resolve, reject) => {
+      tx.oncomplete = resolve;
+      tx.onerror = () => reject(tx.error);
+    });
+    db.close();
+  }, texts);
+}
+
+// The copy with one value changed and its checksum left as it was: a copy
+// that still parses but is not what the game wrote.
+function tampered(text) {
+  const j = JSON.parse(text);
+  j.entries.House_1_0_UNLOCK_STATE = { s: 'Lock' };
+  return JSON.stringify(j);
+}
+
+// The store's values minus what every save point writes anew: the time
+// stamps and a running build's time left.
+function withoutStamps(prefs) {
+  const out = {};
+  for (const [k, v] of Object.entries(prefs)) if (!/^(OfflineDate|BoostLastTime_)|_UNLOCK_LEFT$/.test(k)) out[k] = v;
+  return out;
+}
+
+// A game page of its own: console lines collected, the phone's screen.
+async function gamePage() {
+  const page = await browser.newPage();
+  page.on('console', (m) => consoleLines.push(m.type() + ': ' + m.text()));
+  page.on('pageerror', (e) => consoleLines.push('pageerror: ' + e.message));
+  await page.setViewport(kPhone);
+  return page;
+}
+
+// Console lines from `from` on that contain `text`.
+function saidSince(from, text) {
+  return consoleLines.slice(from).some((l) => l.includes(text));
 }
 
 // Lines of the two probes, numbers compared within `tolerance`, words exactly.
@@ -225,10 +337,7 @@ async function pixelsAt(page, png, points) {
 }
 
 try {
-  const page = await browser.newPage();
-  page.on('console', (m) => consoleLines.push(m.type() + ': ' + m.text()));
-  page.on('pageerror', (e) => consoleLines.push('pageerror: ' + e.message));
-  await page.setViewport(kPhone);
+  let page = await gamePage();
 
   const firstMs = await openAndWaitForFrame(page, false);
   if (firstMs >= 0) console.log('first frame ' + Math.round(firstMs) + ' ms after opening the page');
@@ -241,12 +350,19 @@ try {
     await ask(page, 'pref CUR_GUIDE'));
   if (await tapTarget(page, 'the plot of the first house', 'AddBuild'))
     await waitForPref(page, 'a tap on the plot opens the build panel', 'CUR_GUIDE', 'ClickHouseUnlock');
+  await holdBackIndexedDb(page);
   if (await tapTarget(page, 'the free unlock of the build panel', 'uiUnlockBuild btnUnlock')) {
     check('the free unlock starts building the first house',
       await waitForPref(page, 'the first house waits to be built', 'House_1_0_UNLOCK_STATE', 'WaitLock'));
     check('the tutorial moves on to building the house',
       await waitForPref(page, 'the tutorial stands at ClickHouseBuild', 'CUR_GUIDE', 'ClickHouseBuild'));
   }
+
+  // Reloaded the moment the purchase shows, IndexedDB's writes held back.
+  await openAndWaitForFrame(page, true);
+  check('a reload right after a purchase keeps it',
+    await ask(page, 'pref House_1_0_UNLOCK_STATE') === 'WaitLock' && await ask(page, 'pref CUR_GUIDE') === 'ClickHouseBuild',
+    await ask(page, 'pref House_1_0_UNLOCK_STATE') + ' ' + await ask(page, 'pref CUR_GUIDE'));
 
   check('the save point is reached', await hideAndWaitForSave(page));
   const saved = await storedPrefs(page);
@@ -257,8 +373,9 @@ try {
 
   await openAndWaitForFrame(page, true);
   const restored = await storedPrefs(page);
-  check('the reloaded page reads the store back from IndexedDB', JSON.stringify(restored) === JSON.stringify(saved),
-    JSON.stringify(restored));
+  // The page's last save point, as it went, is the one that comes back.
+  check('the reloaded page reads the store back',
+    JSON.stringify(withoutStamps(restored)) === JSON.stringify(withoutStamps(saved)), JSON.stringify(restored));
   // What the reloaded game plays with, and saves again at its next save point.
   check('after the reload the first house still waits to be built',
     await waitForPref(page, 'the reloaded game has the waiting house', 'House_1_0_UNLOCK_STATE', 'WaitLock'));
@@ -298,6 +415,155 @@ try {
     const blue = button.filter(([r, g, b]) => b > r + 40 && b > g + 20);
     check('the skip button is drawn where the game says it is', blue.length * 2 > button.length, JSON.stringify(button));
   }
+
+  // The canvas draws at the screen's pixel ratio up to 2, and follows it.
+  const canvasScale = (ratio) => waitFor(page, 'the canvas follows a pixel ratio of ' + ratio, (r) => {
+    const c = document.getElementById('canvas');
+    return c.width === Math.round(c.getBoundingClientRect().width * Math.min(r, 2));
+  }, ratio);
+  await page.setViewport({ ...kPhone, deviceScaleFactor: 3 });
+  check('a pixel ratio of 3 draws at 2', await canvasScale(3));
+  await page.setViewport(kPhone);
+  check('back at a pixel ratio of 1 the canvas draws at 1', await canvasScale(1));
+
+  // A second tab of the game does not start, and says why.
+  const second = await gamePage();
+  await second.goto(url, { waitUntil: 'load', timeout: kWait });
+  if (await waitFor(second, 'the second tab decides', () => window.reaperRefused !== undefined ||
+      window.reaperFirstFrameMs !== undefined, undefined, 100)) {
+    const refusal = await second.evaluate(() => [window.reaperRefused, (document.getElementById('status') || {}).textContent,
+      !!document.querySelector('script[src="reaper-row.js"]')]);
+    check('a second tab refuses to play and says the game is open in another tab',
+      refusal[0] === 'another-tab' && /open in another tab/.test(refusal[1]) && !refusal[2], JSON.stringify(refusal));
+  }
+  await second.close();
+
+  // The house's build skipped through the advertisement and completed: the
+  // tab is closed the moment the house is built (IndexedDB's writes held
+  // back), then the page opened anew.
+  if (await tapTarget(page, 'the skip button', 'uiUnlockBuild btnSkip') &&
+      await waitFor(page, 'the complete button after the advertisement is on screen',
+        (q) => Module.reaperQuery(q) !== '', 'tap uiUnlockBuild btnComplete')) {
+    await holdBackIndexedDb(page);
+    if (await tapTarget(page, 'the complete button', 'uiUnlockBuild btnComplete') &&
+        await waitForPref(page, 'the first house is built', 'House_1_0_UNLOCK_STATE', 'Unlock')) {
+      await page.close();
+      page = await gamePage();
+      await openAndWaitForFrame(page, false);
+      check('closing the tab right after a purchase and opening the page keeps it',
+        await ask(page, 'pref House_1_0_UNLOCK_STATE') === 'Unlock', await ask(page, 'pref House_1_0_UNLOCK_STATE'));
+    }
+  }
+
+  // A browser that refuses the write (full, private) keeps the game playing
+  // and says so once.
+  await page.evaluate(() => {
+    window.reaperRealSetItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function () { throw new DOMException('the quota has been exceeded', 'QuotaExceededError'); };
+  });
+  await hideAndWaitForSave(page);
+  const clockBefore = Number(await ask(page, 'clock'));
+  check('the game plays on after a refused write',
+    await waitFor(page, 'the game clock moves on', (t) => Number(Module.reaperQuery('clock')) > t + 1, clockBefore));
+  await hideAndWaitForSave(page);
+  const notices = await page.evaluate(() => [window.reaperNotices, !!document.getElementById('notice')]);
+  check('a refused write says once on screen that progress cannot be saved',
+    JSON.stringify(notices[0]) === JSON.stringify(['cannot-save: Progress cannot be saved in this browser']) &&
+    notices[1], JSON.stringify(notices));
+  await page.evaluate(() => { Storage.prototype.setItem = window.reaperRealSetItem; });
+
+  // Both copies hold the built house; each damaged in turn, the other answers.
+  await hideAndWaitForSave(page);
+  await leaveTheGame(page);
+  let copies = await storeCopies(page);
+  check('localStorage and IndexedDB both hold the store',
+    copies.local && copies.local.includes('"Unlock"') && copies.idb[kSaved[0]] && copies.idb[kSaved[0]].includes('"Unlock"'),
+    JSON.stringify(copies).slice(0, 300));
+  await page.evaluate((k, t) => localStorage.setItem(k, t), kLocalKey, tampered(copies.local));
+  let mark = consoleLines.length;
+  await openAndWaitForFrame(page, false);
+  check('a damaged localStorage copy falls back to IndexedDB',
+    await ask(page, 'pref House_1_0_UNLOCK_STATE') === 'Unlock' &&
+    saidSince(mark, "the browser's localStorage copy is damaged (checksum mismatch"), lastLines());
+
+  await leaveTheGame(page);
+  copies = await storeCopies(page);
+  await setIdbTexts(page, { [kSaved[0]]: tampered(copies.idb[kSaved[0]]), [kSaved[1]]: '{"format":"reaper-row-prefs"' });
+  mark = consoleLines.length;
+  await openAndWaitForFrame(page, false);
+  check('a damaged IndexedDB copy falls back to localStorage',
+    await ask(page, 'pref House_1_0_UNLOCK_STATE') === 'Unlock' &&
+    saidSince(mark, 'the save file /save/reaper-row/prefs.json is damaged') &&
+    saidSince(mark, "loaded the browser's localStorage copy"), lastLines());
+
+  // A store written by a newer build: this page refuses it, says so and
+  // leaves every copy as it was.
+  await hideAndWaitForSave(page);
+  await leaveTheGame(page);
+  const good = await storeCopies(page);
+  const newer = JSON.stringify({ ...JSON.parse(good.local), version: 2 });
+  await page.evaluate((k, t) => localStorage.setItem(k, t), kLocalKey, newer);
+  await page.goto(url, { waitUntil: 'load', timeout: kWait });
+  if (await waitFor(page, 'the page refuses the newer store', () => window.reaperRefused !== undefined ||
+      window.reaperFirstFrameMs !== undefined, undefined, 100)) {
+    const said = await page.evaluate(() => [window.reaperRefused, (document.getElementById('status') || {}).textContent]);
+    check('a store from a newer build is refused on screen',
+      said[0] === 'store-refused' && /newer version/.test(said[1]), JSON.stringify(said));
+  }
+  await leaveTheGame(page);
+  const after = await storeCopies(page);
+  check('the refused store and the IndexedDB copies are left as they were',
+    after.local === newer && JSON.stringify(after.idb) === JSON.stringify(good.idb));
+  await page.evaluate((k, t) => localStorage.setItem(k, t), kLocalKey, good.local);
+  await page.close();
+
+  // A page on plain http has no Web Locks: the tabs ask each other over a
+  // broadcast channel. Both pages here are made to lack them.
+  const withoutLocks = () => Object.defineProperty(Navigator.prototype, 'locks', { configurable: true, get: () => undefined });
+
+  // Animation frames at 8 a second (a slow phone): the game runs as many
+  // fixed steps as the time demands, so its clock keeps the wall clock's time.
+  // Scaled down from a boost losing at most 2 s in 60 s: the same share of
+  // 20 s. A frame that came more than 0.25 s late counts only 0.25 s of game
+  // time by design; that lateness (a loaded machine) is left out and shown.
+  const slow = await gamePage();
+  await slow.evaluateOnNewDocument(withoutLocks);
+  await slow.evaluateOnNewDocument(() => {
+    const raf = window.requestAnimationFrame.bind(window);
+    window.reaperFrames = { last: -1, count: 0, late: 0 };
+    window.requestAnimationFrame = (callback) => raf(function wait(t) {
+      const f = window.reaperFrames;
+      if (f.last >= 0 && t - f.last < 121) return raf(wait);
+      if (f.last >= 0 && t - f.last > 250) f.late += t - f.last - 250;
+      f.last = t;
+      f.count++;
+      callback(t);
+    });
+  });
+  await openAndWaitForFrame(slow, false, 100);
+  await new Promise((r) => setTimeout(r, 2000));
+  const sample = () => slow.evaluate(() => ({ game: Number(Module.reaperQuery('clock')), ...window.reaperFrames }));
+  const a = await sample();
+  await new Promise((r) => setTimeout(r, 20000));
+  const b = await sample();
+  const wallS = (b.last - a.last) / 1000, gameS = b.game - a.game, lateS = (b.late - a.late) / 1000;
+  const fps = (b.count - a.count) / wallS;
+  const lost = wallS - lateS - gameS;
+  console.log('at ' + fps.toFixed(1) + ' frames a second: ' + gameS.toFixed(2) + ' s of game time in ' +
+    wallS.toFixed(2) + ' s of wall time (' + lateS.toFixed(2) + ' s of it late frames)');
+  check('at 8 frames a second the game clock keeps wall-clock time', fps < 9 && lost <= 2 * wallS / 60,
+    'lost ' + lost.toFixed(2) + ' s');
+
+  const third = await gamePage();
+  await third.evaluateOnNewDocument(withoutLocks);
+  await third.goto(url, { waitUntil: 'load', timeout: kWait });
+  if (await waitFor(third, 'the tab without Web Locks decides', () => window.reaperRefused !== undefined ||
+      window.reaperFirstFrameMs !== undefined, undefined, 100)) {
+    check('without Web Locks a second tab is still refused', await third.evaluate(() => window.reaperRefused) === 'another-tab');
+  }
+  await third.close();
+  await slow.close();
+
   if (opts['native-probe']) await checkNavigation(await browser.newPage());
   if (opts['native-app']) await checkReplay(await browser.newPage());
 } catch (e) {

@@ -135,7 +135,8 @@ std::vector<Damage> Damages() {
       {"entry of unknown kind", edit([](nlohmann::json& j) {
          j["entries"]["n"] = {{"x", 2}};
        })},
-      {"newer version", edit([](nlohmann::json& j) { j["version"] = 2; })},
+      // (A newer version is no damage: PrefStoreMirrorTest refuses it whole.)
+      {"version -1", edit([](nlohmann::json& j) { j["version"] = -1; })},
       {"version 0", edit([](nlohmann::json& j) { j["version"] = 0; })},
       // The int 2 turned into the float with the same 32 bits: only the
       // checksum's kind byte tells them apart.
