@@ -542,6 +542,36 @@ def main():
     sys.path.insert(0, here)
     import dress_models  # noqa: E402
     dress_models.dress(root)
+    share_grave_parts(root)
+
+
+# Parts of a grave at least this long (characters of JSON) that every grave
+# has alike are written once and included: the game then reads the panel,
+# the steps and the buttons once, not once for each of the ten graves.
+SHARED_PART_MIN = 400
+
+
+def share_grave_parts(root):
+    """Moves each large child that all graves have alike into
+    Prefab/Grave/Parts/<name>.json and puts an include of it in its place
+    (named as the part, so the tree the game builds is the same)."""
+    paths = ["Prefab/Grave/grave_%02d.json" % (i + 1) for i in range(GRAVE_COUNT)]
+    graves = []
+    for p in paths:
+        with open(os.path.join(root, p), encoding="utf-8") as f:
+            graves.append(json.load(f))
+    first = graves[0]["children"]
+    for k, part in enumerate(first):
+        if "include" in part or len(json.dumps(part)) < SHARED_PART_MIN:
+            continue
+        if any(len(g["children"]) <= k or g["children"][k] != part for g in graves[1:]):
+            continue
+        rel = "Prefab/Grave/Parts/%s" % part["name"]
+        write(root, rel + ".json", part)
+        for g in graves:
+            g["children"][k] = {"include": rel, "name": part["name"]}
+    for p, g in zip(paths, graves):
+        write(root, p, g)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 
 namespace reaper {
 namespace {
@@ -21,7 +20,19 @@ bool AudioClip::LoadWav(const std::filesystem::path& file, AudioClip& out, std::
     error = "no such file";
     return false;
   }
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In one read: the music is over a megabyte, too long to take a character at a time.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (!in || size < 0) {
+    error = "the file cannot be read";
+    return false;
+  }
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    error = "the file cannot be read";
+    return false;
+  }
   return DecodeWav(bytes, out, error);
 }
 
@@ -79,7 +90,17 @@ bool AudioClip::DecodeWav(const std::vector<unsigned char>& bytes, AudioClip& ou
     if (bits == 8) return (static_cast<float>(*p) - 128.0f) / 128.0f;
     return static_cast<float>(static_cast<std::int16_t>(U16(p))) / 32768.0f;
   };
-  // Linear resampling to the mixer's rate; mono plays on both sides.
+  // Mono plays on both sides. At the mixer's rate every frame is taken as it
+  // is: the resampling below gives exactly these values (each weight is 0).
+  if (rate == static_cast<std::uint32_t>(kSampleRate)) {
+    out.samples.resize(frames * 2);
+    for (std::size_t i = 0; i < frames; ++i) {
+      out.samples[i * 2] = sample(i, 0);
+      out.samples[i * 2 + 1] = sample(i, channels == 2 ? 1 : 0);
+    }
+    return true;
+  }
+  // Linear resampling to the mixer's rate.
   const double step = static_cast<double>(rate) / kSampleRate;
   const std::size_t outFrames = static_cast<std::size_t>(static_cast<double>(frames) / step);
   out.samples.resize(outFrames * 2);

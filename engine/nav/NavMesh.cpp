@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/nav/NavBuildInput.h"
@@ -61,6 +64,171 @@ void CollectLive(Scene& scene, std::vector<T*>& out) {
   for (const auto& root : scene.Roots()) root->template GetComponentsInChildren<T>(out, false);
   out.erase(std::remove_if(out.begin(), out.end(), [](T* c) { return !c->Enabled(); }), out.end());
 }
+
+// --- the baked file
+
+// FNV-1a over bytes, as 64 bits (the input's key) and folded to 32 (the checksum).
+class Fnv {
+ public:
+  void Bytes(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+  }
+  void Int(std::int64_t v) {
+    unsigned char b[8];
+    for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(v) >> (8 * i));
+    Bytes(b, 8);
+  }
+  // By bit pattern: the bake sees exactly these floats.
+  void Float(float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Int(bits);
+  }
+  void Floats(const float* v, std::size_t n) {
+    Int(static_cast<std::int64_t>(n));
+    for (std::size_t i = 0; i < n; ++i) Float(v[i]);
+  }
+  std::uint64_t Value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+// Everything the voxel pipeline and Detour's tile are made from: two bakes
+// with the same key make the same tile.
+std::uint64_t InputKey(const NavBuildInput& in, const NavMeshBuildSettings& s) {
+  Fnv h;
+  h.Floats(in.verts.data(), in.verts.size());
+  h.Int(static_cast<std::int64_t>(in.tris.size()));
+  for (int t : in.tris) h.Int(t);
+  h.Int(static_cast<std::int64_t>(in.carves.size()));
+  for (const NavCarve& c : in.carves) {
+    h.Int(c.cylinder ? 1 : 0);
+    h.Floats(c.position, 3);
+    h.Float(c.radius);
+    h.Floats(c.polygon.data(), c.polygon.size());
+    h.Float(c.bottom);
+    h.Float(c.top);
+  }
+  h.Floats(in.bmin, 3);
+  h.Floats(in.bmax, 3);
+  h.Float(in.cs);
+  h.Float(in.ch);
+  for (int v :
+       {in.width, in.height, in.walkableHeight, in.walkableClimb, in.walkableRadius, in.minRegion, in.mergeRegion})
+    h.Int(v);
+  for (float v : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.maxEdgeLength, s.maxEdgeError,
+                  s.detailSampleDistance, s.detailSampleMaxError})
+    h.Float(v);
+  return h.Value();
+}
+
+std::uint32_t Checksum(std::span<const unsigned char> bytes) {
+  Fnv h;
+  h.Bytes(bytes.data(), bytes.size());
+  const std::uint64_t v = h.Value();
+  return static_cast<std::uint32_t>(v ^ (v >> 32));
+}
+
+void PutLe(std::vector<unsigned char>& out, std::uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+std::uint64_t GetLe(const unsigned char* p, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+  return v;
+}
+
+std::vector<unsigned char> WriteFile(std::uint64_t key, const std::vector<unsigned char>& tile) {
+  std::vector<unsigned char> out(std::begin(NavMeshFileFormat::kMagic), std::end(NavMeshFileFormat::kMagic));
+  PutLe(out, NavMeshFileFormat::kVersion, 4);
+  PutLe(out, key, 8);
+  PutLe(out, tile.size(), 4);
+  PutLe(out, Checksum(tile), 4);
+  out.insert(out.end(), tile.begin(), tile.end());
+  return out;
+}
+
+// Empty when `file` is a whole baked file of this format; `key` and `tile` then hold its parts.
+std::string ReadFile(std::span<const unsigned char> file, std::uint64_t& key, std::span<const unsigned char>& tile) {
+  constexpr std::size_t kHeader = NavMeshFileFormat::kHeaderSize;
+  if (file.size() < kHeader)
+    return "it is " + std::to_string(file.size()) + " bytes, shorter than its " + std::to_string(kHeader) +
+           "-byte header";
+  if (std::memcmp(file.data(), NavMeshFileFormat::kMagic, sizeof NavMeshFileFormat::kMagic) != 0)
+    return "it does not start as a baked navigation mesh";
+  if (const std::uint64_t version = GetLe(file.data() + 4, 4); version != NavMeshFileFormat::kVersion)
+    return "it is of format " + std::to_string(version) + ", not " + std::to_string(NavMeshFileFormat::kVersion);
+  key = GetLe(file.data() + 8, 8);
+  const std::uint64_t size = GetLe(file.data() + 16, 4);
+  if (size != file.size() - kHeader)
+    return "its header announces " + std::to_string(size) + " bytes of mesh and " +
+           std::to_string(file.size() - kHeader) + " follow";
+  tile = file.subspan(kHeader);
+  if (GetLe(file.data() + 20, 4) != Checksum(tile)) return "its checksum does not match its bytes";
+  return {};
+}
+
+template <class T>
+T At(std::span<const unsigned char> bytes, std::size_t offset, std::size_t index) {
+  T value;
+  std::memcpy(&value, bytes.data() + offset + index * sizeof(T), sizeof(T));
+  return value;
+}
+
+constexpr std::size_t Align4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
+
+// Empty when Detour can read `tile` without reading past it: the counts add
+// up to its size, as Detour lays the parts out, and every index stays inside
+// the part it points into.
+std::string CheckTile(std::span<const unsigned char> tile) {
+  if (tile.size() < sizeof(dtMeshHeader)) return "its mesh is shorter than Detour's tile header";
+  const auto h = At<dtMeshHeader>(tile, 0, 0);
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION)
+    return "its mesh is not a Detour tile of version " + std::to_string(DT_NAVMESH_VERSION);
+  constexpr int kMaxCount = 1 << 20;
+  for (int count : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount,
+                    h.bvNodeCount, h.offMeshConCount})
+    if (count < 0 || count > kMaxCount) return "its mesh has a count out of range";
+  if (h.offMeshConCount != 0 || h.detailMeshCount != h.polyCount || h.polyCount == 0)
+    return "its mesh is not a single walkable tile";
+  const auto n = [](int count) { return static_cast<std::size_t>(count); };
+  const std::size_t verts = Align4(sizeof(dtMeshHeader));
+  const std::size_t polys = verts + Align4(sizeof(float) * 3 * n(h.vertCount));
+  const std::size_t links = polys + Align4(sizeof(dtPoly) * n(h.polyCount));
+  const std::size_t details = links + Align4(sizeof(dtLink) * n(h.maxLinkCount));
+  const std::size_t detailVerts = details + Align4(sizeof(dtPolyDetail) * n(h.detailMeshCount));
+  const std::size_t detailTris = detailVerts + Align4(sizeof(float) * 3 * n(h.detailVertCount));
+  const std::size_t bvNodes = detailTris + Align4(4 * n(h.detailTriCount));
+  const std::size_t end = bvNodes + Align4(sizeof(dtBVNode) * n(h.bvNodeCount));
+  if (end != tile.size())
+    return "its mesh's counts make " + std::to_string(end) + " bytes, and it has " + std::to_string(tile.size());
+  for (int i = 0; i < h.polyCount; ++i) {
+    const auto poly = At<dtPoly>(tile, polys, n(i));
+    if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON) return "a polygon of its mesh is malformed";
+    for (int k = 0; k < poly.vertCount; ++k) {
+      const unsigned nei = poly.neis[k];
+      if (poly.verts[k] >= h.vertCount || ((nei & DT_EXT_LINK) == 0 && nei > n(h.polyCount)))
+        return "a polygon of its mesh points outside it";
+    }
+    const auto detail = At<dtPolyDetail>(tile, details, n(i));
+    if (std::size_t{detail.vertBase} + detail.vertCount > n(h.detailVertCount) ||
+        std::size_t{detail.triBase} + detail.triCount > n(h.detailTriCount))
+      return "a detail mesh of its mesh points outside it";
+    for (unsigned t = 0; t < detail.triCount; ++t)
+      for (int k = 0; k < 3; ++k)
+        if (At<unsigned char>(tile, detailTris, 4 * (detail.triBase + t) + static_cast<unsigned>(k)) >=
+            poly.vertCount + detail.vertCount)
+          return "a detail triangle of its mesh points outside it";
+  }
+  for (int i = 0; i < h.bvNodeCount; ++i) {
+    const int index = At<dtBVNode>(tile, bvNodes, n(i)).i;
+    if (index >= h.polyCount || (index < 0 && -static_cast<long long>(index) > h.bvNodeCount - i))
+      return "a bounding volume of its mesh points outside it";
+  }
+  return {};
+}
 }  // namespace
 
 // Shared by the two platform files: how they look up the current mesh.
@@ -83,15 +251,13 @@ NavMeshBuildResult NavMesh::Fail(NavMeshBuildStatus status, std::string message)
   return {status, std::move(message), 0};
 }
 
-NavMeshBuildResult NavMesh::Build(Scene& scene, const NavMeshBuildSettings& settings) {
-  Clear();
-  settings_ = settings;
-  if (std::string bad = CheckSettings(settings); !bad.empty()) return Fail(NavMeshBuildStatus::BadSettings, bad);
+NavMeshBuildResult NavMesh::Prepare(Scene& scene, const NavMeshBuildSettings& settings, NavBuildInput& in) {
+  in = {};
+  if (std::string bad = CheckSettings(settings); !bad.empty()) return {NavMeshBuildStatus::BadSettings, bad, 0};
 
   // Ground: two triangles per surface, wound so that their normal points up.
   std::vector<NavMeshSurface*> surfaces;
   CollectLive(scene, surfaces);
-  NavBuildInput in;
   std::vector<float>& verts = in.verts;
   std::vector<int>& tris = in.tris;
   for (NavMeshSurface* surface : surfaces) {
@@ -108,8 +274,8 @@ NavMeshBuildResult NavMesh::Build(Scene& scene, const NavMeshBuildSettings& sett
     tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
   if (tris.empty())
-    return Fail(NavMeshBuildStatus::NoGround,
-                "no active NavMeshSurface with an area in the scene; add one for the walkable ground");
+    return {NavMeshBuildStatus::NoGround,
+            "no active NavMeshSurface with an area in the scene; add one for the walkable ground", 0};
   const int nverts = static_cast<int>(verts.size() / 3);
 
   float* bmin = in.bmin;
@@ -178,7 +344,66 @@ NavMeshBuildResult NavMesh::Build(Scene& scene, const NavMeshBuildSettings& sett
     }
     in.carves.push_back(std::move(carve));
   }
+  return {};
+}
+
+NavMeshBuildResult NavMesh::Build(Scene& scene, const NavMeshBuildSettings& settings) {
+  Clear();
+  settings_ = settings;
+  NavBuildInput in;
+  if (NavMeshBuildResult prepared = Prepare(scene, settings, in); !prepared.Ok())
+    return Fail(prepared.status, std::move(prepared.message));
   return BuildWithLibrary(in);
+}
+
+NavMeshBuildResult NavMesh::Bake(Scene& scene, const NavMeshBuildSettings& settings, std::vector<unsigned char>& file) {
+  file.clear();
+  Clear();
+  settings_ = settings;
+  NavBuildInput in;
+  if (NavMeshBuildResult prepared = Prepare(scene, settings, in); !prepared.Ok())
+    return Fail(prepared.status, std::move(prepared.message));
+  std::vector<unsigned char> tile;
+  NavMeshBuildResult result = BuildWithLibrary(in, &tile);
+  if (!result.Ok()) return result;
+  if (tile.empty())
+    return Fail(NavMeshBuildStatus::RecastFailed, "this platform's library does not hand out the tile it built");
+  file = WriteFile(InputKey(in, settings), tile);
+  return result;
+}
+
+NavMeshBuildResult NavMesh::Load(Scene& scene, const NavMeshBuildSettings& settings,
+                                 std::span<const unsigned char> file) {
+  Clear();
+  settings_ = settings;
+  auto refuse = [this](NavMeshBuildStatus status, std::string why) {
+    Clear();
+    return NavMeshBuildResult{status, std::move(why), 0};
+  };
+  std::uint64_t key = 0;
+  std::span<const unsigned char> tile;
+  if (std::string bad = ReadFile(file, key, tile); !bad.empty()) return refuse(NavMeshBuildStatus::Damaged, bad);
+  if (std::string bad = CheckTile(tile); !bad.empty()) return refuse(NavMeshBuildStatus::Damaged, bad);
+  NavBuildInput in;
+  if (NavMeshBuildResult prepared = Prepare(scene, settings, in); !prepared.Ok())
+    return refuse(prepared.status, std::move(prepared.message));
+  if (key != InputKey(in, settings))
+    return refuse(NavMeshBuildStatus::Stale,
+                  "it was baked from other ground, obstacles or settings than the scene now holds");
+  std::string why;
+  if (!LoadWithLibrary(tile, why)) return refuse(NavMeshBuildStatus::RecastFailed, "Detour refused it: " + why);
+  dtMeshHeader header;
+  std::memcpy(&header, tile.data(), sizeof header);
+  boundsMin_ = FromArray(header.bmin);
+  boundsMax_ = FromArray(header.bmax);
+  CurrentSlot() = this;
+  ++GenerationCounter();
+  NavMeshBuildResult result;
+  result.polygonCount = header.polyCount;
+  result.message = std::to_string(header.polyCount) + " polygons from " + std::to_string(in.surfaceCount) +
+                   " surfaces and " + std::to_string(in.obstacleCount) + " obstacles";
+  Log::Info("NavMesh: loaded the baked " + result.message);
+  return result;
 }
 
 Vec3 NavMesh::NearHalfExtents() const {

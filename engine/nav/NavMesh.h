@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ enum class NavMeshBuildStatus {
   BadSettings,   // a setting outside its limits (the message names it)
   Empty,         // there was ground, but obstacles and edges left nothing walkable
   RecastFailed,  // the voxel pipeline or Detour refused the data (see the log)
+  Damaged,       // a baked mesh that is cut, filled with junk or of another format
+  Stale,         // a baked mesh made from other ground, obstacles or settings than the scene's
 };
 
 // The caller must look at this: a failed build leaves no usable mesh.
@@ -94,6 +97,18 @@ struct NavMeshHit {
   bool hit = false;
 };
 
+// A baked mesh as a file holds it: a header (magic, format, the key of the
+// bake's input, the size and checksum of what follows) and then Detour's tile
+// data exactly as dtCreateNavMeshData made it. The tile data has no pointers
+// and the same layout on x86-64 and wasm32 (both little-endian, 32-bit
+// polygon references), so Debian's Detour and the browser's WebAssembly
+// build load the same bytes into the same mesh.
+struct NavMeshFileFormat {
+  static constexpr char kMagic[4] = {'R', 'R', 'N', 'M'};
+  static constexpr std::uint32_t kVersion = 1;
+  static constexpr std::size_t kHeaderSize = 24;
+};
+
 // The navigation mesh of the scene: built with Recast from the active
 // NavMeshSurface ground and the NavMeshObstacle volumes in it, queried with
 // Detour. One mesh is current at a time: the last one built that is still
@@ -122,6 +137,16 @@ class NavMesh {
   // current; on failure it is left empty (and no longer current), the reason is
   // logged as an error and returned.
   NavMeshBuildResult Build(Scene& scene, const NavMeshBuildSettings& settings = {});
+  // Bakes `scene` as Build does and writes the baked file into `file`; the
+  // mesh is left built and current, as after Build. Natively only: the
+  // browser loads what was baked here.
+  NavMeshBuildResult Bake(Scene& scene, const NavMeshBuildSettings& settings, std::vector<unsigned char>& file);
+  // Replaces this mesh with the baked one in `file` when it was baked from
+  // what `scene` holds now with `settings` (the ground, the obstacles and the
+  // settings give a key the file must carry). Damaged or Stale otherwise,
+  // with the reason; the mesh is then left empty and nothing is logged, so
+  // the caller can say what it does instead (bake with Build).
+  NavMeshBuildResult Load(Scene& scene, const NavMeshBuildSettings& settings, std::span<const unsigned char> file);
   void Clear();
   bool IsBuilt() const;
   const NavMeshBuildSettings& Settings() const { return settings_; }
@@ -172,13 +197,19 @@ class NavMesh {
   struct Library;
 
   NavMeshBuildResult Fail(NavMeshBuildStatus status, std::string message);
+  // The voxel pipeline's input from the live surfaces and obstacles of
+  // `scene`; a failed result (logged) when there is nothing to build from.
+  NavMeshBuildResult Prepare(Scene& scene, const NavMeshBuildSettings& settings, NavBuildInput& in);
   // The current-mesh bookkeeping the platform files share.
   static NavMesh*& CurrentSlot();
   static std::uint32_t& GenerationCounter();
 
   // --- what each platform's library does (NavMeshRecast.cpp, NavMeshScript.cpp)
-  // Runs the voxel pipeline on `input` and makes the result current.
-  NavMeshBuildResult BuildWithLibrary(const NavBuildInput& input);
+  // Runs the voxel pipeline on `input` and makes the result current; with
+  // `tile`, natively, also keeps a copy of the tile data as Detour made it.
+  NavMeshBuildResult BuildWithLibrary(const NavBuildInput& input, std::vector<unsigned char>* tile = nullptr);
+  // Makes the checked tile data the current mesh; false when the library refuses it.
+  bool LoadWithLibrary(std::span<const unsigned char> tile, std::string& why);
   // Nearest walkable polygon in the box, or 0; `nearest` gets the point on it.
   dtPolyRef NearestPoly(const float* center, const float* halfExtents, float* nearest) const;
   // Detour's findStraightPath over a corridor; `corners` gets the count.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -181,7 +182,35 @@ void NavMesh::Clear() {
 
 bool NavMesh::IsBuilt() const { return lib_->mesh != nullptr; }
 
-NavMeshBuildResult NavMesh::BuildWithLibrary(const NavBuildInput& in) {
+bool NavMesh::LoadWithLibrary(std::span<const unsigned char> tile, std::string& why) {
+  why = "Detour mesh";
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+  std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
+  if (!data || !mesh) {
+    dtFree(data);
+    return false;
+  }
+  std::memcpy(data, tile.data(), tile.size());
+  // The mesh frees the data once it took it; a failed init leaves it with us.
+  if (dtStatusFailed(mesh->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    return false;
+  }
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+  if (!query || dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes))) {
+    why = "Detour query";
+    return false;
+  }
+  if (const dtMeshTile* t = static_cast<const dtNavMesh&>(*mesh).getTile(0); t && t->header) {
+    lib_->outlines = Outlines(*t);
+    lib_->refBase = mesh->getPolyRefBase(t);
+  }
+  lib_->mesh = std::move(mesh);
+  lib_->query = std::move(query);
+  return true;
+}
+
+NavMeshBuildResult NavMesh::BuildWithLibrary(const NavBuildInput& in, std::vector<unsigned char>* tile) {
   const NavMeshBuildSettings& settings = settings_;
   const int nverts = static_cast<int>(in.verts.size() / 3);
   const int ntris = static_cast<int>(in.tris.size() / 3);
@@ -276,24 +305,11 @@ NavMeshBuildResult NavMesh::BuildWithLibrary(const NavBuildInput& in) {
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) return failStep("Detour mesh data");
-  std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
-  if (!mesh) {
-    dtFree(data);
-    return failStep("Detour mesh");
-  }
-  if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    return failStep("Detour mesh");
-  }
-  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
-  if (!query || dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes))) return failStep("Detour query");
-
-  if (const dtMeshTile* tile = static_cast<const dtNavMesh&>(*mesh).getTile(0); tile && tile->header) {
-    lib_->outlines = Outlines(*tile);
-    lib_->refBase = mesh->getPolyRefBase(tile);
-  }
-  lib_->mesh = std::move(mesh);
-  lib_->query = std::move(query);
+  // The tile exactly as Detour made it: what a baked file holds and what every load starts from.
+  std::vector<unsigned char> made(data, data + dataSize);
+  dtFree(data);
+  if (std::string why; !LoadWithLibrary(made, why)) return failStep(why.c_str());
+  if (tile) *tile = std::move(made);
   boundsMin_ = FromArray(pmesh->bmin);
   boundsMax_ = FromArray(pmesh->bmax);
   CurrentSlot() = this;

@@ -1,7 +1,9 @@
 #include <DetourNavMeshQuery.h>
 #include <emscripten/emscripten.h>
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/nav/NavBuildInput.h"
@@ -14,11 +16,34 @@
 // set per mesh, made once and reused so that queries create no garbage.
 
 // clang-format off
+// Gives a built or loaded mesh its query, filter and reusable arguments under
+// a new handle (> 0); -14 when the query cannot be made.
+EM_JS(void, reaper_nav_setup, (), {
+  if (Module.reaperNavAdopt) return;
+  Module.reaperNav = { meshes: {}, next: 1 };
+  Module.reaperNavAdopt = function(R, mesh) {
+    var query = new R.NavMeshQuery();
+    if ((query.init(mesh, 4096) >>> 0) & 0x80000000) { R.destroy(query); mesh.destroy(); return -14; }
+    var filter = new R.dtQueryFilter();
+    filter.setIncludeFlags(1);
+    filter.setExcludeFlags(0);
+    var nav = Module.reaperNav;
+    var handle = nav.next++;
+    nav.meshes[handle] = {
+      mesh: mesh, query: query, filter: filter,
+      ref: new R.UnsignedIntRef(), point: new R.Vec3(), over: new R.BoolRef(), count: new R.IntRef(),
+      height: new R.FloatRef(), hit: new R.dtRaycastHit(), polys: new R.UnsignedIntArray(),
+      straight: new R.FloatArray(), flags: new R.UnsignedCharArray(), refs: new R.UnsignedIntArray(),
+      visited: new R.UnsignedIntArray(),
+    };
+    return handle;
+  };
+});
+
 EM_JS(int, reaper_nav_build, (const float* verts, int nverts, const int* tris, int ntris, const float* fl,
                               const int* ints, const float* carves, int carveFloats, float* bounds, int* npolys), {
   var R = window.RecastNavigation;
   if (!R) return -15;
-  var nav = Module.reaperNav || (Module.reaperNav = { meshes: {}, next: 1 });
   var F = function(i) { return HEAPF32[(fl >> 2) + i]; };
   var I = function(i) { return HEAP32[(ints >> 2) + i]; };
   var floats = function(ptr, n) {
@@ -106,22 +131,27 @@ EM_JS(int, reaper_nav_build, (const float* verts, int nverts, const int* tris, i
   if (!data.get_success()) return freeMeshes(-12);
   var mesh = new R.NavMesh();
   if (!mesh.initSolo(data.get_navMeshData())) { R.destroy(mesh); return freeMeshes(-13); }
-  var query = new R.NavMeshQuery();
-  if ((query.init(mesh, 4096) >>> 0) & 0x80000000) { R.destroy(query); mesh.destroy(); return freeMeshes(-14); }
-  var filter = new R.dtQueryFilter();
-  filter.setIncludeFlags(1);
-  filter.setExcludeFlags(0);
+  var handle = Module.reaperNavAdopt(R, mesh);
+  if (handle < 0) return freeMeshes(handle);
   HEAP32[npolys >> 2] = polys;
   freeMeshes(0);
-  var handle = nav.next++;
-  nav.meshes[handle] = {
-    mesh: mesh, query: query, filter: filter,
-    ref: new R.UnsignedIntRef(), point: new R.Vec3(), over: new R.BoolRef(), count: new R.IntRef(),
-    height: new R.FloatRef(), hit: new R.dtRaycastHit(), polys: new R.UnsignedIntArray(),
-    straight: new R.FloatArray(), flags: new R.UnsignedCharArray(), refs: new R.UnsignedIntArray(),
-    visited: new R.UnsignedIntArray(),
-  };
   return handle;
+});
+
+// A mesh from baked tile data: Detour's tile bytes as the native build made
+// them, handed to the library's own dtNavMesh::init.
+EM_JS(int, reaper_nav_load, (const unsigned char* tile, int size), {
+  var R = window.RecastNavigation;
+  if (!R) return -15;
+  var data = new R.UnsignedCharArray();
+  data.copy(Array.from(HEAPU8.subarray(tile, tile + size)), size);
+  var mesh = new R.NavMesh();
+  var ok = mesh.initSolo(data);
+  // The mesh frees the bytes once it holds them; the array then only points at them.
+  if (ok) data.set_isView(true);
+  R.destroy(data);
+  if (!ok) { R.destroy(mesh); return -13; }
+  return Module.reaperNavAdopt(R, mesh);
 });
 
 EM_JS(void, reaper_nav_free, (int handle), {
@@ -276,7 +306,21 @@ void NavMesh::Clear() {
 
 bool NavMesh::IsBuilt() const { return lib_->handle != 0; }
 
-NavMeshBuildResult NavMesh::BuildWithLibrary(const NavBuildInput& in) {
+bool NavMesh::LoadWithLibrary(std::span<const unsigned char> tile, std::string& why) {
+  reaper_nav_setup();
+  const int answer = reaper_nav_load(tile.data(), static_cast<int>(tile.size()));
+  if (answer <= 0) {
+    why = answer == -15 ? "the navigation library is not loaded in this page (window.RecastNavigation is missing)"
+                        : StepName(answer);
+    return false;
+  }
+  lib_->handle = answer;
+  return true;
+}
+
+// The library's tile stays on its side: `tile` is left empty (baked files are made natively).
+NavMeshBuildResult NavMesh::BuildWithLibrary(const NavBuildInput& in, std::vector<unsigned char>*) {
+  reaper_nav_setup();
   const NavMeshBuildSettings& s = settings_;
   const float floats[] = {in.bmin[0],
                           in.bmin[1],

@@ -104,7 +104,19 @@ bool Font::AddFace(const std::filesystem::path& file, std::string& error) {
   }
   auto face = std::make_unique<Face>();
   face->path = file.string();
-  face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one read: the CJK face is megabytes, far too long to take a character at a time.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (!in || size < 0) {
+    error = "cannot read " + file.string();
+    return false;
+  }
+  face->bytes.resize(static_cast<std::size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(face->bytes.data()), size)) {
+    error = "cannot read " + file.string();
+    return false;
+  }
   // stb_truetype reads wherever the file's offsets point: check them first.
   const std::string problem = face->file.Check(face->bytes);
   if (!problem.empty() || !stbtt_InitFont(&face->info, face->bytes.data(), static_cast<int>(face->file.FaceStart()))) {

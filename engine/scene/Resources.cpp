@@ -70,6 +70,12 @@ std::optional<std::string> LoadText(std::string_view path) {
   return ReadFile(*file);
 }
 
+std::optional<std::string> LoadBytes(std::string_view path) {
+  auto file = Locate(path, {});
+  if (!file) return std::nullopt;
+  return ReadFile(*file);
+}
+
 std::shared_ptr<const Template> LoadTemplate(std::string_view path) {
   State& s = GetState();
   if (auto it = s.templates.find(path); it != s.templates.end()) return it->second;

@@ -24,6 +24,8 @@ std::optional<std::filesystem::path> Locate(std::string_view path, std::initiali
 
 // A text resource (".txt", ".tsv" or ".json" may be left off), or nullopt.
 std::optional<std::string> LoadText(std::string_view path);
+// A file's bytes as stored (the path names it whole, extension and all), or nullopt.
+std::optional<std::string> LoadBytes(std::string_view path);
 // A template ("path" + ".json"), parsed once and cached; nullptr when missing
 // or malformed, with a log line saying which.
 std::shared_ptr<const Template> LoadTemplate(std::string_view path);

@@ -6,7 +6,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/JsonNumber.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
@@ -15,11 +14,6 @@ namespace reaper {
 namespace {
 Scene* g_active = nullptr;
 
-Vec3 ReadVec3(const nlohmann::json& node, const char* key, Vec3 fallback) {
-  auto it = node.find(key);
-  if (it == node.end() || !it->is_array() || it->size() < 3) return fallback;
-  return {JsonNumber::ToFloat((*it)[0]), JsonNumber::ToFloat((*it)[1]), JsonNumber::ToFloat((*it)[2])};
-}
 }  // namespace
 
 Scene::Scene() : previousActive_(g_active) { g_active = this; }
@@ -316,74 +310,71 @@ void Scene::Compact() {
 }
 
 GameObject* Scene::BuildNode(const Template& source, const void* nodePtr, Transform* parent, int depth) {
-  const auto& node = *static_cast<const nlohmann::json*>(nodePtr);
-  if (depth > 32) {
+  const auto& node = *static_cast<const Template::Node*>(nodePtr);
+  if (depth > Template::kMaxDepth) {
     Log::Error("template " + source.Path() + " nests too deep (more than 32 levels); the rest is left out");
     return nullptr;
   }
   // "include" builds another template in place of this node; the node's own
   // name, placement and active flag then override the included root's.
-  if (auto inc = node.find("include"); inc != node.end() && inc->is_string()) {
-    auto included = Resources::LoadTemplate(inc->get<std::string>());
+  if (!node.include.empty()) {
+    auto included = Resources::LoadTemplate(node.include);
     if (!included) {
-      Log::Error("template " + source.Path() + " includes the missing template " + inc->get<std::string>());
+      Log::Error("template " + source.Path() + " includes the missing template " + node.include);
       return nullptr;
     }
-    GameObject* go = BuildNode(*included, &included->Root(), parent, depth + 1);
+    if (!included->Malformed().empty()) {
+      Log::Error("template " + included->Path() + " is malformed: " + included->Malformed());
+      return nullptr;
+    }
+    GameObject* go = BuildNode(*included, &included->RootNode(), parent, depth + 1);
     if (!go) return nullptr;
-    if (auto n = node.find("name"); n != node.end() && n->is_string()) go->SetName(n->get<std::string>());
-    if (auto a = node.find("active"); a != node.end() && a->is_boolean()) go->activeSelf_ = a->get<bool>();
+    if (node.hasName) go->SetName(node.name);
+    if (node.active) go->activeSelf_ = *node.active;
     Transform& t = go->GetTransform();
-    t.SetLocalPosition(ReadVec3(node, "position", t.LocalPosition()));
-    if (node.contains("rotation")) t.SetLocalEulerAngles(ReadVec3(node, "rotation", Vec3::Zero()));
-    t.SetLocalScale(ReadVec3(node, "scale", t.LocalScale()));
+    if (node.position) t.SetLocalPosition(*node.position);
+    if (node.hasRotation) t.SetLocalEulerAngles(node.rotation);
+    if (node.scale) t.SetLocalScale(*node.scale);
     return go;
   }
 
-  GameObject* go = CreateGameObject(node.value("name", std::string("GameObject")), parent);
-  if (auto layer = node.find("layer"); layer != node.end()) {
-    if (layer->is_string())
-      go->SetLayer(Layers::NameToLayer(layer->get<std::string>()));
-    else if (layer->is_number_integer())
-      go->SetLayer(JsonNumber::ToInt(*layer));
-  }
-  go->activeSelf_ = node.value("active", true);
+  GameObject* go = CreateGameObject(node.name, parent);
+  if (node.layerName)
+    go->SetLayer(Layers::NameToLayer(*node.layerName));
+  else if (node.layerNumber)
+    go->SetLayer(*node.layerNumber);
+  go->activeSelf_ = node.active.value_or(true);
   Transform& t = go->GetTransform();
-  t.SetLocalPosition(ReadVec3(node, "position", Vec3::Zero()));
-  t.SetLocalEulerAngles(ReadVec3(node, "rotation", Vec3::Zero()));
-  t.SetLocalScale(ReadVec3(node, "scale", Vec3::One()));
+  t.SetLocalPosition(node.position.value_or(Vec3::Zero()));
+  t.SetLocalEulerAngles(node.rotation);
+  t.SetLocalScale(node.scale.value_or(Vec3::One()));
 
-  if (auto comps = node.find("components"); comps != node.end() && comps->is_array()) {
-    for (const auto& entry : *comps) {
-      const std::string type = entry.value("type", std::string());
-      std::unique_ptr<Component> c = ComponentRegistry::Create(type);
-      if (!c) {
-        Log::Error("template " + source.Path() + ": unknown component type \"" + type + "\" on " + go->Name() +
-                   "; it is left out");
-        continue;
-      }
-      Component* raw = go->AddComponent(std::move(c));
-      try {
-        raw->Read(entry);
-      } catch (const nlohmann::json::exception& e) {
-        Log::Error("template " + source.Path() + ": bad properties for " + type + " on " + go->Name() + ": " +
-                   e.what());
-      }
+  for (const Template::Part& part : node.components) {
+    std::unique_ptr<Component> c = ComponentRegistry::Create(part.type);
+    if (!c) {
+      Log::Error("template " + source.Path() + ": unknown component type \"" + part.type + "\" on " + go->Name() +
+                 "; it is left out");
+      continue;
+    }
+    Component* raw = go->AddComponent(std::move(c));
+    try {
+      raw->Read(*part.properties);
+    } catch (const nlohmann::json::exception& e) {
+      Log::Error("template " + source.Path() + ": bad properties for " + part.type + " on " + go->Name() + ": " +
+                 e.what());
     }
   }
-  if (auto children = node.find("children"); children != node.end() && children->is_array())
-    for (const auto& child : *children) BuildNode(source, &child, &t, depth + 1);
+  for (const Template::Node& child : node.children) BuildNode(source, &child, &t, depth + 1);
   return go;
 }
 
 GameObject* Scene::Instantiate(const Template& source, Transform* parent) {
-  ++building_;
-  GameObject* root = nullptr;
-  try {
-    root = BuildNode(source, &source.Root(), parent, 0);
-  } catch (const nlohmann::json::exception& e) {
-    Log::Error("template " + source.Path() + " is malformed: " + e.what());
+  if (!source.Malformed().empty()) {
+    Log::Error("template " + source.Path() + " is malformed: " + source.Malformed());
+    return nullptr;
   }
+  ++building_;
+  GameObject* root = BuildNode(source, &source.RootNode(), parent, 0);
   --building_;
   if (root && building_ == 0) RefreshActive(*root);
   return root;

@@ -1,6 +1,5 @@
 #include "game/view/WorldView.h"
 
-#include "engine/base/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
@@ -12,23 +11,12 @@
 #include "game/view/GraveView.h"
 #include "game/view/HouseView.h"
 #include "game/view/ViewUtil.h"
+#include "game/view/WorldNav.h"
 
 namespace reaper {
 
 namespace {
 constexpr std::string_view kOwner = "WorldView";
-
-// The world's ground is flat and large (about 50 x 120 units): cells of a
-// quarter unit keep the build quick while paths still hug corners to within
-// a hand's width. Characters are at most half a unit wide.
-NavMeshBuildSettings WorldNavSettings() {
-  NavMeshBuildSettings s;
-  s.cellSize = 0.25f;
-  s.cellHeight = 0.05f;
-  s.agentRadius = 0.3f;
-  s.maxEdgeLength = 24.0f;
-  return s;
-}
 }  // namespace
 
 WorldView::WorldView()
@@ -52,18 +40,15 @@ void WorldView::SetData(GameObject* world, WorldInfo* model) {
     bat->GetGameObject().SetActive(!GuideMgr::Instance().IsGuide());
   }
   // Houses only stand beside the walkable street, so the ground never changes
-  // once the world is placed: one bake serves the whole run.
-  BakeNavMesh();
+  // once the world is placed: the mesh baked with the assets serves the whole run.
+  LoadNavMesh();
 }
 
-void WorldView::BakeNavMesh() {
+void WorldView::LoadNavMesh() {
   if (!itemGO) return;
-  const NavMeshBuildResult result = navMesh_->Build(itemGO->GetScene(), WorldNavSettings());
-  if (result.Ok())
-    Log::Info("WorldView: navigation mesh baked, " + std::to_string(result.polygonCount) + " polygons");
-  else
-    Log::Error("WorldView: the world's ground could not be baked (" + result.message +
-               "); characters will stand still");
+  // The world template the model runs ("World1"), as WorldViewMgr picked it.
+  const std::string world = "World" + std::to_string(info ? info->refWorld.Index : 0);
+  (void)WorldNav::LoadOrBake(*navMesh_, itemGO->GetScene(), world);
 }
 
 void WorldView::DisableAllUI() {

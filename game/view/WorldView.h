@@ -16,8 +16,8 @@ class NavMesh;
 class WorldInfo;
 
 // The scene view of the current world: splits the pooled world object into
-// the grave row, the house row, the submit point and the bat, bakes the
-// walkable ground into the navigation mesh, and answers where things are.
+// the grave row, the house row, the submit point and the bat, loads the
+// navigation mesh baked from its walkable ground, and answers where things are.
 class WorldView {
  public:
   WorldView();
@@ -59,7 +59,7 @@ class WorldView {
   std::unique_ptr<HouseView> houseView;
 
  private:
-  void BakeNavMesh();
+  void LoadNavMesh();
   std::unique_ptr<NavMesh> navMesh_;
 };
 

@@ -1,9 +1,13 @@
 // Runs the same navigation work natively and in the browser and prints what
 // came out, one fact a line, so that the browser test can hold the two side by
 // side: Debian's Recast/Detour against the library's WebAssembly build behind
-// the same NavMesh and NavMeshAgent. Numbers are printed to 3 decimals.
+// the same NavMesh and NavMeshAgent, and the first world's baked mesh loaded
+// into each. Numbers are printed to 3 decimals.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/nav/NavMesh.h"
@@ -28,9 +32,48 @@ const char* StatusName(NavPathStatus s) {
 }
 
 void Line(const std::string& text) { std::printf("%s\n", text.c_str()); }
+
+// The first world's baked mesh, loaded as the game loads it: the same bytes
+// into each platform's Detour, queried alike. False when it does not load.
+bool ProbeBakedWorld() {
+  Engine engine;
+  // The world's ground, as its template places it (a different ground or
+  // settings make the file stale, and the probe fails natively).
+  GameObject* ground = GameObject::Create("Ground");
+  ground->GetTransform().SetPosition({6.0f, 0.0f, 35.0f});
+  ground->AddComponent<NavMeshSurface>()->SetSize({48.0f, 0.0f, 114.0f});
+  NavMeshBuildSettings settings;
+  settings.cellSize = 0.25f;
+  settings.cellHeight = 0.05f;
+  settings.agentRadius = 0.3f;
+  settings.maxEdgeLength = 24.0f;
+  std::ifstream in(REAPER_PROBE_NAVMESH, std::ios::binary);
+  const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  NavMesh mesh;
+  const NavMeshBuildResult loaded = mesh.Load(engine.GetScene(), settings, file);
+  Line(std::string("baked ") + (loaded.Ok() ? "loaded" : "refused: " + loaded.message) + " " +
+       std::to_string(loaded.polygonCount) + " polygons");
+  if (!loaded.Ok()) return false;
+  Line("baked-bounds" + Text(mesh.BoundsMin()) + Text(mesh.BoundsMax()));
+  NavMeshPath path;
+  for (auto [from, to] : {std::pair{Vec3{-1.25f, 0.0f, -10.0f}, Vec3{0.0f, 0.0f, 5.5f}},
+                          std::pair{Vec3{0.0f, 0.0f, 8.5f}, Vec3{-9.5f, 0.0f, 84.0f}},
+                          std::pair{Vec3{20.0f, 0.0f, 40.0f}, Vec3{60.0f, 0.0f, 200.0f}}}) {
+    mesh.CalculatePath(from, to, path);
+    std::string corners =
+        std::string("baked-path ") + StatusName(path.status) + " " + std::to_string(path.corners.size());
+    for (const Vec3& c : path.corners) corners += Text(c);
+    Line(corners);
+  }
+  NavMeshHit hit;
+  const bool closest = mesh.ClosestPoint({-40.0f, 0.0f, 0.0f}, hit);
+  Line(std::string("baked-closest ") + (closest ? "found" : "none") + Text(hit.position));
+  return true;
+}
 }  // namespace
 
 int main() {
+  if (!ProbeBakedWorld()) return 1;
   Engine engine;
   // Ground 20 x 20 with a wall across the middle (x in [-0.5, 0.5], z in
   // [-6, 6]) and a post beside it; a pit of nothing beyond the ground's edge.

@@ -124,6 +124,9 @@ TEST(AudioClip, DecodesPcmWavAndRefusesTheRest) {
   EXPECT_FLOAT_EQ(clip.samples[0], 0.5f);
   EXPECT_FLOAT_EQ(clip.samples[1], -0.5f);
   EXPECT_FLOAT_EQ(clip.samples[2], 0.25f);
+  // Mono 16-bit at the mixer's rate (every sound of the game): as stored, on both sides.
+  ASSERT_TRUE(AudioClip::DecodeWav(Wav(1, 44100, 16, {16384, -8192, 1}), clip, error)) << error;
+  EXPECT_EQ(clip.samples, (std::vector<float>{0.5f, 0.5f, -0.25f, -0.25f, 1.0f / 32768.0f, 1.0f / 32768.0f}));
   // Mono 8-bit at half the rate: both sides, twice as many frames, in-between values.
   ASSERT_TRUE(AudioClip::DecodeWav(Wav(1, 22050, 8, {128, 192, 192}), clip, error)) << error;
   ASSERT_EQ(clip.Frames(), 6u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,7 +8,10 @@
 #include "engine/run/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace reaper {
 namespace {
@@ -124,6 +128,106 @@ TEST_F(SceneTest, TemplatesBuildTreesAwakeBeforeEnable) {
   EXPECT_EQ(top->GetTransform().LocalPosition(), Vec3(1, 2, 3));
   EXPECT_NE(top->GetTransform().Find("kid"), nullptr);
   EXPECT_EQ(calls, (std::vector<std::string>{"top:Awake", "kid:Awake", "top:OnEnable", "kid:OnEnable"}));
+}
+
+// A template read once builds every instance alike and apart: each gets its
+// own objects and components, with the properties, names, flags and
+// placement the JSON gives; an include takes the included root and lays the
+// including node's name, flag and placement over it (a rotation that is no
+// vector resets it, as one written wrong would).
+TEST_F(SceneTest, TemplatesBuildEachInstanceFromOneReading) {
+  ComponentRegistry::Register<Recorder>();
+  test::TempDir dir;
+  std::ofstream(dir / "part.json") << R"({"name": "part", "position": [1, 1, 1], "rotation": [0, 90, 0],
+    "scale": [2, 2, 2], "active": false, "components": [{"type": "Recorder", "tag": "part"}]})";
+  Resources::SetRoot(dir.Path());
+  Template t("test/instances", nlohmann::json::parse(R"({
+    "name": "top", "layer": 5, "rotation": [0, 0, 30],
+    "children": [
+      {"include": "part"},
+      {"include": "part", "name": "moved", "active": true, "position": [4, 5, 6], "scale": [3, 3, 3]},
+      {"include": "part", "rotation": "sideways"},
+      {"components": [{"type": "Recorder", "tag": "plain"}]}
+    ]})"));
+  ASSERT_TRUE(t.Malformed().empty()) << t.Malformed();
+  GameObject* a = engine.GetScene().Instantiate(t);
+  GameObject* b = engine.GetScene().Instantiate(t);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(a, b);
+  for (GameObject* top : {a, b}) {
+    EXPECT_EQ(top->Layer(), 5);
+    EXPECT_NEAR(top->GetTransform().LocalEulerAngles().z, 30.0f, 1e-3f);
+    Transform& tt = top->GetTransform();
+    ASSERT_EQ(tt.ChildCount(), 4);
+    const Transform* kept = tt.GetChild(0);
+    EXPECT_EQ(kept->GetGameObject().Name(), "part");
+    EXPECT_FALSE(kept->GetGameObject().ActiveSelf());
+    EXPECT_EQ(kept->LocalPosition(), Vec3(1, 1, 1));
+    EXPECT_NEAR(kept->LocalEulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_EQ(kept->LocalScale(), Vec3(2, 2, 2));
+    const Transform* moved = tt.GetChild(1);
+    EXPECT_EQ(moved->GetGameObject().Name(), "moved");
+    EXPECT_TRUE(moved->GetGameObject().ActiveSelf());
+    EXPECT_EQ(moved->LocalPosition(), Vec3(4, 5, 6));
+    EXPECT_NEAR(moved->LocalEulerAngles().y, 90.0f, 1e-3f) << "no rotation given: the part's own";
+    EXPECT_EQ(moved->LocalScale(), Vec3(3, 3, 3));
+    EXPECT_NEAR(tt.GetChild(2)->LocalEulerAngles().y, 0.0f, 1e-3f) << "a rotation that is no vector resets it";
+    const GameObject& plain = tt.GetChild(3)->GetGameObject();
+    EXPECT_EQ(plain.Name(), "GameObject");
+    ASSERT_NE(plain.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(plain.GetComponent<Recorder>()->tag, "plain");
+    EXPECT_EQ(moved->GetGameObject().GetComponent<Recorder>()->tag, "part");
+  }
+  EXPECT_NE(a->GetTransform().GetChild(3)->GetGameObject().GetComponent<Recorder>(),
+            b->GetTransform().GetChild(3)->GetGameObject().GetComponent<Recorder>());
+  Resources::SetRoot("assets");
+}
+
+// A tree with the wrong kinds in it builds nothing and says which template;
+// one nested past the limit is cut off there and the rest is built.
+TEST_F(SceneTest, MalformedOrTooDeepTemplatesAreRefusedOrCutOff) {
+  struct Case {
+    const char* what;
+    const char* json;
+  };
+  for (const Case& c : {Case{"a name that is no string", R"({"name": "top", "children": [{"name": 7}]})"},
+                        Case{"a child that is no object", R"({"name": "top", "children": [{"name": "a"}, 3]})"},
+                        Case{"a component that is no object", R"({"name": "top", "components": ["Recorder"]})"},
+                        Case{"an active flag that is no flag", R"({"name": "top", "active": "yes"})"}}) {
+    SCOPED_TRACE(c.what);
+    test::LogCapture log;
+    const std::size_t roots = engine.GetScene().Roots().size();
+    Template t("test/bad", nlohmann::json::parse(c.json));
+    EXPECT_FALSE(t.Malformed().empty());
+    EXPECT_EQ(engine.GetScene().Instantiate(t), nullptr);
+    EXPECT_EQ(engine.GetScene().Roots().size(), roots) << "nothing of it is left in the scene";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "template test/bad is malformed")) << log.Dump();
+  }
+  // d0 holds "sibling" and d1, each d(i) an "x" and d(i + 1), down to d40.
+  auto named = [](std::string name) {
+    nlohmann::json n = nlohmann::json::object();
+    n["name"] = std::move(name);
+    return n;
+  };
+  nlohmann::json deep = named("d40");
+  for (int i = 39; i >= 0; --i) {
+    nlohmann::json up = named("d" + std::to_string(i));
+    up["children"] = nlohmann::json::array();
+    up["children"].push_back(named(i == 0 ? "sibling" : "x"));
+    up["children"].push_back(std::move(deep));
+    deep = std::move(up);
+  }
+  test::LogCapture log;
+  Template t("test/deep", std::move(deep));
+  GameObject* top = engine.GetScene().Instantiate(t);
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "template test/deep nests too deep")) << log.Dump();
+  int levels = 0;
+  for (const Transform* at = &top->GetTransform(); at->ChildCount() > 0; at = at->GetChild(at->ChildCount() - 1))
+    ++levels;
+  EXPECT_EQ(levels, Template::kMaxDepth);
+  EXPECT_NE(top->GetTransform().Find("sibling"), nullptr);
 }
 
 // Components with only some of the frame hooks: the scene keeps them in
