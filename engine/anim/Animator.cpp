@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/SmallVector.h"
+#include "engine/run/Engine.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonNumber.h"
@@ -198,11 +199,16 @@ bool Animator::TryTransitions() {
 }
 
 Transform* Animator::MotionTarget() {
-  // Looked up every time: the model child may be added or replaced (never
-  // trust a pointer to a transform the game may destroy). A new target
-  // starts without an offset; the old one keeps whatever it had.
-  Transform* model = GetTransform().Find("Model");
-  Transform* target = model ? model : &GetTransform();
+  // The model child may be added, renamed, moved away or destroyed: each
+  // changes this object's list of children, and only then is it looked up
+  // again (a destroyed child leaves the list before its memory goes). A new
+  // target starts without an offset; the old one keeps whatever it had.
+  Transform& self = GetTransform();
+  if (targetKnown_ && targetVersion_ == self.ChildrenVersion()) return motionTarget_;
+  Transform* model = self.Find("Model");
+  Transform* target = model ? model : &self;
+  targetVersion_ = self.ChildrenVersion();
+  targetKnown_ = true;
   if (target != motionTarget_) {
     motionTarget_ = target;
     appliedPosition_ = {};
@@ -212,6 +218,9 @@ Transform* Animator::MotionTarget() {
 }
 
 void Animator::ApplyMotion() {
+  // Nobody sees the pose: the clock alone goes on (the offset last written,
+  // if any, stays and is still taken away on OnDisable).
+  if (!Engine::Drawing()) return;
   const auto& st = controller_->states[static_cast<std::size_t>(state_)];
   if (st.motion == ClipMotion::Kind::None && !motionApplied_) return;
   // Clip time never runs backwards from 0, so cutting off the whole passes

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Mathf.h"
 #include "engine/base/SmallVector.h"
+#include "engine/run/Engine.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonNumber.h"
@@ -162,24 +163,38 @@ void ParticleSystem::Tick(float dt) {
   // waiting in the pool or finished.
   if (count_ == 0 && !emitting_ && !playing_) return;
   if (dt < 0) dt = 0;
-  // Age and move the live particles; the dead are swapped out.
-  const Vec3 pull{0, -gravity_ * dt, 0};
-  const Color endColor = endColorSet_ ? endColor_ : startColor_;
-  for (std::size_t i = 0; i < count_;) {
-    Particle& p = pool_[i];
-    p.age += dt;
-    // The tolerance keeps a 1.5 s particle at 90 steps of 1/60 s despite
-    // the rounding of the sum.
-    if (p.age >= p.lifetime - 1e-5f) {
-      p = pool_[--count_];
-      continue;
+  // Age and move the live particles; the dead are swapped out. The
+  // tolerance keeps a 1.5 s particle at 90 steps of 1/60 s despite the
+  // rounding of the sum. Where they are, how big and in what colour only
+  // shows in a drawn frame; their ages (which decide when the effect stops)
+  // run either way.
+  if (Engine::Drawing()) {
+    const Vec3 pull{0, -gravity_ * dt, 0};
+    const Color endColor = endColorSet_ ? endColor_ : startColor_;
+    for (std::size_t i = 0; i < count_;) {
+      Particle& p = pool_[i];
+      p.age += dt;
+      if (p.age >= p.lifetime - 1e-5f) {
+        p = pool_[--count_];
+        continue;
+      }
+      p.velocity += pull;
+      p.position += p.velocity * dt;
+      const float k = p.age / p.lifetime;
+      p.size = p.startSize * Mathf::LerpUnclamped(1.0f, endSize_, k);
+      p.color = Color::Lerp(startColor_, endColor, k);
+      ++i;
     }
-    p.velocity += pull;
-    p.position += p.velocity * dt;
-    const float k = p.age / p.lifetime;
-    p.size = p.startSize * Mathf::LerpUnclamped(1.0f, endSize_, k);
-    p.color = Color::Lerp(startColor_, endColor, k);
-    ++i;
+  } else {
+    for (std::size_t i = 0; i < count_;) {
+      Particle& p = pool_[i];
+      p.age += dt;
+      if (p.age >= p.lifetime - 1e-5f) {
+        p = pool_[--count_];
+        continue;
+      }
+      ++i;
+    }
   }
 
   if (emitting_) {

@@ -36,6 +36,9 @@ struct Particle {
 // the next frame. Restart() never reports; nor does switching the object
 // off, which clears the particles (a pooled effect comes back clean). With
 // PlayOnAwake() (the default) the system plays whenever it becomes live.
+// In frames nobody draws (Engine::Drawing() false) the particles age and die
+// as in a drawn frame, so the stop comes on the same frame, but they do not
+// move, grow or change colour.
 class ParticleSystem : public Component {
   REAPER_COMPONENT(ParticleSystem)
 

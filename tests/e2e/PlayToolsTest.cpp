@@ -64,6 +64,30 @@ TEST(PlayToolsTest, AnOffscreenRecordingReplaysHeadlessWithTheSameHashesAndStore
   EXPECT_EQ(Dump(replayed), Dump(played));
 }
 
+// Headless frames skip what only shows in pixels (model poses, particle
+// motion, trails, labels turned to the camera). The late graveyard played
+// drawn (reapers killing, ghosts made by the death clips' events, doors
+// swinging, effects recycled when their particles die, boosts with trails)
+// and its recording replayed headless must agree on the game's state in
+// every second.
+TEST(PlayToolsTest, TheLateGameDrawnAndReplayedHeadlessHasTheSameHashes) {
+  test::TempDir played, replayed, files;
+  const std::string rec = (files / "late.rec").string();
+  const auto run = RunReaperRow("--offscreen --size 300x534 --preset late --autoplay --seconds 12" + kClock +
+                                    "--save-dir " + ShellQuote(played.Path()) + " --record " + ShellQuote(rec),
+                                "REAPER_ADS=instant");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const auto recorded = StateLines(ReadText(played / "reaper-row.log"));
+  ASSERT_EQ(recorded.size(), 12u);
+  EXPECT_NE(recorded.front().substr(recorded.front().find(" gold ")),
+            recorded.back().substr(recorded.back().find(" gold ")))
+      << "ghosts entered graves and paid";
+  const auto replay = RunReaperRow("--replay " + ShellQuote(rec) + " --save-dir " + ShellQuote(replayed.Path()));
+  EXPECT_EQ(replay.exitCode, 0) << replay.out;
+  EXPECT_NE(replay.out.find("replay matches the recording: 12 game seconds"), std::string::npos) << replay.out;
+  EXPECT_EQ(StateLines(ReadText(replayed / "reaper-row.log")), recorded);
+}
+
 TEST(PlayToolsTest, AChangedRecordingSaysWhereItFirstDiffers) {
   test::TempDir played, files;
   const std::string rec = (files / "run.rec").string();
