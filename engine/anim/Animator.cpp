@@ -115,16 +115,22 @@ void Animator::Tick(float deltaTime) {
   const auto& st = controller_->states[static_cast<std::size_t>(state_)];
   const double step = static_cast<double>(std::max(deltaTime, 0.0f)) * st.speed * speed_;
   if (step > 0.0) {
-    const bool wasLive = IsActiveAndEnabled();
     const double from = fresh_ ? -1.0 : time_;
     fresh_ = false;
     time_ += step;
-    FireEvents(from, time_);
-    // A handler that switched the animator off leaves it as it is.
-    if (wasLive && !IsActiveAndEnabled()) return;
+    // Most steps of most clips pass no event: a clip that plays once has
+    // none due before its first event time or after its last (the events
+    // are in time order).
+    if (!st.events.empty() &&
+        (st.loop || (st.events.back().time > from && static_cast<double>(st.events.front().time) <= time_))) {
+      const bool wasLive = IsActiveAndEnabled();
+      FireEvents(from, time_);
+      // A handler that switched the animator off leaves it as it is.
+      if (wasLive && !IsActiveAndEnabled()) return;
+    }
   }
-  TryTransitions();
-  ApplyMotion();
+  if (!settled_) TryTransitions();
+  if (Engine::Drawing()) ApplyMotion();
 }
 
 void Animator::FireEvents(double from, double to) {

@@ -98,6 +98,11 @@ void ParticleSystem::Restart() {
 
 void ParticleSystem::Emit(int count) {
   if (count <= 0 || count_ >= pool_.size()) return;
+  if (!Engine::Drawing()) {
+    const Vec3 origin = GetTransform().Position();
+    for (int i = 0; i < count && count_ < pool_.size(); ++i) EmitUnseen(origin);
+    return;
+  }
   // The cone's frame is the same for every particle of this call: its axis
   // in the world and two unit vectors across it, `side` and `across`
   // (= side x axis).
@@ -129,6 +134,27 @@ void ParticleSystem::EmitOne(Vec3 origin, Vec3 axis, Vec3 side, Vec3 across) {
   }
   p.position = origin + offset;
   p.velocity = dir * Draw(speed_);
+  p.age = 0;
+  p.lifetime = Draw(lifetime_);
+  p.startSize = Draw(size_);
+  p.size = p.startSize;
+  p.color = startColor_;
+}
+
+void ParticleSystem::EmitUnseen(Vec3 origin) {
+  // The same draws in the same order as EmitOne, so the lifetimes (and with
+  // them the frame the effect stops on) come out as in a drawn frame; the
+  // direction and the offset that nobody sees are not worked out.
+  Particle& p = pool_[count_++];
+  (void)random_.Range(0.0f, spread_);  // tilt
+  (void)random_.Range(0.0f, 360.0f);   // turn
+  if (radius_ > 0) {
+    for (int axis = 0; axis < 3; ++axis) (void)random_.Range(-1.0f, 1.0f);
+    (void)random_.Value();
+  }
+  p.position = origin;
+  p.velocity = {};
+  (void)Draw(speed_);
   p.age = 0;
   p.lifetime = Draw(lifetime_);
   p.startSize = Draw(size_);

@@ -255,7 +255,9 @@ TEST_F(AnimatorTest, ThePoseFollowsTheModelChildWhenTheChildrenChange) {
     const Vec3 targetFrom = target->GetTransform().LocalPosition();
     Frames(10);
     EXPECT_NE(target->GetTransform().LocalPosition(), targetFrom) << "the pose goes to the target of now";
-    if (firstLives && first != target) EXPECT_EQ(first->GetTransform().LocalPosition(), firstLeft);
+    if (firstLives && first != target) {
+      EXPECT_EQ(first->GetTransform().LocalPosition(), firstLeft);
+    }
     walker->SetActive(false);
     EXPECT_NEAR(target->GetTransform().LocalPosition().y, targetFrom.y, 1e-5f) << "switched off, no trace";
   }
