@@ -89,7 +89,8 @@ TEST(PlayToolsTest, TheLateGameDrawnAndReplayedHeadlessHasTheSameHashes) {
       ++ghosts;
     for (const auto& child : node.value("children", nlohmann::json::array())) count(child);
   };
-  for (const auto& root : nlohmann::json::parse(ReadText(scene)).at("roots")) count(root);
+  const nlohmann::json dump = nlohmann::json::parse(ReadText(scene));
+  for (const auto& root : dump.at("roots")) count(root);
   EXPECT_GE(ghosts, 3);
   const auto recorded = StateLines(ReadText(played / "reaper-row.log"));
   ASSERT_EQ(recorded.size(), 10u);
