@@ -105,7 +105,7 @@ class Animator : public Component {
   // target stands while it holds.
   std::uint32_t targetVersion_ = 0;
   bool targetKnown_ = false;
-  double inverseLength_ = 1.0;         // of the current state's clip
+  double inverseLength_ = 1.0;  // of the current state's clip
   // The state has a transition that waits for a point in the clip, so the
   // transitions must be tried every step.
   bool timedExit_ = false;

@@ -215,8 +215,16 @@ TEST_F(AnimatorTest, ThePoseFollowsTheModelChildWhenTheChildrenChange) {
     GameObject* (*change)(GameObject& body, GameObject& model);
   };
   const Case cases[] = {
-      {"renamed", [](GameObject& body, GameObject& model) { model.SetName("Look"); return &body; }},
-      {"moved away", [](GameObject& body, GameObject& model) { model.GetTransform().SetParent(nullptr); return &body; }},
+      {"renamed",
+       [](GameObject& body, GameObject& model) {
+         model.SetName("Look");
+         return &body;
+       }},
+      {"moved away",
+       [](GameObject& body, GameObject& model) {
+         model.GetTransform().SetParent(nullptr);
+         return &body;
+       }},
       {"moved back under",
        [](GameObject& body, GameObject& model) {
          GameObject* holder = GameObject::Create("holder", &body.GetTransform());

@@ -244,7 +244,8 @@ TEST_F(ParticleSystemTest, UndrawnParticlesLiveAsLongAndStopOnTheSameFrameButDoN
     e->SetActive(false);
     auto* p = e->AddComponent<ParticleSystem>();
     auto* stops = e->AddComponent<StopCounter>();
-    p->Read(nlohmann::json::parse(R"({"duration": 0.5, "looping": false, "rate": 40, "bursts": [{"time": 0, "count": 6}],
+    p->Read(
+        nlohmann::json::parse(R"({"duration": 0.5, "looping": false, "rate": 40, "bursts": [{"time": 0, "count": 6}],
                                      "lifetime": [0.2, 0.9], "speed": [1, 3], "gravity": 2, "seed": 7})"));
     e->SetActive(true);
     for (int i = 0; i < 90; ++i) {
