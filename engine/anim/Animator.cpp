@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/SmallVector.h"
+#include "engine/run/Engine.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonNumber.h"
@@ -114,16 +115,22 @@ void Animator::Tick(float deltaTime) {
   const auto& st = controller_->states[static_cast<std::size_t>(state_)];
   const double step = static_cast<double>(std::max(deltaTime, 0.0f)) * st.speed * speed_;
   if (step > 0.0) {
-    const bool wasLive = IsActiveAndEnabled();
     const double from = fresh_ ? -1.0 : time_;
     fresh_ = false;
     time_ += step;
-    FireEvents(from, time_);
-    // A handler that switched the animator off leaves it as it is.
-    if (wasLive && !IsActiveAndEnabled()) return;
+    // Most steps of most clips pass no event: a clip that plays once has
+    // none due before its first event time or after its last (the events
+    // are in time order).
+    if (!st.events.empty() &&
+        (st.loop || (st.events.back().time > from && static_cast<double>(st.events.front().time) <= time_))) {
+      const bool wasLive = IsActiveAndEnabled();
+      FireEvents(from, time_);
+      // A handler that switched the animator off leaves it as it is.
+      if (wasLive && !IsActiveAndEnabled()) return;
+    }
   }
-  TryTransitions();
-  ApplyMotion();
+  if (!settled_) TryTransitions();
+  if (Engine::Drawing()) ApplyMotion();
 }
 
 void Animator::FireEvents(double from, double to) {
@@ -198,11 +205,16 @@ bool Animator::TryTransitions() {
 }
 
 Transform* Animator::MotionTarget() {
-  // Looked up every time: the model child may be added or replaced (never
-  // trust a pointer to a transform the game may destroy). A new target
-  // starts without an offset; the old one keeps whatever it had.
-  Transform* model = GetTransform().Find("Model");
-  Transform* target = model ? model : &GetTransform();
+  // The model child may be added, renamed, moved away or destroyed: each
+  // changes this object's list of children, and only then is it looked up
+  // again (a destroyed child leaves the list before its memory goes). A new
+  // target starts without an offset; the old one keeps whatever it had.
+  Transform& self = GetTransform();
+  if (targetKnown_ && targetVersion_ == self.ChildrenVersion()) return motionTarget_;
+  Transform* model = self.Find("Model");
+  Transform* target = model ? model : &self;
+  targetVersion_ = self.ChildrenVersion();
+  targetKnown_ = true;
   if (target != motionTarget_) {
     motionTarget_ = target;
     appliedPosition_ = {};
@@ -212,6 +224,9 @@ Transform* Animator::MotionTarget() {
 }
 
 void Animator::ApplyMotion() {
+  // Nobody sees the pose: the clock alone goes on (the offset last written,
+  // if any, stays and is still taken away on OnDisable).
+  if (!Engine::Drawing()) return;
   const auto& st = controller_->states[static_cast<std::size_t>(state_)];
   if (st.motion == ClipMotion::Kind::None && !motionApplied_) return;
   // Clip time never runs backwards from 0, so cutting off the whole passes

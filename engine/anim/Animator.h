@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,7 +27,12 @@ class Transform;
 //   3. the state's motion moves the motion target (the child "Model" when
 //      there is one, else the animator's own object) by a local offset;
 //      the offset is applied as a change against the last one, so whatever
-//      else moves that transform keeps working.
+//      else moves that transform keeps working. The pose is for the eye: in
+//      frames nobody draws (Engine::Drawing() false) it is not written, while
+//      the clock, the events and the transitions run all the same, so
+//      nothing the game reads (colliders, tap targets) belongs under a
+//      moving target. The target is looked up again only when the
+//      animator's children change.
 // Timing on fixed 1/60 s frames: a state entered before frame 1 (the
 // default state) or during frame k is at clip time n/60 after frame n
 // (resp. k + n); an event at 0.5 s fires in the 30th frame after entry.
@@ -94,8 +100,12 @@ class Animator : public Component {
   Vec3 appliedPosition_;
   Quat appliedRotation_;
   bool motionApplied_ = false;
-  Transform* motionTarget_ = nullptr;  // the transform the offset is on; only compared
-  double inverseLength_ = 1.0;         // of the current state's clip
+  Transform* motionTarget_ = nullptr;  // the transform the offset is on
+  // The animator's ChildrenVersion() when motionTarget_ was looked up; the
+  // target stands while it holds.
+  std::uint32_t targetVersion_ = 0;
+  bool targetKnown_ = false;
+  double inverseLength_ = 1.0;  // of the current state's clip
   // The state has a transition that waits for a point in the clip, so the
   // transitions must be tried every step.
   bool timedExit_ = false;

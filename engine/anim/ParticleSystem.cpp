@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Mathf.h"
 #include "engine/base/SmallVector.h"
+#include "engine/run/Engine.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonNumber.h"
@@ -97,6 +98,11 @@ void ParticleSystem::Restart() {
 
 void ParticleSystem::Emit(int count) {
   if (count <= 0 || count_ >= pool_.size()) return;
+  if (!Engine::Drawing()) {
+    const Vec3 origin = GetTransform().Position();
+    for (int i = 0; i < count && count_ < pool_.size(); ++i) EmitUnseen(origin);
+    return;
+  }
   // The cone's frame is the same for every particle of this call: its axis
   // in the world and two unit vectors across it, `side` and `across`
   // (= side x axis).
@@ -135,6 +141,27 @@ void ParticleSystem::EmitOne(Vec3 origin, Vec3 axis, Vec3 side, Vec3 across) {
   p.color = startColor_;
 }
 
+void ParticleSystem::EmitUnseen(Vec3 origin) {
+  // The same draws in the same order as EmitOne, so the lifetimes (and with
+  // them the frame the effect stops on) come out as in a drawn frame; the
+  // direction and the offset that nobody sees are not worked out.
+  Particle& p = pool_[count_++];
+  (void)random_.Range(0.0f, spread_);  // tilt
+  (void)random_.Range(0.0f, 360.0f);   // turn
+  if (radius_ > 0) {
+    for (int axis = 0; axis < 3; ++axis) (void)random_.Range(-1.0f, 1.0f);
+    (void)random_.Value();
+  }
+  p.position = origin;
+  p.velocity = {};
+  (void)Draw(speed_);
+  p.age = 0;
+  p.lifetime = Draw(lifetime_);
+  p.startSize = Draw(size_);
+  p.size = p.startSize;
+  p.color = startColor_;
+}
+
 void ParticleSystem::RunEmission(float from, float to) {
   // Bursts whose time falls in (from, to]; the first step of a run also
   // takes the bursts at 0.
@@ -162,24 +189,38 @@ void ParticleSystem::Tick(float dt) {
   // waiting in the pool or finished.
   if (count_ == 0 && !emitting_ && !playing_) return;
   if (dt < 0) dt = 0;
-  // Age and move the live particles; the dead are swapped out.
-  const Vec3 pull{0, -gravity_ * dt, 0};
-  const Color endColor = endColorSet_ ? endColor_ : startColor_;
-  for (std::size_t i = 0; i < count_;) {
-    Particle& p = pool_[i];
-    p.age += dt;
-    // The tolerance keeps a 1.5 s particle at 90 steps of 1/60 s despite
-    // the rounding of the sum.
-    if (p.age >= p.lifetime - 1e-5f) {
-      p = pool_[--count_];
-      continue;
+  // Age and move the live particles; the dead are swapped out. The
+  // tolerance keeps a 1.5 s particle at 90 steps of 1/60 s despite the
+  // rounding of the sum. Where they are, how big and in what colour only
+  // shows in a drawn frame; their ages (which decide when the effect stops)
+  // run either way.
+  if (Engine::Drawing()) {
+    const Vec3 pull{0, -gravity_ * dt, 0};
+    const Color endColor = endColorSet_ ? endColor_ : startColor_;
+    for (std::size_t i = 0; i < count_;) {
+      Particle& p = pool_[i];
+      p.age += dt;
+      if (p.age >= p.lifetime - 1e-5f) {
+        p = pool_[--count_];
+        continue;
+      }
+      p.velocity += pull;
+      p.position += p.velocity * dt;
+      const float k = p.age / p.lifetime;
+      p.size = p.startSize * Mathf::LerpUnclamped(1.0f, endSize_, k);
+      p.color = Color::Lerp(startColor_, endColor, k);
+      ++i;
     }
-    p.velocity += pull;
-    p.position += p.velocity * dt;
-    const float k = p.age / p.lifetime;
-    p.size = p.startSize * Mathf::LerpUnclamped(1.0f, endSize_, k);
-    p.color = Color::Lerp(startColor_, endColor, k);
-    ++i;
+  } else {
+    for (std::size_t i = 0; i < count_;) {
+      Particle& p = pool_[i];
+      p.age += dt;
+      if (p.age >= p.lifetime - 1e-5f) {
+        p = pool_[--count_];
+        continue;
+      }
+      ++i;
+    }
   }
 
   if (emitting_) {

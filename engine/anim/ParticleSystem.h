@@ -36,6 +36,9 @@ struct Particle {
 // the next frame. Restart() never reports; nor does switching the object
 // off, which clears the particles (a pooled effect comes back clean). With
 // PlayOnAwake() (the default) the system plays whenever it becomes live.
+// In frames nobody draws (Engine::Drawing() false) the particles age and die
+// as in a drawn frame, so the stop comes on the same frame, but they are
+// not aimed, do not move, grow or change colour.
 class ParticleSystem : public Component {
   REAPER_COMPONENT(ParticleSystem)
 
@@ -111,6 +114,8 @@ class ParticleSystem : public Component {
   // One particle from `origin` into the cone around the unit `axis`; `side`
   // and `across` are unit vectors across it, across = side x axis.
   void EmitOne(Vec3 origin, Vec3 axis, Vec3 side, Vec3 across);
+  // One particle of an undrawn frame: its lifetime and size, at `origin`, unmoving.
+  void EmitUnseen(Vec3 origin);
   void RunEmission(float from, float to);
   void NotifyStopped();
 

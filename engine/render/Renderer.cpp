@@ -203,10 +203,14 @@ void Renderer::Attach(Engine& engine) {
   Detach();
   engine_ = &engine;
   engine.AddSystem(FrameStage::Render, this);
+  engine.SetDraws(true);
 }
 
 void Renderer::Detach() {
-  if (engine_) engine_->RemoveSystem(this);
+  if (engine_) {
+    engine_->RemoveSystem(this);
+    engine_->SetDraws(false);
+  }
   engine_ = nullptr;
 }
 

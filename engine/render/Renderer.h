@@ -60,7 +60,8 @@ class Renderer final : public FrameSystem {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Draws `engine`'s scene every frame from now on; Detach (or destruction) stops it.
+  // Draws `engine`'s scene every frame from now on (the engine then Draws());
+  // Detach (or destruction) stops it.
   void Attach(Engine& engine);
   void Detach();
 

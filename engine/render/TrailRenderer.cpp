@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/RenderJson.h"
+#include "engine/run/Engine.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
 
@@ -29,7 +30,14 @@ void TrailRenderer::Tick(float deltaTime) {
   if (count_ < points_.size()) ++count_;
 }
 
-void TrailRenderer::LateUpdate() { Tick(reaper::Time::DeltaTime()); }
+void TrailRenderer::LateUpdate() {
+  // A ribbon is only ever seen: without drawing it keeps no points, so a
+  // frame drawn later starts it afresh.
+  if (Engine::Drawing())
+    Tick(reaper::Time::DeltaTime());
+  else
+    Clear();
+}
 
 void TrailRenderer::Read(const nlohmann::json& p) {
   float f = time_;

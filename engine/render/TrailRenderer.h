@@ -17,7 +17,8 @@ namespace reaper {
 // MaxPoints made when the component is set up: a frame never allocates, and
 // when the buffer is full the oldest point goes first. Switching the object
 // on starts a fresh trail, so a trail shown again never streaks back to
-// where it was last seen.
+// where it was last seen. In frames nobody draws (Engine::Drawing() false)
+// it keeps no points.
 class TrailRenderer : public Component {
   REAPER_COMPONENT(TrailRenderer)
 

@@ -6,24 +6,19 @@
 #include "engine/run/Time.h"
 
 namespace reaper {
-namespace {
-Engine* g_current = nullptr;
-}
 
-Engine::Engine() : previous_(g_current) {
+Engine::Engine() : previous_(current_) {
   Time::Reset();
   Input::Reset();
   scene_ = std::make_unique<Scene>();
-  g_current = this;
+  current_ = this;
 }
 
 Engine::~Engine() {
   scene_.reset();
   while (!owned_.empty()) owned_.pop_back();
-  if (g_current == this) g_current = previous_;
+  if (current_ == this) current_ = previous_;
 }
-
-Engine* Engine::Current() { return g_current; }
 
 void Engine::AddSystem(FrameStage stage, FrameSystem* system) {
   auto& list = systems_[static_cast<std::size_t>(stage)];

@@ -40,7 +40,18 @@ class Engine {
   ~Engine();
 
   // The running engine, or nullptr.
-  static Engine* Current();
+  static Engine* Current() { return current_; }
+
+  // Whether the frames are drawn: a renderer draws this engine's scene (it
+  // says so when it attaches). Work whose only outcome is pixels (the poses
+  // animators write into models, particles' motion, trails, labels turned to
+  // the camera) is skipped in frames nobody draws: tests, the autoplay, the
+  // benchmarks and every other headless run. Clocks, events and lifetimes
+  // still run, so the game itself plays the same either way.
+  bool Draws() const { return draws_; }
+  void SetDraws(bool draws) { draws_ = draws; }
+  // The running engine draws (false without one).
+  static bool Drawing() { return current_ && current_->draws_; }
 
   Scene& GetScene() { return *scene_; }
 
@@ -85,8 +96,10 @@ class Engine {
   FocusListener* focusListener_ = nullptr;
   bool quit_ = false;
   bool quitRequested_ = false;
+  bool draws_ = false;
   int tickingStages_ = 0;  // > 0 while systems run: removals leave a null slot
   Engine* previous_ = nullptr;
+  static inline Engine* current_ = nullptr;
 };
 
 }  // namespace reaper

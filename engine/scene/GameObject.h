@@ -26,7 +26,10 @@ class GameObject {
   static GameObject* Create(std::string name, Transform* parent = nullptr);
 
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name) {
+    name_ = std::move(name);
+    transform_.SiblingsChanged();  // found by name among its siblings
+  }
   int Layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
   void SetLayerRecursively(int layer);

@@ -45,6 +45,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   if (parent) {
     raw->transform_.parent_ = parent;
     parent->children_.push_back(std::move(object));
+    raw->transform_.SiblingsChanged();
   } else {
     roots_.push_back(std::move(object));
   }
@@ -198,6 +199,7 @@ void Scene::DestroyImmediate(GameObject& object) {
   if (it != list.end()) {
     graveyard_.push_back(std::move(*it));
     list.erase(it);
+    object.transform_.SiblingsChanged();
   }
   if (iterating_ == 0) Compact();
 }

@@ -115,9 +115,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (it == from.end()) return;
   std::unique_ptr<GameObject> self = std::move(*it);
   from.erase(it);
+  SiblingsChanged();
 
   parent_ = parent;
   SiblingList().push_back(std::move(self));
+  SiblingsChanged();
   MarkMoved();  // the whole branch now hangs from somewhere else
 
   if (worldPositionStays) {
@@ -174,6 +176,7 @@ void Transform::SetSiblingIndex(int index) {
   std::unique_ptr<GameObject> self = std::move(list[static_cast<std::size_t>(from)]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + index, std::move(self));
+  SiblingsChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1); }

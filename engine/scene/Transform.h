@@ -82,6 +82,12 @@ class Transform {
   // Inactive children are found too.
   Transform* Find(std::string_view path) const;
 
+  // Changes whenever the list of children changes: a child added, taken
+  // away (moved elsewhere or destroyed), renamed or moved among its
+  // siblings. What was found by name under this object still holds while it
+  // stays the same, so a lookup made every frame can be made once.
+  std::uint32_t ChildrenVersion() const { return childrenVersion_; }
+
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsLastSibling();
@@ -132,6 +138,10 @@ class Transform {
     MarkChildrenMoved();
   }
   void MarkChildrenMoved();
+  // The list this object is in changed (its parent's children, when it has a parent).
+  void SiblingsChanged() {
+    if (parent_) ++parent_->childrenVersion_;
+  }
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -142,6 +152,7 @@ class Transform {
   mutable WorldPlacement world_;
   mutable bool moved_ = true;
   mutable std::uint64_t stamp_ = 0;  // set by Recompute
+  std::uint32_t childrenVersion_ = 0;
 };
 
 }  // namespace reaper

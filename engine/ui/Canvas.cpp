@@ -109,7 +109,20 @@ void Canvas::CollectGraphics(std::vector<UiDrawItem>& out) const {
 
 void Canvas::UpdateLayout() { Layout(GetGameObject()); }
 
+namespace {
+std::vector<void (*)()>& BeforeLayoutHooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+}  // namespace
+
+void Canvas::AddBeforeLayout(void (*hook)()) {
+  auto& hooks = BeforeLayoutHooks();
+  if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
 void Canvas::UpdateAllLayouts() {
+  for (void (*hook)() : BeforeLayoutHooks()) hook();
   // Layout never enables or disables anything, so the list holds still.
   for (Canvas* c : LiveCanvases())
     if (c->IsRoot()) c->UpdateLayout();

@@ -73,6 +73,11 @@ class Canvas final : public Component {
   // before collecting graphics; PickGraphic runs it before each pick.
   void UpdateLayout();
   static void UpdateAllLayouts();
+  // Placement that frames nobody draws put off and that a layout (so every
+  // pick) needs done first, such as world labels turned to the camera: each
+  // hook runs at the start of UpdateAllLayouts. A hook is added once and
+  // stays for the process.
+  static void AddBeforeLayout(void (*hook)());
 
   void Read(const nlohmann::json& properties) override;
   void Awake() override;

@@ -6,8 +6,9 @@
 namespace reaper {
 
 // A pooled effect that keeps the world rotation it was spawned with, however
-// its parent turns, and goes back to the pool when its particles have
-// stopped (the particle system reports its stop once per play).
+// its parent turns (in drawn frames: it only turns what is drawn), and goes
+// back to the pool when its particles have stopped (the particle system
+// reports its stop once per play).
 class AutoRecycleFX : public Component {
   REAPER_COMPONENT(AutoRecycleFX)
 

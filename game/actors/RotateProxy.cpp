@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/run/Engine.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/JsonNumber.h"
@@ -17,6 +18,8 @@ void RotateProxy::Read(const nlohmann::json& properties) {
 }
 
 void RotateProxy::Update() {
+  // A spinning marker is only ever seen.
+  if (!Engine::Drawing()) return;
   // Added as a turn about the local axes rather than to the Euler angles,
   // which would wrap and lock at a pitch of 90 degrees.
   const Vec3 step = speed * Time::DeltaTime();

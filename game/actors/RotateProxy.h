@@ -5,7 +5,8 @@
 
 namespace reaper {
 
-// Spins its object at a constant rate.
+// Spins its object at a constant rate (in drawn frames only: the spin is
+// only ever seen).
 //
 // Template keys: "speed" [x, y, z], degrees per second about the local axes.
 class RotateProxy : public Component {

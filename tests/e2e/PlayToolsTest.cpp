@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -62,6 +65,39 @@ TEST(PlayToolsTest, AnOffscreenRecordingReplaysHeadlessWithTheSameHashesAndStore
   EXPECT_EQ(recorded.size(), 8u);
   EXPECT_EQ(StateLines(ReadText(replayed / "reaper-row.log")), recorded);
   EXPECT_EQ(Dump(replayed), Dump(played));
+}
+
+// Headless frames skip what only shows in pixels (model poses, particle
+// motion, trails, labels turned to the camera). The late graveyard played
+// drawn (reapers killing, ghosts made by the death clips' events, doors
+// swinging, effects recycled when their particles die) and its recording
+// replayed headless must agree on the game's state in every second.
+TEST(PlayToolsTest, TheLateGameDrawnAndReplayedHeadlessHasTheSameHashes) {
+  test::TempDir played, replayed, files;
+  const std::string rec = (files / "late.rec").string();
+  const fs::path scene = files / "scene.json";
+  const auto run = RunReaperRow("--offscreen --size 240x427 --preset late --autoplay --seconds 10" + kClock +
+                                    "--save-dir " + ShellQuote(played.Path()) + " --record " + ShellQuote(rec) +
+                                    " --dump-scene " + ShellQuote(scene.string()),
+                                "REAPER_ADS=instant");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  // Ghosts out in the world: reapers killed and the death clips' events made them.
+  int ghosts = 0;
+  const std::function<void(const nlohmann::json&)> count = [&](const nlohmann::json& node) {
+    const auto& kinds = node.value("components", nlohmann::json::array());
+    if (node.value("activeInHierarchy", false) && std::find(kinds.begin(), kinds.end(), "GhostProxy") != kinds.end())
+      ++ghosts;
+    for (const auto& child : node.value("children", nlohmann::json::array())) count(child);
+  };
+  const nlohmann::json dump = nlohmann::json::parse(ReadText(scene));
+  for (const auto& root : dump.at("roots")) count(root);
+  EXPECT_GE(ghosts, 3);
+  const auto recorded = StateLines(ReadText(played / "reaper-row.log"));
+  ASSERT_EQ(recorded.size(), 10u);
+  const auto replay = RunReaperRow("--replay " + ShellQuote(rec) + " --save-dir " + ShellQuote(replayed.Path()));
+  EXPECT_EQ(replay.exitCode, 0) << replay.out;
+  EXPECT_NE(replay.out.find("replay matches the recording: 10 game seconds"), std::string::npos) << replay.out;
+  EXPECT_EQ(StateLines(ReadText(replayed / "reaper-row.log")), recorded);
 }
 
 TEST(PlayToolsTest, AChangedRecordingSaysWhereItFirstDiffers) {

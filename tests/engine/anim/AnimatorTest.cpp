@@ -65,6 +65,7 @@ class AnimatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_events = &events;
+    engine.SetDraws(true);  // as in a drawn run; the undrawn one has its own test
     body = GameObject::Create("body");
     model = GameObject::Create("Model", &body->GetTransform());
     animator = body->AddComponent<Animator>();
@@ -202,6 +203,119 @@ TEST_F(AnimatorTest, ModelChildDestroyedMidWalkIsNeverTouchedAgain) {
   EXPECT_NE(body->GetTransform().LocalPosition(), Vec3::Zero());
   body->SetActive(false);
   EXPECT_NEAR(body->GetTransform().LocalPosition().y, 0.0f, 1e-5f);
+}
+
+// However the body's children change, the pose goes to the "Model" child it
+// has now (or to the body without one); a model that stopped being the
+// target keeps the offset it had and is left alone from then on.
+TEST_F(AnimatorTest, ThePoseFollowsTheModelChildWhenTheChildrenChange) {
+  struct Case {
+    const char* name;
+    // Changes the children; returns the object the pose must go to now.
+    GameObject* (*change)(GameObject& body, GameObject& model);
+  };
+  const Case cases[] = {
+      {"renamed",
+       [](GameObject& body, GameObject& model) {
+         model.SetName("Look");
+         return &body;
+       }},
+      {"moved away",
+       [](GameObject& body, GameObject& model) {
+         model.GetTransform().SetParent(nullptr);
+         return &body;
+       }},
+      {"moved back under",
+       [](GameObject& body, GameObject& model) {
+         GameObject* holder = GameObject::Create("holder", &body.GetTransform());
+         model.GetTransform().SetParent(&holder->GetTransform(), false);
+         return &body;
+       }},
+      {"a new one after a rename",
+       [](GameObject& body, GameObject& model) {
+         model.SetName("Old");
+         return GameObject::Create("Model", &body.GetTransform());
+       }},
+      {"a new one first among siblings",
+       [](GameObject& body, GameObject&) {
+         GameObject* other = GameObject::Create("Model", &body.GetTransform());
+         other->GetTransform().SetAsFirstSibling();
+         return other;
+       }},
+      {"destroyed and replaced",
+       [](GameObject& body, GameObject& model) {
+         body.GetScene().DestroyImmediate(model);
+         return GameObject::Create("Model", &body.GetTransform());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* walker = GameObject::Create(std::string("walker ") + c.name);
+    GameObject* first = GameObject::Create("Model", &walker->GetTransform());
+    auto* a = walker->AddComponent<Animator>();
+    a->SetController(AnimatorController::Parse("test/Reaper", kReaper));
+    a->SetBool("Move", true);
+    Frames(10);
+    ASSERT_NE(first->GetTransform().LocalPosition(), Vec3::Zero()) << "the model hops";
+    GameObject* target = c.change(*walker, *first);
+    const bool firstLives = !first->IsDestroyed();
+    const Vec3 firstLeft = firstLives ? first->GetTransform().LocalPosition() : Vec3{};
+    const Vec3 targetFrom = target->GetTransform().LocalPosition();
+    Frames(10);
+    EXPECT_NE(target->GetTransform().LocalPosition(), targetFrom) << "the pose goes to the target of now";
+    if (firstLives && first != target) {
+      EXPECT_EQ(first->GetTransform().LocalPosition(), firstLeft);
+    }
+    walker->SetActive(false);
+    EXPECT_NEAR(target->GetTransform().LocalPosition().y, targetFrom.y, 1e-5f) << "switched off, no trace";
+  }
+}
+
+// Without drawing the animator keeps its clock, events and transitions frame
+// for frame as a drawn one does, and never moves the model.
+TEST_F(AnimatorTest, UndrawnFramesRunTheClockAndEventsButWriteNoPose) {
+  struct Run {
+    Lines events;
+    Lines states;
+    Vec3 modelAt;
+    Quat modelTurn;
+  };
+  auto play = [&](bool draws) {
+    Run run;
+    Engine own;
+    own.SetDraws(draws);
+    g_events = &run.events;
+    GameObject* b = GameObject::Create("body");
+    GameObject* m = GameObject::Create("Model", &b->GetTransform());
+    m->GetTransform().SetLocalPosition({0, 1, 0});
+    auto* a = b->AddComponent<Animator>();
+    a->SetController(AnimatorController::Parse("test/Reaper", kReaper));
+    b->AddComponent<EventLog>();
+    auto step = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        own.Step();
+        run.states.push_back(a->CurrentStateName() + "@" + std::to_string(a->NormalizedTime()));
+      }
+    };
+    a->SetBool("Move", true);
+    step(20);
+    a->SetTrigger("Atk");
+    step(40);
+    a->SetTrigger("Death1");
+    step(30);
+    run.modelAt = m->GetTransform().LocalPosition();
+    run.modelTurn = m->GetTransform().LocalRotation();
+    g_events = &events;
+    return run;
+  };
+  const Run drawn = play(true);
+  const Run undrawn = play(false);
+  EXPECT_EQ(undrawn.events, drawn.events);
+  EXPECT_EQ(undrawn.states, drawn.states);
+  EXPECT_EQ(drawn.events, (Lines{"Swing@22", "Kill@36", "Done@51"}));
+  EXPECT_NEAR(drawn.modelTurn.EulerAngles().z, 90.0f, 0.1f) << "the drawn one fell over";
+  EXPECT_EQ(undrawn.modelAt, (Vec3{0, 1, 0}));
+  EXPECT_EQ(undrawn.modelTurn, Quat::Identity());
 }
 
 TEST_F(AnimatorTest, DeathFallsOverAndStaysDown) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/base/Mathf.h"
@@ -27,6 +28,7 @@ class StopCounter : public Component {
 class ParticleSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine.SetDraws(true);  // as in a drawn run; the undrawn one has its own test
     fx = GameObject::Create("fx");
     fx->SetActive(false);  // configure first, then play on activation as a pooled effect does
     ps = fx->AddComponent<ParticleSystem>();
@@ -223,6 +225,44 @@ TEST_F(ParticleSystemTest, EndColourSetFromCodeFadesLikeTheTemplateKey) {
   ASSERT_EQ(ps->ParticleCount(), 1u);
   EXPECT_NEAR(ps->Particles()[0].color.a, 0.5f, 0.01f);
   EXPECT_NEAR(ps->Particles()[0].color.b, 0.5f, 0.01f);
+}
+
+// Without drawing the particles age, die and report the stop on the same
+// frames as drawn ones (a pooled effect goes back on time), but stay where
+// they were emitted.
+TEST_F(ParticleSystemTest, UndrawnParticlesLiveAsLongAndStopOnTheSameFrameButDoNotMove) {
+  struct Run {
+    std::vector<std::size_t> counts;
+    long long stoppedAt = -1;
+    bool moved = false;
+  };
+  auto play = [](bool draws) {
+    Run run;
+    Engine own;
+    own.SetDraws(draws);
+    GameObject* e = GameObject::Create("fx");
+    e->SetActive(false);
+    auto* p = e->AddComponent<ParticleSystem>();
+    auto* stops = e->AddComponent<StopCounter>();
+    p->Read(
+        nlohmann::json::parse(R"({"duration": 0.5, "looping": false, "rate": 40, "bursts": [{"time": 0, "count": 6}],
+                                     "lifetime": [0.2, 0.9], "speed": [1, 3], "gravity": 2, "seed": 7})"));
+    e->SetActive(true);
+    for (int i = 0; i < 90; ++i) {
+      own.Step();
+      run.counts.push_back(p->ParticleCount());
+      for (const Particle& q : p->Particles()) run.moved = run.moved || q.position != Vec3::Zero();
+    }
+    run.stoppedAt = stops->stops == 1 ? stops->lastFrame : -1;
+    return run;
+  };
+  const Run drawn = play(true);
+  const Run undrawn = play(false);
+  EXPECT_EQ(undrawn.counts, drawn.counts);
+  EXPECT_GT(drawn.stoppedAt, 30);
+  EXPECT_EQ(undrawn.stoppedAt, drawn.stoppedAt);
+  EXPECT_TRUE(drawn.moved);
+  EXPECT_FALSE(undrawn.moved);
 }
 
 TEST_F(ParticleSystemTest, LoopingRunRepeatsItsBursts) {

@@ -162,6 +162,7 @@ TEST_F(EngineTestWorldRun, EveryAgentReachesItsPointsInTurn) {
 }
 
 TEST_F(EngineTestWorldRun, DoorOpensWhileAnAgentIsInsideAndClosesAfterTheLastLeaves) {
+  engine.SetDraws(true);  // the leaf's swing is a pose: only drawn frames write it
   const Vec3 closedLeaf = world->leaf->Position();
   const std::vector<Sample> samples = Run(6.0);
 

@@ -73,5 +73,23 @@ TEST(TrailRenderer, AFullBufferDropsTheOldestWithoutAllocatingAndATrailShownAgai
   EXPECT_EQ(trail->PointCount(), 0u) << "a trail switched on again must not streak back to where it was";
 }
 
+// The frame loop keeps the ribbon only while frames are drawn; an undrawn
+// frame leaves none behind, so drawing that starts later starts it fresh.
+TEST(TrailRenderer, OnlyDrawnFramesLayTheRibbon) {
+  for (const bool draws : {true, false}) {
+    SCOPED_TRACE(draws ? "drawn" : "undrawn");
+    Engine engine;
+    engine.SetDraws(draws);
+    TrailRenderer* trail = MakeTrail(engine, R"({ "name": "T", "components": [ { "type": "TrailRenderer",
+        "time": 10, "minVertexDistance": 0.1 } ] })");
+    ASSERT_NE(trail, nullptr);
+    for (int i = 0; i < 5; ++i) {
+      trail->GetTransform().SetPosition({static_cast<float>(i), 0, 0});
+      engine.Step();
+    }
+    EXPECT_EQ(trail->PointCount(), draws ? 5u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace reaper::test

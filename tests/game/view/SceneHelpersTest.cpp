@@ -8,6 +8,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/actors/AutoRecycleFX.h"
 #include "game/actors/DoorProxy.h"
 #include "game/actors/GainProxy.h"
@@ -153,6 +154,7 @@ TEST_F(SceneHelpersTest, TapAreasDoNotOpenDoors) {
 // An effect under a spinning parent keeps the rotation it was spawned with and
 // goes back to the pool once its particles have stopped.
 TEST_F(SceneHelpersTest, AnEffectKeepsItsSpawnRotationUnderASpinningParentAndRecyclesWhenDone) {
+  game.GetEngine().SetDraws(true);  // the spin and the kept angle only show in drawn frames
   GameObject* spinner = GetScene().CreateGameObject("Spinner");
   spinner->AddComponent<RotateProxy>()->speed = {0, 90, 0};
   GameObject* fx = ObjectPool::Instance().Get("Particle", "fx_Slash", &spinner->GetTransform(), true);
@@ -169,15 +171,27 @@ TEST_F(SceneHelpersTest, AnEffectKeepsItsSpawnRotationUnderASpinningParentAndRec
   EXPECT_EQ(fx->GetTransform().Parent(), ObjectPool::Instance().PoolTrans());
 }
 
-// Texts over the world read straight on: they turn the way the camera looks.
+// Texts over the world read straight on: they turn the way the camera looks,
+// in every drawn frame; without drawing, not before the canvases are laid
+// out, as for a tap, which then finds them turned as a drawn frame would.
 TEST_F(SceneHelpersTest, WorldTextsFaceTheCamera) {
   GameObject* price = &WorldViewMgr::Instance().View()->graveView->viewList[1]->txtUnlockCost->GetGameObject();
   ASSERT_NE(price->GetComponent<LookAtCamera>(), nullptr);
+  auto facing = [&] {
+    const Quat a = price->GetTransform().Rotation();
+    const Quat b = Camera::Main()->GetTransform().Rotation();
+    return std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+  };
   Camera::Main()->GetTransform().SetEulerAngles({35, 20, 0});
   game.Step();
-  const Quat a = price->GetTransform().Rotation();
-  const Quat b = Camera::Main()->GetTransform().Rotation();
-  EXPECT_NEAR(std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w), 1.0f, 1e-4f);
+  EXPECT_LT(facing(), 0.999f) << "an undrawn frame turns no label";
+  (void)UiEventSystem::PickGraphic({10, 10});
+  EXPECT_NEAR(facing(), 1.0f, 1e-4f) << "a pick finds it turned";
+
+  game.GetEngine().SetDraws(true);
+  Camera::Main()->GetTransform().SetEulerAngles({50, -30, 0});
+  game.Step();
+  EXPECT_NEAR(facing(), 1.0f, 1e-4f) << "a drawn frame turns it";
 }
 
 }  // namespace
