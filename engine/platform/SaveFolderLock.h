@@ -42,7 +42,7 @@ class SaveFolderLock {
   bool Held() const { return held_; }
 
  private:
-  int fd_ = -1;
+  [[maybe_unused]] int fd_ = -1;  // unused in the browser build
   bool held_ = false;
 };
 
