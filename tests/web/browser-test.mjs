@@ -224,11 +224,55 @@ async function pixelsAt(page, png, points) {
   }, Buffer.from(png).toString('base64'), points);
 }
 
+// ---- Like an app (web-load): installable, buzzing, log levels, and a start without a network ----
+async function checkLikeAnApp(page) {
+  const app = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    const icons = [];
+    for (const icon of manifest.icons || []) {
+      const img = new Image();
+      img.src = icon.src;
+      await img.decode().catch(() => {});
+      icons.push(icon.sizes + ' ' + img.naturalWidth + 'x' + img.naturalHeight);
+    }
+    return { manifest, icons };
+  });
+  const m = app.manifest;
+  check('the web app manifest makes the game a portrait app of its own with its icons',
+    m.name === 'Reaper Row' && m.short_name && m.display === 'standalone' && m.orientation === 'portrait' &&
+    /^#[0-9a-f]{6}$/i.test(m.theme_color) && app.icons.join() === '192x192 192x192,512x512 512x512',
+    JSON.stringify(app));
+  const buzzes = await page.evaluate(() => JSON.parse(sessionStorage.reaperVibrations || '[]'));
+  check('unlocking the first house buzzed the phone', buzzes.length > 0, JSON.stringify(buzzes));
+  check('the game\'s info lines are console info, not warnings',
+    consoleLines.some((l) => l.startsWith('info: ') && l.includes('[info]')) &&
+    !consoleLines.some((l) => l.startsWith('warn') && l.includes('[info]')), lastLines());
+
+  if (!await waitFor(page, 'the service worker has the site and runs the page',
+    () => navigator.serviceWorker && navigator.serviceWorker.controller !== null)) return;
+  await page.setOfflineMode(true);
+  try {
+    const ms = await openAndWaitForFrame(page, true);
+    check('with no network the game starts from the service worker\'s copy', ms >= 0);
+    check('the game started offline has the saved house',
+      await waitForPref(page, 'the offline game has the waiting house', 'House_1_0_UNLOCK_STATE', 'WaitLock'));
+  } finally {
+    await page.setOfflineMode(false);
+  }
+}
+
 try {
   const page = await browser.newPage();
   page.on('console', (m) => consoleLines.push(m.type() + ': ' + m.text()));
   page.on('pageerror', (e) => consoleLines.push('pageerror: ' + e.message));
   await page.setViewport(kPhone);
+  // The phone's buzzes, kept across the page's reloads (web-load).
+  await page.evaluateOnNewDocument(() => {
+    navigator.vibrate = (ms) => {
+      sessionStorage.reaperVibrations = JSON.stringify([...JSON.parse(sessionStorage.reaperVibrations || '[]'), ms]);
+      return true;
+    };
+  });
 
   const firstMs = await openAndWaitForFrame(page, false);
   if (firstMs >= 0) console.log('first frame ' + Math.round(firstMs) + ' ms after opening the page');
@@ -298,6 +342,7 @@ try {
     const blue = button.filter(([r, g, b]) => b > r + 40 && b > g + 20);
     check('the skip button is drawn where the game says it is', blue.length * 2 > button.length, JSON.stringify(button));
   }
+  await checkLikeAnApp(page);
   if (opts['native-probe']) await checkNavigation(await browser.newPage());
   if (opts['native-app']) await checkReplay(await browser.newPage());
 } catch (e) {
