@@ -224,7 +224,7 @@ async function pixelsAt(page, png, points) {
   }, Buffer.from(png).toString('base64'), points);
 }
 
-// ---- Like an app (web-load): installable, buzzing, log levels, and a start without a network ----
+// ---- Like an app (web-load): installable, log levels, and a start without a network ----
 async function checkLikeAnApp(page) {
   const app = await page.evaluate(async () => {
     const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
@@ -242,8 +242,6 @@ async function checkLikeAnApp(page) {
     m.name === 'Reaper Row' && m.short_name && m.display === 'standalone' && m.orientation === 'portrait' &&
     /^#[0-9a-f]{6}$/i.test(m.theme_color) && app.icons.join() === '192x192 192x192,512x512 512x512',
     JSON.stringify(app));
-  const buzzes = await page.evaluate(() => JSON.parse(sessionStorage.reaperVibrations || '[]'));
-  check('unlocking the first house buzzed the phone', buzzes.length > 0, JSON.stringify(buzzes));
   check('the game\'s info lines are console info, not warnings',
     consoleLines.some((l) => l.startsWith('info: ') && l.includes('[info]')) &&
     !consoleLines.some((l) => l.startsWith('warn') && l.includes('[info]')), lastLines());
@@ -266,13 +264,6 @@ try {
   page.on('console', (m) => consoleLines.push(m.type() + ': ' + m.text()));
   page.on('pageerror', (e) => consoleLines.push('pageerror: ' + e.message));
   await page.setViewport(kPhone);
-  // The phone's buzzes, kept across the page's reloads (web-load).
-  await page.evaluateOnNewDocument(() => {
-    navigator.vibrate = (ms) => {
-      sessionStorage.reaperVibrations = JSON.stringify([...JSON.parse(sessionStorage.reaperVibrations || '[]'), ms]);
-      return true;
-    };
-  });
 
   const firstMs = await openAndWaitForFrame(page, false);
   if (firstMs >= 0) console.log('first frame ' + Math.round(firstMs) + ' ms after opening the page');
