@@ -58,10 +58,11 @@ async function visit(browser, network) {
   // Let the service worker install before the page goes, as a player's first visit would.
   await page.evaluate(async () => {
     if (!navigator.serviceWorker) return;
-    const deadline = Date.now() + 30000;
-    while (Date.now() < deadline) {
+    const start = Date.now();
+    while (Date.now() < start + 30000) {
       const r = await navigator.serviceWorker.getRegistration();
       if (r && r.active) return;
+      if (!r && Date.now() > start + 3000) return;  // a site without one
       await new Promise((done) => setTimeout(done, 100));
     }
   });
