@@ -17,7 +17,7 @@
 // browser build replays it (replay.html): every state hash and the final
 // store must come out the same.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -256,6 +256,27 @@ async function checkLikeAnApp(page) {
       await waitForPref(page, 'the offline game has the waiting house', 'House_1_0_UNLOCK_STATE', 'WaitLock'));
   } finally {
     await page.setOfflineMode(false);
+  }
+
+  // A new build put on the server: the visit that finds it still plays the
+  // old one, the visit after starts the new one, and the old cache is gone.
+  const oldCaches = await page.evaluate(async () => (await caches.keys()).join());
+  const page0 = readFileSync(join(opts.site, 'index.html'), 'utf8');
+  const worker0 = readFileSync(join(opts.site, 'sw.js'), 'utf8');
+  for (const name of ['index.html', 'sw.js'])
+    for (const copy of ['.br', '.gz']) rmSync(join(opts.site, name + copy), { force: true });
+  writeFileSync(join(opts.site, 'index.html'), page0.replace('<head>', '<head>\n<meta name="reaper-build" content="next">'));
+  writeFileSync(join(opts.site, 'sw.js'), worker0.replace(/const kVersion = (["'])([0-9a-f]+)\1/, "const kVersion = '$2-next'"));
+  const isNext = () => page.evaluate(() => document.querySelector('meta[name=reaper-build]') !== null);
+  await openAndWaitForFrame(page, true);
+  check('the visit that finds a new build still plays the one it has', !await isNext());
+  if (await waitFor(page, 'the new build takes over the cache', async () =>
+    /^reaper-row-[0-9a-f]+-next$/.test((await caches.keys()).join()))) {
+    await openAndWaitForFrame(page, true);
+    check('the next visit starts the new build', await isNext());
+    const caches1 = await page.evaluate(async () => (await caches.keys()).join());
+    check('only the new build stays cached', /^reaper-row-[0-9a-f]+-next$/.test(caches1) && caches1 !== oldCaches,
+      oldCaches + ' -> ' + caches1);
   }
 }
 
