@@ -5,7 +5,7 @@ Usage: tools/make_settings_window.py [ASSETS_DIR]   (default: the repository's a
 
 Built from the card, label and button helpers of tools/make_windows.py, so
 it looks like every other window: a card with a title, a close button and
-one row per switch (music, sound), each a button whose caption says "On" or
+one row per switch (music, sound, vibration, the screen kept on), each a button whose caption says "On" or
 "Off". Only the Python standard library is used.
 """
 
@@ -27,11 +27,13 @@ def row(name, caption, y):
 
 def settings():
     return w.window("SettingsWindow", [
-        w.card("BG", (560, 440), [
-            w.label("Title", "Settings", (0, 150), (440, 80), 52, w.GOLD, lang=False),
-            w.close_button(pos=(240, 180)),
-            row("Music", "Music", 10),
-            row("Sound", "Sound", -130),
+        w.card("BG", (560, 720), [
+            w.label("Title", "Settings", (0, 290), (440, 80), 52, w.GOLD, lang=False),
+            w.close_button(pos=(240, 320)),
+            row("Music", "Music", 150),
+            row("Sound", "Sound", 10),
+            row("Vibrate", "Vibration", -130),
+            row("Awake", "Screen on", -270),
         ]),
     ])
 

@@ -3,23 +3,33 @@
 
 Usage: tools/make_sounds.py [ASSETS_DIR]   (default: the repository's assets/)
 
-Writes Sound/<name>.wav at 44.1 kHz: short effects (a kill, a soul sinking
+Writes Sound/<name> at 44.1 kHz: short effects (a kill, a soul sinking
 into its grave, coins, a purchase, a door, a button, an advertisement's
 reward) and a quiet music loop whose end meets its start. Every sound is
 made from sine and noise sources with simple envelopes, from a fixed seed,
 so the files come out the same on every run.
 
-Only the Python standard library is used.
+Sounds up to half a second stay 16-bit WAV files (<name>.wav); longer ones,
+the music most of all, are compressed as Ogg Vorbis (<name>.ogg) by `oggenc`
+from Debian's vorbis-tools, with a fixed stream serial number so that they
+too come out the same.
+
+Besides oggenc only the Python standard library is used.
 """
 
 import math
 import os
 import random
+import shutil
 import struct
+import subprocess
 import sys
 import wave
 
 RATE = 44100
+LONG = 0.5  # seconds: a longer sound is kept as Ogg Vorbis
+# oggenc's quality (-1..10) for the long sounds: the music is quiet and soft, the effects sharper.
+QUALITY = {"music": 2, "default": 4}
 
 
 def env(t, attack, decay):
@@ -159,8 +169,19 @@ def main():
     rng = random.Random(7)
     sounds = {"kill": (kill, 0.8), "soul": (soul, 0.6), "coin": (coin, 0.55), "purchase": (purchase, 0.7),
               "door": (door, 0.6), "button": (button, 0.5), "reward": (reward, 0.7), "music": (music, 0.35)}
+    if not shutil.which("oggenc"):
+        sys.exit("make_sounds: oggenc is missing (apt-get install vorbis-tools)")
     for name, (make, gain) in sounds.items():
-        write(os.path.join(out, name + ".wav"), make(rng), gain)
+        samples = make(rng)
+        wav = os.path.join(out, name + ".wav")
+        ogg = os.path.join(out, name + ".ogg")
+        write(wav, samples, gain)
+        if len(samples) > LONG * RATE:
+            quality = QUALITY.get(name, QUALITY["default"])
+            subprocess.run(["oggenc", "--quiet", "--serial", "1", "-q", str(quality), "-o", ogg, wav], check=True)
+            os.remove(wav)
+        elif os.path.exists(ogg):
+            os.remove(ogg)
     print("wrote %d sounds to %s" % (len(sounds), out))
 
 

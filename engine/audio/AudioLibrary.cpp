@@ -9,10 +9,12 @@
 
 namespace reaper::AudioLibrary {
 
-const AudioClip* Get(std::string_view path) {
-  // nullptr entries remember failed paths, so each is reported once.
+const AudioClip* Get(std::string_view path, Keep keep) {
+  // nullptr entries remember failed paths, so each is reported once; a
+  // streamed and a decoded copy of one file are two entries.
   static std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> cache;
-  auto it = cache.find(path);
+  const std::string key = std::string(keep == Keep::Streamed ? "stream:" : "") + std::string(path);
+  auto it = cache.find(key);
   if (it != cache.end()) return it->second.get();
   auto clip = std::make_unique<AudioClip>();
   clip->path = std::string(path);
@@ -20,14 +22,14 @@ const AudioClip* Get(std::string_view path) {
   if (!Resources::IsSafePath(path)) {
     error = "the path leaves the assets folder";
     clip.reset();
-  } else if (auto file = Resources::Locate(path, {".wav"})) {
-    if (!AudioClip::LoadWav(*file, *clip, error)) clip.reset();
+  } else if (auto file = Resources::Locate(path, {".ogg", ".wav"})) {
+    if (!AudioClip::Load(*file, *clip, error, keep == Keep::Streamed)) clip.reset();
   } else {
-    error = "no .wav file there";
+    error = "no .ogg or .wav file there";
     clip.reset();
   }
   if (!clip) Log::Warning("sound \"" + std::string(path) + "\" cannot be loaded (" + error + "); it stays silent");
-  return cache.emplace(std::string(path), std::move(clip)).first->second.get();
+  return cache.emplace(key, std::move(clip)).first->second.get();
 }
 
 }  // namespace reaper::AudioLibrary

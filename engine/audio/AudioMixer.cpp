@@ -25,11 +25,20 @@ void AudioMixer::Play(const AudioClip* clip, float volume) {
 
 void AudioMixer::PlayMusic(const AudioClip* clip, float volume) {
   if (!clip || clip->Frames() == 0) {
-    music_ = {};
+    StopMusic();
     return;
   }
-  if (music_.clip != clip) music_ = {clip, 0, 0.0f, 0};
+  if (music_.clip != clip) {
+    music_ = {clip, 0, 0.0f, 0};
+    musicStream_.Close();
+    if (clip->Streamed() && !musicStream_.Open(*clip)) music_ = {};
+  }
   music_.volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioMixer::StopMusic() {
+  music_ = {};
+  musicStream_.Close();
 }
 
 void AudioMixer::SetSoundEnabled(bool on) {
@@ -39,7 +48,10 @@ void AudioMixer::SetSoundEnabled(bool on) {
 }
 
 void AudioMixer::SetMusicEnabled(bool on) {
-  if (on && !musicOn_) music_.frame = 0;
+  if (on && !musicOn_) {
+    music_.frame = 0;
+    musicStream_.Rewind();
+  }
   musicOn_ = on;
 }
 
@@ -50,7 +62,14 @@ void AudioMixer::SetMasterVolume(float volume) {
 int AudioMixer::Mix(float* out, std::size_t frames) {
   std::fill(out, out + frames * 2, 0.0f);
   int sounding = 0;
-  if (musicOn_ && music_.clip && music_.volume > 0.0f) {
+  if (musicOn_ && music_.clip && music_.volume > 0.0f && music_.clip->Streamed()) {
+    for (std::size_t at = 0; at < frames; at += kStreamChunk) {
+      const std::size_t n = std::min(kStreamChunk, frames - at);
+      musicStream_.ReadLooping(streamed_.data(), n);
+      for (std::size_t i = 0; i < n * 2; ++i) out[at * 2 + i] += streamed_[i] * music_.volume;
+    }
+    ++sounding;
+  } else if (musicOn_ && music_.clip && music_.volume > 0.0f) {
     const std::vector<float>& s = music_.clip->samples;
     const std::size_t length = music_.clip->Frames();
     for (std::size_t i = 0; i < frames; ++i) {
@@ -86,7 +105,7 @@ int AudioMixer::ActiveVoices() const {
 
 void AudioMixer::Reset() {
   voices_ = {};
-  music_ = {};
+  StopMusic();
 }
 
 }  // namespace reaper

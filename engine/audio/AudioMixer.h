@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 
 namespace reaper {
 
@@ -26,9 +27,10 @@ class AudioMixer {
   // silence; when every voice is busy the oldest one gives way.
   void Play(const AudioClip* clip, float volume = 1.0f);
   // Loops `clip` as the music at `volume`, replacing the current track; the
-  // same clip again keeps playing where it is.
+  // same clip again keeps playing where it is. A streamed clip is decoded as
+  // it plays.
   void PlayMusic(const AudioClip* clip, float volume);
-  void StopMusic() { music_ = {}; }
+  void StopMusic();
 
   void SetSoundEnabled(bool on);
   bool SoundEnabled() const { return soundOn_; }
@@ -56,6 +58,9 @@ class AudioMixer {
   };
   std::array<Voice, kVoices> voices_{};
   Voice music_;
+  AudioStream musicStream_;                         // open while a streamed clip is the music
+  static constexpr std::size_t kStreamChunk = 512;  // frames decoded at a time
+  std::array<float, kStreamChunk * 2> streamed_{};
   unsigned started_ = 0;
   float master_ = 1.0f;
   bool soundOn_ = true;

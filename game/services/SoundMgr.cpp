@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/platform/Device.h"
 #include "engine/run/Time.h"
 #include "engine/ui/Button.h"
 #include "game/core/CurrencyMgr.h"
@@ -24,6 +25,19 @@ constexpr EffectInfo kEffects[] = {
 };
 constexpr float kMusicVolume = 0.35f;
 
+// The buzz of each effect that has one: how long, and how often at most
+// (kills come in streams late in the game; one buzz a second is plenty).
+struct BuzzInfo {
+  SoundMgr::Effect effect;
+  int milliseconds;
+  double minGap;
+};
+constexpr BuzzInfo kBuzzes[] = {
+    {SoundMgr::Effect::Kill, 15, 1.0},
+    {SoundMgr::Effect::Purchase, 30, 0.2},
+    {SoundMgr::Effect::Reward, 60, 0.5},
+};
+
 }  // namespace
 
 SoundMgr::~SoundMgr() { ClearMsg(); }
@@ -31,9 +45,13 @@ SoundMgr::~SoundMgr() { ClearMsg(); }
 void SoundMgr::Init() {
   musicOn_ = LocalSave::GetBool(kMusicKey, true);
   soundOn_ = LocalSave::GetBool(kSoundKey, true);
+  vibrateOn_ = LocalSave::GetBool(kVibrateKey, true);
+  wakeLockOn_ = LocalSave::GetBool(kWakeLockKey, true);
+  Device::KeepScreenAwake(wakeLockOn_);
   for (std::size_t i = 0; i < clips_.size(); ++i) clips_[i] = AudioLibrary::Get(kEffects[i].path);
   lastPlayed_.fill(-1.0e9);
-  music_ = AudioLibrary::Get("Sound/music");
+  lastBuzzed_.fill(-1.0e9);
+  music_ = AudioLibrary::Get("Sound/music", AudioLibrary::Keep::Streamed);
   AudioMixer& mixer = AudioMixer::Default();
   mixer.Reset();
   mixer.SetMusicEnabled(musicOn_);
@@ -82,6 +100,29 @@ void SoundMgr::SetSoundOn(bool on) {
   AudioMixer::Default().SetSoundEnabled(on);
 }
 
+void SoundMgr::SetVibrateOn(bool on) {
+  vibrateOn_ = on;
+  LocalSave::SetBool(kVibrateKey, on);
+}
+
+void SoundMgr::SetWakeLockOn(bool on) {
+  wakeLockOn_ = on;
+  LocalSave::SetBool(kWakeLockKey, on);
+  Device::KeepScreenAwake(on);
+}
+
+void SoundMgr::Buzz(Effect effect) {
+  if (!vibrateOn_) return;
+  const auto i = static_cast<std::size_t>(effect);
+  for (const BuzzInfo& b : kBuzzes) {
+    if (b.effect != effect) continue;
+    const double now = Time::UnscaledNow();
+    if (now - lastBuzzed_[i] < b.minGap) return;
+    lastBuzzed_[i] = now;
+    Device::Vibrate(b.milliseconds);
+  }
+}
+
 void SoundMgr::Play(Effect effect) {
   const auto i = static_cast<std::size_t>(effect);
   if (!soundOn_ || i >= clips_.size()) return;
@@ -100,21 +141,31 @@ void SoundMgr::OnGoldChange(MsgArgs) {
 
 void SoundMgr::OnRemovePeople(MsgArgs args) {
   // A person taken by a reaper (the second value); one simply removed is quiet.
-  if (args.size() >= 2 && !args[1].IsNullObject()) Play(Effect::Kill);
+  if (args.size() >= 2 && !args[1].IsNullObject()) {
+    Play(Effect::Kill);
+    Buzz(Effect::Kill);
+  }
 }
 
 void SoundMgr::OnRemoveGhost(MsgArgs) { Play(Effect::Soul); }
-void SoundMgr::OnPurchase(MsgArgs) { Play(Effect::Purchase); }
+void SoundMgr::OnPurchase(MsgArgs) {
+  Play(Effect::Purchase);
+  Buzz(Effect::Purchase);
+}
 
 void SoundMgr::OnUnlockHouse(MsgArgs) {
   Play(Effect::Purchase);
+  Buzz(Effect::Purchase);
   Play(Effect::Door);
 }
 
 void SoundMgr::OnCreatePeople(MsgArgs) { Play(Effect::Door); }
 
 void SoundMgr::OnUseAD(MsgArgs args) {
-  if (!args.empty() && args[0].Holds<bool>() && args[0].AsBool()) Play(Effect::Reward);
+  if (!args.empty() && args[0].Holds<bool>() && args[0].AsBool()) {
+    Play(Effect::Reward);
+    Buzz(Effect::Reward);
+  }
 }
 
 void SoundMgr::OnButtonClick() { Instance().Play(Effect::Button); }

@@ -28,6 +28,10 @@ void SettingsWindow::InitCtrl() {
   btnSound = Util::GetChildControl<Button>(go, "Root/BG/rowSound/btnSound");
   txtMusic = Util::GetChildControl<Text>(go, "Root/BG/rowMusic/btnMusic/txtMusic");
   txtSound = Util::GetChildControl<Text>(go, "Root/BG/rowSound/btnSound/txtSound");
+  btnVibrate = Util::GetChildControl<Button>(go, "Root/BG/rowVibrate/btnVibrate");
+  btnAwake = Util::GetChildControl<Button>(go, "Root/BG/rowAwake/btnAwake");
+  txtVibrate = Util::GetChildControl<Text>(go, "Root/BG/rowVibrate/btnVibrate/txtVibrate");
+  txtAwake = Util::GetChildControl<Text>(go, "Root/BG/rowAwake/btnAwake/txtAwake");
 }
 
 void SettingsWindow::OnPreOpen() { Refresh(); }
@@ -36,12 +40,16 @@ void SettingsWindow::InitMsg() {
   if (btnClose) btnClose->AddListener(this, &SettingsWindow::OnCloseClick);
   if (btnMusic) btnMusic->AddListener(this, &SettingsWindow::OnMusicClick);
   if (btnSound) btnSound->AddListener(this, &SettingsWindow::OnSoundClick);
+  if (btnVibrate) btnVibrate->AddListener(this, &SettingsWindow::OnVibrateClick);
+  if (btnAwake) btnAwake->AddListener(this, &SettingsWindow::OnAwakeClick);
 }
 
 void SettingsWindow::ClearMsg() {
   if (btnClose) btnClose->RemoveListener(this, &SettingsWindow::OnCloseClick);
   if (btnMusic) btnMusic->RemoveListener(this, &SettingsWindow::OnMusicClick);
   if (btnSound) btnSound->RemoveListener(this, &SettingsWindow::OnSoundClick);
+  if (btnVibrate) btnVibrate->RemoveListener(this, &SettingsWindow::OnVibrateClick);
+  if (btnAwake) btnAwake->RemoveListener(this, &SettingsWindow::OnAwakeClick);
 }
 
 void SettingsWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<SettingsWindow>(); }
@@ -58,10 +66,24 @@ void SettingsWindow::OnSoundClick() {
   Refresh();
 }
 
+void SettingsWindow::OnVibrateClick() {
+  SoundMgr& sound = SoundMgr::Instance();
+  sound.SetVibrateOn(!sound.VibrateOn());
+  Refresh();
+}
+
+void SettingsWindow::OnAwakeClick() {
+  SoundMgr& sound = SoundMgr::Instance();
+  sound.SetWakeLockOn(!sound.WakeLockOn());
+  Refresh();
+}
+
 void SettingsWindow::Refresh() {
   const SoundMgr& sound = SoundMgr::Instance();
   Show(btnMusic, txtMusic, sound.MusicOn());
   Show(btnSound, txtSound, sound.SoundOn());
+  Show(btnVibrate, txtVibrate, sound.VibrateOn());
+  Show(btnAwake, txtAwake, sound.WakeLockOn());
 }
 
 }  // namespace reaper

@@ -22,7 +22,7 @@
 // browser build replays it (replay.html): every state hash and the final
 // store must come out the same.
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -336,6 +336,62 @@ async function pixelsAt(page, png, points) {
   }, Buffer.from(png).toString('base64'), points);
 }
 
+// ---- Like an app (web-load): installable, log levels, and a start without a network ----
+async function checkLikeAnApp(page) {
+  const app = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    const icons = [];
+    for (const icon of manifest.icons || []) {
+      const img = new Image();
+      img.src = icon.src;
+      await img.decode().catch(() => {});
+      icons.push(icon.sizes + ' ' + img.naturalWidth + 'x' + img.naturalHeight);
+    }
+    return { manifest, icons };
+  });
+  const m = app.manifest;
+  check('the web app manifest makes the game a portrait app of its own with its icons',
+    m.name === 'Reaper Row' && m.short_name && m.display === 'standalone' && m.orientation === 'portrait' &&
+    /^#[0-9a-f]{6}$/i.test(m.theme_color) && app.icons.join() === '192x192 192x192,512x512 512x512',
+    JSON.stringify(app));
+  check('the game\'s info lines are console info, not warnings',
+    consoleLines.some((l) => l.startsWith('info: ') && l.includes('[info]')) &&
+    !consoleLines.some((l) => l.startsWith('warn') && l.includes('[info]')), lastLines());
+
+  if (!await waitFor(page, 'the service worker has the site and runs the page',
+    () => navigator.serviceWorker && navigator.serviceWorker.controller !== null)) return;
+  await page.setOfflineMode(true);
+  try {
+    const ms = await openAndWaitForFrame(page, true);
+    check('with no network the game starts from the service worker\'s copy', ms >= 0);
+    check('the game started offline has the saved house',
+      await waitForPref(page, 'the offline game has the waiting house', 'House_1_0_UNLOCK_STATE', 'WaitLock'));
+  } finally {
+    await page.setOfflineMode(false);
+  }
+
+  // A new build put on the server: the visit that finds it still plays the
+  // old one, the visit after starts the new one, and the old cache is gone.
+  const oldCaches = await page.evaluate(async () => (await caches.keys()).join());
+  const page0 = readFileSync(join(opts.site, 'index.html'), 'utf8');
+  const worker0 = readFileSync(join(opts.site, 'sw.js'), 'utf8');
+  for (const name of ['index.html', 'sw.js'])
+    for (const copy of ['.br', '.gz']) rmSync(join(opts.site, name + copy), { force: true });
+  writeFileSync(join(opts.site, 'index.html'), page0.replace('<head>', '<head>\n<meta name="reaper-build" content="next">'));
+  writeFileSync(join(opts.site, 'sw.js'), worker0.replace(/const kVersion = (["'])([0-9a-f]+)\1/, "const kVersion = '$2-next'"));
+  const isNext = () => page.evaluate(() => document.querySelector('meta[name=reaper-build]') !== null);
+  await openAndWaitForFrame(page, true);
+  check('the visit that finds a new build still plays the one it has', !await isNext());
+  if (await waitFor(page, 'the new build takes over the cache', async () =>
+    /^reaper-row-[0-9a-f]+-next$/.test((await caches.keys()).join()))) {
+    await openAndWaitForFrame(page, true);
+    check('the next visit starts the new build', await isNext());
+    const caches1 = await page.evaluate(async () => (await caches.keys()).join());
+    check('only the new build stays cached', /^reaper-row-[0-9a-f]+-next$/.test(caches1) && caches1 !== oldCaches,
+      oldCaches + ' -> ' + caches1);
+  }
+}
+
 try {
   let page = await gamePage();
 
@@ -415,6 +471,7 @@ try {
     const blue = button.filter(([r, g, b]) => b > r + 40 && b > g + 20);
     check('the skip button is drawn where the game says it is', blue.length * 2 > button.length, JSON.stringify(button));
   }
+  await checkLikeAnApp(page);
 
   // The canvas draws at the screen's pixel ratio up to 2, and follows it.
   const canvasScale = (ratio) => waitFor(page, 'the canvas follows a pixel ratio of ' + ratio, (r) => {

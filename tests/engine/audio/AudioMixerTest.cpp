@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/scene/Resources.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -172,6 +176,87 @@ TEST(AudioLibrary, AMissingOrDamagedSoundIsSilenceWithItsPathLogged) {
     ASSERT_NE(clip, nullptr) << name;
     EXPECT_GT(clip->Seconds(), 0.05f) << name;
   }
+}
+
+std::vector<unsigned char> ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The music is an Ogg Vorbis file kept encoded: played through the mixer it
+// must sound exactly like the file decoded whole, round its loop point too.
+TEST(AudioStream, StreamedMusicPlaysAsTheWholeDecodeAndLoops) {
+  const std::vector<unsigned char> bytes = ReadBytes(std::filesystem::path(REAPER_ASSETS_DIR) / "Sound/music.ogg");
+  AudioClip whole, streamed;
+  std::string error;
+  ASSERT_TRUE(AudioClip::DecodeVorbis(bytes, whole, error)) << error;
+  ASSERT_TRUE(AudioClip::KeepVorbis(bytes, streamed, error)) << error;
+  ASSERT_TRUE(streamed.Streamed());
+  EXPECT_TRUE(streamed.samples.empty());
+  ASSERT_EQ(streamed.Frames(), whole.Frames());
+  EXPECT_GT(whole.Seconds(), 5.0f);
+  EXPECT_GT(Peak(whole.samples), 0.05f);
+
+  AudioMixer mixer;
+  mixer.PlayMusic(&streamed, 1.0f);
+  // Past the end of the loop, in odd-sized pulls as an audio device asks.
+  const std::size_t length = whole.Frames();
+  std::vector<float> out(2 * 1500);
+  std::size_t at = 0, compared = 0;
+  float worst = 0.0f;
+  while (at < length + 5000) {
+    const std::size_t n = std::min<std::size_t>(1500, length + 5000 - at);
+    EXPECT_EQ(mixer.Mix(out.data(), n), 1);
+    for (std::size_t i = 0; i < n * 2; ++i) {
+      const float want = std::clamp(whole.samples[((at * 2 + i) % (length * 2))], -1.0f, 1.0f);
+      worst = std::max(worst, std::fabs(out[i] - want));
+      ++compared;
+    }
+    at += n;
+  }
+  EXPECT_EQ(compared, (length + 5000) * 2);
+  EXPECT_LT(worst, 1e-6f);
+
+  // Music switched off and on again starts from the beginning.
+  mixer.SetMusicEnabled(false);
+  mixer.SetMusicEnabled(true);
+  mixer.Mix(out.data(), 100);
+  for (std::size_t i = 0; i < 200; ++i) EXPECT_NEAR(out[i], whole.samples[i], 1e-6f) << i;
+}
+
+TEST(AudioClip, RefusesDamagedVorbisAndLoadsByContent) {
+  const std::vector<unsigned char> good = ReadBytes(std::filesystem::path(REAPER_ASSETS_DIR) / "Sound/reward.ogg");
+  ASSERT_GT(good.size(), 400u);
+  std::vector<unsigned char> cut(good.begin(), good.begin() + 200);  // the headers are not whole
+  std::vector<unsigned char> junk = good;
+  for (std::size_t i = 30; i < junk.size(); ++i) junk[i] = static_cast<unsigned char>(i * 7);
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+  };
+  for (const Case& c : {Case{"cut short", cut}, Case{"junk after the page header", junk},
+                        Case{"only the magic", {'O', 'g', 'g', 'S'}}, Case{"empty", {}}}) {
+    SCOPED_TRACE(c.what);
+    AudioClip clip;
+    std::string error;
+    EXPECT_FALSE(AudioClip::DecodeVorbis(c.bytes, clip, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(AudioClip::KeepVorbis(c.bytes, clip, error));
+    EXPECT_FALSE(clip.Streamed());
+    AudioStream stream;
+    EXPECT_FALSE(stream.Open(clip));
+  }
+  // The name does not decide the format, the bytes do.
+  TempDir dir;
+  std::ofstream(dir / "looks.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+  AudioClip clip;
+  std::string error;
+  ASSERT_TRUE(AudioClip::Load(dir / "looks.wav", clip, error)) << error;
+  EXPECT_GT(clip.Seconds(), 0.5f);
+  std::ofstream(dir / "text.ogg") << "not a sound at all";
+  EXPECT_FALSE(AudioClip::Load(dir / "text.ogg", clip, error));
+  EXPECT_NE(error.find("neither"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/platform/Device.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/LocalSave.h"
+#include "game/core/Send.h"
+#include "game/model/ADMgr.h"
 #include "game/services/SoundMgr.h"
 #include "support/TempDir.h"
 #include "support/game/GameHarness.h"
@@ -89,6 +92,64 @@ TEST(SoundMgr, ABurstOfOneEffectIsOneVoiceAndTheEffectPlaysAgainOnceTheBurstIsOv
   sound.Play(Effect::Kill);
   sound.Play(Effect::Soul);
   EXPECT_EQ(AudioMixer::Default().ActiveVoices(), 2);
+}
+
+// What the game asked of the phone, as the browser would get it.
+struct DeviceLog {
+  DeviceLog() {
+    Device::SetWatcher({[this](int ms) { buzzes.push_back(ms); }, [this](bool on) { awake.push_back(on); }});
+  }
+  ~DeviceLog() { Device::SetWatcher({}); }
+  std::vector<int> buzzes;
+  std::vector<bool> awake;
+};
+
+TEST(SoundMgr, AKillAPurchaseAndARewardBuzzWhileVibrationIsOnAndTheScreenStaysOnAsChosen) {
+  test::TempDir dir;
+  DeviceLog device;
+  test::GameHarness game(dir.Path());
+  SoundMgr& sound = SoundMgr::Instance();
+  EXPECT_TRUE(sound.VibrateOn());
+  EXPECT_TRUE(sound.WakeLockOn());
+  ASSERT_FALSE(device.awake.empty());
+  EXPECT_TRUE(device.awake.back()) << "a new player keeps the screen on";
+
+  int reaper = 0;  // stands for the reaper that made the kill
+  const auto events = [&] {
+    Send::SendMsg(SendType::RemovePeople, {MsgValue(nullptr), MsgValue(&reaper)});  // a kill
+    Send::SendMsg(SendType::RemovePeople, {MsgValue(nullptr), MsgValue(nullptr)});  // removed, not killed
+    Send::SendMsg(SendType::UpgradeSuccess, Send::Empty());                         // a purchase
+    Send::SendMsg(SendType::UseAD, {MsgValue(true), MsgValue(ADType::Bat)});        // a reward
+    Send::SendMsg(SendType::UseAD, {MsgValue(false), MsgValue(ADType::Bat)});       // an advertisement given up
+    Send::SendMsg(SendType::RemoveGhost, Send::Empty());                            // no buzz
+  };
+  events();
+  EXPECT_EQ(device.buzzes.size(), 3u);
+  // A stream of kills in the same second buzzes once.
+  events();
+  EXPECT_EQ(device.buzzes.size(), 3u);
+  game.RunSeconds(1.1);
+  events();
+  EXPECT_EQ(device.buzzes.size(), 6u);
+
+  // Both switches off: no buzz, the screen may dim, and so it stays after a restart.
+  sound.SetVibrateOn(false);
+  sound.SetWakeLockOn(false);
+  EXPECT_FALSE(device.awake.back());
+  game.RunSeconds(1.1);
+  events();
+  EXPECT_EQ(device.buzzes.size(), 6u);
+  game.Restart();
+  EXPECT_FALSE(SoundMgr::Instance().VibrateOn());
+  EXPECT_FALSE(SoundMgr::Instance().WakeLockOn());
+  EXPECT_FALSE(LocalSave::GetBool(SoundMgr::kVibrateKey, true));
+  EXPECT_FALSE(device.awake.back());
+  game.RunSeconds(1.1);
+  events();
+  EXPECT_EQ(device.buzzes.size(), 6u);
+  SoundMgr::Instance().SetVibrateOn(true);
+  events();
+  EXPECT_EQ(device.buzzes.size(), 9u);
 }
 
 }  // namespace

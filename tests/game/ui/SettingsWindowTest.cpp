@@ -48,5 +48,36 @@ TEST_F(SettingsWindowTest, EachSwitchFlipsItsOwnSettingAndIsShownAsKeptAfterARes
   EXPECT_FALSE(SoundMgr::Instance().SoundOn());
 }
 
+TEST_F(SettingsWindowTest, VibrationAndTheScreenKeptOnAreSwitchesOfTheirOwn) {
+  SettingsWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  struct Row {
+    const char* button;
+    const char* caption;
+    bool (SoundMgr::*on)() const;
+  };
+  const Row rows[] = {
+      {"Root/BG/rowVibrate/btnVibrate", "Root/BG/rowVibrate/btnVibrate/txtVibrate", &SoundMgr::VibrateOn},
+      {"Root/BG/rowAwake/btnAwake", "Root/BG/rowAwake/btnAwake/txtAwake", &SoundMgr::WakeLockOn}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.button);
+    EXPECT_EQ(TextAt(w, r.caption), "On");
+    EXPECT_TRUE((SoundMgr::Instance().*r.on)());
+    Press(w, r.button);
+    EXPECT_EQ(TextAt(w, r.caption), "Off");
+    EXPECT_FALSE((SoundMgr::Instance().*r.on)());
+    // The other switches stay as they were.
+    EXPECT_TRUE(SoundMgr::Instance().MusicOn());
+    EXPECT_TRUE(SoundMgr::Instance().SoundOn());
+  }
+  EXPECT_FALSE(SoundMgr::Instance().VibrateOn());
+  EXPECT_FALSE(SoundMgr::Instance().WakeLockOn());
+  game->Restart();
+  w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(TextAt(w, rows[0].caption), "Off");
+  EXPECT_EQ(TextAt(w, rows[1].caption), "Off");
+}
+
 }  // namespace
 }  // namespace reaper::test
