@@ -492,6 +492,11 @@ bool FontFile::OutlineReadable(const Bytes& bytes, int glyph, int depth, int& bu
       last = end;
     }
     const std::uint64_t points = static_cast<std::uint64_t>(last) + 1;
+    // stb_truetype starts a contour that begins off the curve from the point
+    // after it: a last contour of one such point would be read past the end.
+    const long lastStart =
+        contours > 1 ? static_cast<long>(U16(bytes, at + 10 + static_cast<std::size_t>(contours - 2) * 2)) + 1 : 0;
+    const bool lastContourOnePoint = lastStart == last;
     pos += U16(bytes, at + 10 + static_cast<std::size_t>(contours) * 2);  // the instructions
     std::uint64_t xBytes = 0, yBytes = 0;
     for (std::uint64_t p = 0; p < points;) {
@@ -503,6 +508,7 @@ bool FontFile::OutlineReadable(const Bytes& bytes, int glyph, int depth, int& bu
         repeat += U8(bytes, at + static_cast<std::size_t>(pos++));
       }
       repeat = std::min(repeat, points - p);
+      if (lastContourOnePoint && p + repeat == points && !(flags & 1)) return false;
       xBytes += repeat * ((flags & 2) ? 1 : (flags & 16) ? 0 : 2);
       yBytes += repeat * ((flags & 4) ? 1 : (flags & 32) ? 0 : 2);
       p += repeat;
