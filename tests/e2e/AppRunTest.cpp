@@ -114,8 +114,11 @@ TEST(AppRunTest, ADamagedStoreIsMovedAsideAndTheGameStillStarts) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
     const std::string saveDir = " --save-dir " + Quote(dir.Path().string());
-    ASSERT_EQ(RunApp("--headless --seconds 1" + saveDir).exitCode, 0);
-    ASSERT_EQ(RunApp("--headless --seconds 1" + saveDir).exitCode, 0);
+    // A minute apart on the clock, so the second run has a new time stamp to
+    // save and the first one's store becomes the backup.
+    ASSERT_EQ(RunApp("--headless --seconds 1 --clock-start 1800000000" + saveDir).exitCode, 0);
+    ASSERT_EQ(RunApp("--headless --seconds 1 --clock-start 1800000060" + saveDir).exitCode, 0);
+    ASSERT_TRUE(std::filesystem::exists(dir / "prefs.json.bak"));
     std::ofstream(dir / c.file, std::ios::trunc) << c.text;
 
     RunResult dump = RunApp("--dump-prefs" + saveDir);
@@ -209,8 +212,14 @@ TEST(AppRunTest, DumpingThePrefsOnlyReads) {
   EXPECT_EQ(none.out, "");
   EXPECT_FALSE(std::filesystem::exists(dir / "never"));
 
-  ASSERT_EQ(RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string())).exitCode, 0);
-  ASSERT_EQ(RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string())).exitCode, 0);
+  // Two starts a minute apart on the clock: the second saves a store that
+  // differs (its time stamp), so the first one's becomes the backup. Within
+  // one wall-clock second the second would have nothing new to write.
+  ASSERT_EQ(RunApp("--headless --seconds 1 --clock-start 1800000000 --save-dir " + Quote(dir.Path().string())).exitCode,
+            0);
+  ASSERT_EQ(RunApp("--headless --seconds 1 --clock-start 1800000060 --save-dir " + Quote(dir.Path().string())).exitCode,
+            0);
+  ASSERT_TRUE(std::filesystem::exists(dir / "prefs.json.bak"));
   const std::string good = RunApp("--dump-prefs --save-dir " + Quote(dir.Path().string())).out;
   ASSERT_NE(good.find("CUR_GUIDE\tstring\tStartGuide"), std::string::npos) << good;
   std::ofstream(dir / "prefs.json", std::ios::trunc) << "{\"cut short";
@@ -227,11 +236,13 @@ TEST(AppRunTest, DumpingThePrefsOnlyReads) {
 
 TEST(AppRunTest, ASaveThatFailsAtQuitExitsWithItsOwnCodeAndSaysWhere) {
   test::TempDir dir;
-  ASSERT_EQ(RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string())).exitCode, 0);
+  ASSERT_EQ(RunApp("--headless --seconds 1 --clock-start 1800000000 --save-dir " + Quote(dir.Path().string())).exitCode,
+            0);
   const std::string saved = ReadFile(dir / "prefs.json");
-  // The name of the new file is taken by a folder: no save can be written.
+  // The name of the new file is taken by a folder: no save can be written
+  // (and a minute later on the clock there is a new time stamp to save).
   std::filesystem::create_directory(dir / "prefs.json.tmp");
-  RunResult run = RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string()));
+  RunResult run = RunApp("--headless --seconds 1 --clock-start 1800000060 --save-dir " + Quote(dir.Path().string()));
   EXPECT_EQ(run.exitCode, 4) << run.out;
   const std::string line = "reaper-row: the game could not be saved in " + dir.Path().string() + ": ";
   EXPECT_NE(run.out.find(line + "cannot create"), std::string::npos) << run.out;
@@ -246,8 +257,12 @@ TEST(AppRunTest, ASaveThatFailsAtQuitExitsWithItsOwnCodeAndSaysWhere) {
 // would save over the newer progress.
 TEST(AppRunTest, AStoreFromANewerBuildStopsTheStartAndIsLeftAsItIs) {
   test::TempDir dir;
-  ASSERT_EQ(RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string())).exitCode, 0);
-  ASSERT_EQ(RunApp("--headless --seconds 1 --save-dir " + Quote(dir.Path().string())).exitCode, 0);
+  // Two starts a minute apart on the clock: the second leaves the first's store as the backup.
+  ASSERT_EQ(RunApp("--headless --seconds 1 --clock-start 1800000000 --save-dir " + Quote(dir.Path().string())).exitCode,
+            0);
+  ASSERT_EQ(RunApp("--headless --seconds 1 --clock-start 1800000060 --save-dir " + Quote(dir.Path().string())).exitCode,
+            0);
+  ASSERT_TRUE(std::filesystem::exists(dir / "prefs.json.bak"));
   std::string text = ReadFile(dir / "prefs.json");
   const std::size_t at = text.find("\"version\": 1");
   ASSERT_NE(at, std::string::npos) << text;

@@ -46,7 +46,16 @@ self.addEventListener('fetch', (event) => {
   url.hash = '';
   event.respondWith((async () => {
     const cache = await caches.open(kCache);
-    const hit = await cache.match(url.href) || (request.mode === 'navigate' && await cache.match(scoped('./')));
-    return hit || fetch(request);
+    const hit = await cache.match(url.href);
+    if (hit) return hit;
+    // Pages the build does not cache (the navigation probe, the replay page)
+    // come from the server; only without a network does a visit get the game.
+    try {
+      return await fetch(request);
+    } catch (e) {
+      const game = request.mode === 'navigate' && await cache.match(scoped('./'));
+      if (game) return game;
+      throw e;
+    }
   })());
 });
