@@ -4,20 +4,33 @@
 // ActorBench (50 people, 5 reapers with 4 ghosts each, 40 ghosts queueing).
 // Each pass is a whole frame (game step, drawing, glFinish so the software
 // rasteriser's work is inside the time). The frame budget is 16.7 ms.
+// Arguments: the multisample count (0 as offscreen pictures, 4 as the
+// window and the browser draw) and the world's quality: 0 "high" (the
+// world at full resolution), 1 "auto" (following the frame time, as a
+// player's window does; the warm-up lets it settle), 2 "low" (half of each
+// side). The counter worldScale is the scale the last frame was drawn at.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <string>
 
 #include "bench/BenchOffscreen.h"
 #include "bench/BenchSaveDir.h"
 #include "engine/base/Log.h"
 #include "engine/render/GlHeaders.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/game/GameHarness.h"
 #include "tests/support/game/LateGameCrowd.h"
 
 namespace reaper {
 namespace {
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void BM_LateGameFrameOffscreen(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
@@ -27,24 +40,39 @@ void BM_LateGameFrameOffscreen(benchmark::State& state) {
     auto backend = MakePhoneOffscreen(state);
     if (!backend) return;
     backend->Attach(game.GetEngine());
+    Renderer& renderer = *backend->GetRenderer();
+    renderer.SetMultisample(static_cast<int>(state.range(0)));
+    const WorldQuality qualities[] = {WorldQuality::High, WorldQuality::Auto, WorldQuality::Low};
+    RenderScale::Choose(qualities[state.range(1)]);
+    renderer.SetAdaptiveScale(true);
     game.Step();
     test::LateGameCrowd::Stage(test::LateGameCrowd::Graves::Held);
     game.RunSeconds(3);  // everyone under way, every model and glyph uploaded
     glFinish();
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
       game.Step();
       backend->Present();
       glFinish();
     }
+    // Every thread's time (ours and the rasteriser's): the frame's cost on
+    // cores of its own, which the wall time above only shows on an idle machine.
+    state.counters["processCpuMs"] = (ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations());
     const RenderStats& s = backend->GetRenderer()->Stats();
     state.counters["meshes"] = s.meshes;
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["particles"] = s.particles;
+    state.counters["worldScale"] = renderer.WorldScale();
+    RenderScale::Choose(WorldQuality::Auto);
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     backend.reset();  // the renderer leaves the engine before the game goes
   }
 }
-BENCHMARK(BM_LateGameFrameOffscreen)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LateGameFrameOffscreen)
+    ->ArgsProduct({{0, 4}, {0, 1, 2}})
+    ->ArgNames({"samples", "quality"})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace reaper

@@ -6,7 +6,8 @@ Usage: tools/make_settings_window.py [ASSETS_DIR]   (default: the repository's a
 Built from the card, label and button helpers of tools/make_windows.py, so
 it looks like every other window: a card with a title, a close button and
 one row per switch (music, sound), each a button whose caption says "On" or
-"Off". Only the Python standard library is used.
+"Off", and the quality row, whose button says "Auto", "High" or "Low" (its
+label and captions are language keys). Only the Python standard library is used.
 """
 
 import json
@@ -25,13 +26,22 @@ def row(name, caption, y):
     ])
 
 
+def quality_row(y):
+    return w.node("rowQuality", [w.rect((0, y), (500, 120))], [
+        w.label("txtQualityName", "Quality", (-110, 0), (260, 90), 42, align="MiddleLeft"),
+        w.button("btnQuality", (140, 0), (200, 100), None, w.GREEN, children=[
+            w.node("txtQuality", [w.stretch()] + w.text("Auto", 40))]),
+    ])
+
+
 def settings():
     return w.window("SettingsWindow", [
-        w.card("BG", (560, 440), [
-            w.label("Title", "Settings", (0, 150), (440, 80), 52, w.GOLD, lang=False),
-            w.close_button(pos=(240, 180)),
-            row("Music", "Music", 10),
-            row("Sound", "Sound", -130),
+        w.card("BG", (560, 580), [
+            w.label("Title", "Settings", (0, 220), (440, 80), 52, w.GOLD, lang=False),
+            w.close_button(pos=(240, 250)),
+            row("Music", "Music", 80),
+            row("Sound", "Sound", -60),
+            quality_row(-200),
         ]),
     ])
 

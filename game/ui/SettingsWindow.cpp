@@ -4,6 +4,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Util.h"
+#include "game/core/UtilText.h"
+#include "game/services/QualitySetting.h"
 #include "game/services/SoundMgr.h"
 #include "game/ui/WindowMgr.h"
 
@@ -28,6 +30,8 @@ void SettingsWindow::InitCtrl() {
   btnSound = Util::GetChildControl<Button>(go, "Root/BG/rowSound/btnSound");
   txtMusic = Util::GetChildControl<Text>(go, "Root/BG/rowMusic/btnMusic/txtMusic");
   txtSound = Util::GetChildControl<Text>(go, "Root/BG/rowSound/btnSound/txtSound");
+  btnQuality = Util::GetChildControl<Button>(go, "Root/BG/rowQuality/btnQuality");
+  txtQuality = Util::GetChildControl<Text>(go, "Root/BG/rowQuality/btnQuality/txtQuality");
 }
 
 void SettingsWindow::OnPreOpen() { Refresh(); }
@@ -36,12 +40,14 @@ void SettingsWindow::InitMsg() {
   if (btnClose) btnClose->AddListener(this, &SettingsWindow::OnCloseClick);
   if (btnMusic) btnMusic->AddListener(this, &SettingsWindow::OnMusicClick);
   if (btnSound) btnSound->AddListener(this, &SettingsWindow::OnSoundClick);
+  if (btnQuality) btnQuality->AddListener(this, &SettingsWindow::OnQualityClick);
 }
 
 void SettingsWindow::ClearMsg() {
   if (btnClose) btnClose->RemoveListener(this, &SettingsWindow::OnCloseClick);
   if (btnMusic) btnMusic->RemoveListener(this, &SettingsWindow::OnMusicClick);
   if (btnSound) btnSound->RemoveListener(this, &SettingsWindow::OnSoundClick);
+  if (btnQuality) btnQuality->RemoveListener(this, &SettingsWindow::OnQualityClick);
 }
 
 void SettingsWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<SettingsWindow>(); }
@@ -58,10 +64,16 @@ void SettingsWindow::OnSoundClick() {
   Refresh();
 }
 
+void SettingsWindow::OnQualityClick() {
+  QualitySetting::Set(QualitySetting::Next(QualitySetting::Current()));
+  Refresh();
+}
+
 void SettingsWindow::Refresh() {
   const SoundMgr& sound = SoundMgr::Instance();
   Show(btnMusic, txtMusic, sound.MusicOn());
   Show(btnSound, txtSound, sound.SoundOn());
+  Util::SetText(txtQuality, QualitySetting::Caption(QualitySetting::Current()));
 }
 
 }  // namespace reaper
