@@ -4,11 +4,14 @@
 // ActorBench (50 people, 5 reapers with 4 ghosts each, 40 ghosts queueing).
 // Each pass is a whole frame (game step, drawing, glFinish so the software
 // rasteriser's work is inside the time). The frame budget is 16.7 ms.
-// Arguments: the multisample count (0 as offscreen pictures, 4 as the
-// window and the browser draw) and the world's quality: 0 "high" (the
-// world at full resolution), 1 "auto" (following the frame time, as a
-// player's window does; the warm-up lets it settle), 2 "low" (half of each
-// side). The counter worldScale is the scale the last frame was drawn at.
+// BM_LateGameFrameOffscreen draws as offscreen pictures do (no
+// multisampling, the world at full resolution; scripts/bench reports it).
+// BM_LateGameFramePlayers takes the multisample count (0, or 4 as the
+// window and the browser draw) and the world's quality: 0 "high" (full
+// resolution), 1 "auto" (following the frame time as a player's window
+// does; the warm-up lets it settle), 2 "low" (half of each side). The
+// counter worldScale is the scale the last frame was drawn at,
+// processCpuMs every thread's time per frame (ours and the rasteriser's).
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -32,7 +35,7 @@ double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void BM_LateGameFrameOffscreen(benchmark::State& state) {
+void LateGameFrame(benchmark::State& state, int samples, WorldQuality quality) {
   Log::SetConsoleEnabled(false);
   const BenchSaveDir dir("look");
   {
@@ -41,9 +44,8 @@ void BM_LateGameFrameOffscreen(benchmark::State& state) {
     if (!backend) return;
     backend->Attach(game.GetEngine());
     Renderer& renderer = *backend->GetRenderer();
-    renderer.SetMultisample(static_cast<int>(state.range(0)));
-    const WorldQuality qualities[] = {WorldQuality::High, WorldQuality::Auto, WorldQuality::Low};
-    RenderScale::Choose(qualities[state.range(1)]);
+    renderer.SetMultisample(samples);
+    RenderScale::Choose(quality);
     renderer.SetAdaptiveScale(true);
     game.Step();
     test::LateGameCrowd::Stage(test::LateGameCrowd::Graves::Held);
@@ -68,7 +70,15 @@ void BM_LateGameFrameOffscreen(benchmark::State& state) {
     backend.reset();  // the renderer leaves the engine before the game goes
   }
 }
-BENCHMARK(BM_LateGameFrameOffscreen)
+
+void BM_LateGameFrameOffscreen(benchmark::State& state) { LateGameFrame(state, 0, WorldQuality::High); }
+BENCHMARK(BM_LateGameFrameOffscreen)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+void BM_LateGameFramePlayers(benchmark::State& state) {
+  const WorldQuality qualities[] = {WorldQuality::High, WorldQuality::Auto, WorldQuality::Low};
+  LateGameFrame(state, static_cast<int>(state.range(0)), qualities[state.range(1)]);
+}
+BENCHMARK(BM_LateGameFramePlayers)
     ->ArgsProduct({{0, 4}, {0, 1, 2}})
     ->ArgNames({"samples", "quality"})
     ->Iterations(300)

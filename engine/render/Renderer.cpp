@@ -608,6 +608,7 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
     DrawWorld(*camera, clear);
   }
   if (ownWorldFrame) {
+    world_.Resolve();  // binds the world's own frame: before the screen's is bound
     target_.Bind();
     DrawWorldEnlarged();
   }
@@ -708,7 +709,6 @@ void Renderer::DrawWorld(const Camera& camera, Color clear) {
 }
 
 void Renderer::DrawWorldEnlarged() {
-  world_.Resolve();
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);

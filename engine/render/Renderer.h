@@ -45,11 +45,15 @@ struct RenderStats {
 };
 
 // Draws the scene with OpenGL ES 3 into its own frame buffer, once per frame
-// at the engine's Render stage: the solid meshes (lit, flat shaded) with
-// depth, then everything transparent (sprites, particles, see-through meshes,
-// world-space canvases) farthest first, then the screen-space canvases in
-// their sort order. The frame is the size of the Screen (pixels) and is
-// cleared with the main camera's clear colour (black without a camera).
+// at the engine's Render stage: the world (the solid meshes, lit and flat
+// shaded, nearest first with depth; then everything transparent: sprites,
+// particles, see-through meshes, farthest first), then over it the world
+// canvases farthest first and the screen-space canvases in their sort order.
+// The frame is the size of the Screen (pixels) and is cleared with the main
+// camera's clear colour (black without a camera). The world alone may be
+// drawn smaller (the render scale) or multisampled in a frame of its own,
+// which is then enlarged onto the frame before the canvases: their texts
+// always stay at full resolution.
 //
 // It needs a current GL ES 3 context for its whole life (the backend owns
 // the context and must destroy the renderer first). In steady state a frame
