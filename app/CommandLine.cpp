@@ -79,6 +79,9 @@ std::string UsageText() {
          "  --size WxH          surface size in pixels, sides 240 to 8192 (default 750x1334)\n"
          "  --screenshot FILE   with --seconds: write the last frame as a PNG\n"
          "  --dump-scene FILE   with --seconds: write the scene tree at the end as JSON\n"
+         "  --quality Q         the world's resolution for this run: auto, high or low\n"
+         "                      (default: the settings window's choice; offscreen, auto\n"
+         "                      draws at full resolution)\n"
          "  --preset NAME       start a save folder that holds no store yet from a\n"
          "                      prepared store (loop, late); refused if one is there\n"
          "  --save-dir DIR      save folder (default $XDG_DATA_HOME/reaper-row or\n"
@@ -152,6 +155,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return fail("--dump-scene needs a file name");
       if (isOption(v)) return fail("--dump-scene needs a file name, not the option \"" + v + "\"");
       line.dumpScene = v;
+    } else if (a == "--quality") {
+      if (!value(v)) return fail("--quality needs auto, high or low");
+      if (v != "auto" && v != "high" && v != "low") return fail("--quality: \"" + v + "\" is none of auto, high, low");
+      line.quality = v;
     } else if (a == "--preset") {
       if (!value(v) || v.empty()) return fail("--preset needs the name of a prepared store");
       if (isOption(v)) return fail("--preset needs a name, not the option \"" + v + "\"");

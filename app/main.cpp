@@ -30,6 +30,7 @@
 #include "game/GameBoot.h"
 #include "game/SavePresets.h"
 #include "game/StartFailure.h"
+#include "game/services/QualitySetting.h"
 #include "game/services/SDKBundle.h"
 
 namespace {
@@ -185,6 +186,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+
+  if (cl.quality) QualitySetting::SetRunOverride(QualitySetting::Parse(*cl.quality));
 
   BackendOptions options;
   options.kind = cl.backend ? *cl.backend : DefaultBackendKind();

@@ -15,6 +15,7 @@
 #include "game/model/OfflineMgr.h"
 #include "game/model/UpgradeMgr.h"
 #include "game/model/WorldMgr.h"
+#include "game/services/QualitySetting.h"
 #include "game/services/SoundMgr.h"
 #include "game/ui/RateWindow.h"
 #include "game/ui/TipMgr.h"
@@ -37,6 +38,7 @@ void InitLogic() {
   CurrencyMgr::Instance().Init();  // 5
   // 6-9 ScoreMgr, ShopMgr, TaskMgr, SignMgr (template modules, not built)
   SoundMgr::Instance().Init();                            // 10: the music and sound switches in place of SettingsMgr
+  QualitySetting::Load();                                 // 10: the world's quality switch
   BoostMgr::Instance().Init();                            // 11
   OfflineMgr::Instance().Init();                          // 12
   UpgradeMgr::Instance().Init();                          // 13

@@ -5,8 +5,10 @@ Usage: tools/make_settings_window.py [ASSETS_DIR]   (default: the repository's a
 
 Built from the card, label and button helpers of tools/make_windows.py, so
 it looks like every other window: a card with a title, a close button and
-one row per switch (music, sound, vibration, the screen kept on), each a button whose caption says "On" or
-"Off". Only the Python standard library is used.
+one row per switch (music, sound, vibration, the screen kept on), each a
+button whose caption says "On" or "Off", and the quality row, whose button says
+"Auto", "High" or "Low" (its label and captions are language keys). Only the
+Python standard library is used.
 """
 
 import json
@@ -25,15 +27,24 @@ def row(name, caption, y):
     ])
 
 
+def quality_row(y):
+    return w.node("rowQuality", [w.rect((0, y), (500, 120))], [
+        w.label("txtQualityName", "Quality", (-110, 0), (260, 90), 42, align="MiddleLeft"),
+        w.button("btnQuality", (140, 0), (200, 100), None, w.GREEN, children=[
+            w.node("txtQuality", [w.stretch()] + w.text("Auto", 40))]),
+    ])
+
+
 def settings():
     return w.window("SettingsWindow", [
-        w.card("BG", (560, 720), [
-            w.label("Title", "Settings", (0, 290), (440, 80), 52, w.GOLD, lang=False),
-            w.close_button(pos=(240, 320)),
-            row("Music", "Music", 150),
-            row("Sound", "Sound", 10),
-            row("Vibrate", "Vibration", -130),
-            row("Awake", "Screen on", -270),
+        w.card("BG", (560, 860), [
+            w.label("Title", "Settings", (0, 360), (440, 80), 52, w.GOLD, lang=False),
+            w.close_button(pos=(240, 390)),
+            row("Music", "Music", 220),
+            row("Sound", "Sound", 80),
+            row("Vibrate", "Vibration", -60),
+            row("Awake", "Screen on", -200),
+            quality_row(-340),
         ]),
     ])
 

@@ -103,6 +103,7 @@ class WebBackend final : public Backend {
     renderer_ = Renderer::Create(error);
     if (!renderer_) return false;
     renderer_->SetMultisample(kWebSamples);
+    renderer_->SetAdaptiveScale(true);  // the world's resolution follows the frame time
     UpdateScreenSize();
     ListenToThePage();
     PrefStore::Current().SetAfterFlush(SyncSaveFolder);

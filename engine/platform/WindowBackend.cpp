@@ -84,7 +84,8 @@ class WindowBackend final : public Backend {
     renderer_ = Renderer::Create(error);
     if (!renderer_) return false;
     renderer_->SetMultisample(kWindowSamples);
-    audio_ = CreateSdlAudioOutput();  // the game runs silent without one
+    renderer_->SetAdaptiveScale(true);  // the world's resolution follows the frame time
+    audio_ = CreateSdlAudioOutput();    // the game runs silent without one
     UpdateScreenSize();
     Log::Info("window " + std::to_string(width) + "x" + std::to_string(height) + " opened, drawing " +
               std::to_string(drawableW_) + "x" + std::to_string(drawableH_) + " pixels");

@@ -8,17 +8,18 @@ RenderTarget::~RenderTarget() { Release(); }
 
 void RenderTarget::Release() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-  if (color_) glDeleteRenderbuffers(1, &color_);
+  if (color_) glDeleteTextures(1, &color_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   if (msFramebuffer_) glDeleteFramebuffers(1, &msFramebuffer_);
   if (msColor_) glDeleteRenderbuffers(1, &msColor_);
   if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
   framebuffer_ = color_ = depth_ = msFramebuffer_ = msColor_ = msDepth_ = 0;
   samples_ = 0;
+  hasDepth_ = false;
   width_ = height_ = 0;
 }
 
-bool RenderTarget::Ensure(int width, int height, int samples, std::string& error) {
+bool RenderTarget::Ensure(int width, int height, int samples, bool depth, std::string& error) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (samples > 1) {
@@ -27,7 +28,7 @@ bool RenderTarget::Ensure(int width, int height, int samples, std::string& error
     samples = std::min(samples, static_cast<int>(maxSamples));
   }
   if (samples <= 1) samples = 0;
-  if (framebuffer_ && width == width_ && height == height_ && samples == samples_) return true;
+  if (framebuffer_ && width == width_ && height == height_ && samples == samples_ && depth == hasDepth_) return true;
   Release();
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
@@ -36,16 +37,26 @@ bool RenderTarget::Ensure(int width, int height, int samples, std::string& error
             " frame is larger than the driver's limit of " + std::to_string(maxSize) + " pixels";
     return false;
   }
-  glGenRenderbuffers(1, &color_);
-  glBindRenderbuffer(GL_RENDERBUFFER, color_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glGenRenderbuffers(1, &depth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  // A texture, so a smaller picture can be drawn enlarged onto another.
+  glGenTextures(1, &color_);
+  glBindTexture(GL_TEXTURE_2D, color_);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  // The plain buffers need a depth of their own only when drawn into
+  // directly; a multisampled pair has its own.
+  if (depth && samples == 0) {
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  }
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+  if (depth_) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     error = "the frame buffer is incomplete (status " + std::to_string(status) + ")";
@@ -56,13 +67,15 @@ bool RenderTarget::Ensure(int width, int height, int samples, std::string& error
     glGenRenderbuffers(1, &msColor_);
     glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &msDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    if (depth) {
+      glGenRenderbuffers(1, &msDepth_);
+      glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    }
     glGenFramebuffers(1, &msFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, msFramebuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    if (msDepth_) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       // Smooth edges are a nicety: draw without them rather than not at all.
       glDeleteFramebuffers(1, &msFramebuffer_);
@@ -73,6 +86,7 @@ bool RenderTarget::Ensure(int width, int height, int samples, std::string& error
     }
   }
   samples_ = samples;
+  hasDepth_ = depth;
   width_ = width;
   height_ = height;
   return true;

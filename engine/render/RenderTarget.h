@@ -8,7 +8,7 @@
 
 namespace reaper {
 
-// The framebuffer every frame is drawn into: an RGBA8 colour buffer and a
+// The framebuffer every frame is drawn into: an RGBA8 colour texture and a
 // 24-bit depth buffer. The window copies it to the screen; the offscreen
 // backend and screenshots read it back. With samples > 1 drawing goes into
 // a multisampled pair of buffers that Resolve folds into the plain one.
@@ -22,8 +22,9 @@ class RenderTarget {
   // (Re)creates the buffers when the size changed; false with `error` when
   // the driver refuses the framebuffer.
   // `samples`: 0 or 1 for none, else the multisample count wanted (the
-  // driver's maximum when it offers fewer).
-  bool Ensure(int width, int height, int samples, std::string& error);
+  // driver's maximum when it offers fewer). Without `depth` there is no
+  // depth buffer (a frame only flat pictures are drawn onto).
+  bool Ensure(int width, int height, int samples, bool depth, std::string& error);
   // Binds the buffer to draw into (the multisampled one when there is one).
   void Bind() const;
   // Folds the multisampled drawing into the colour buffer that is read back.
@@ -37,6 +38,8 @@ class RenderTarget {
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
   // Copies the colour buffer onto the default framebuffer, stretched to its size.
   void BlitToDefault(int width, int height) const;
+  // The plain colour buffer as a texture (linear filtering, clamped).
+  GLuint ColorTexture() const { return color_; }
 
  private:
   void Release();
@@ -48,6 +51,7 @@ class RenderTarget {
   GLuint msColor_ = 0;
   GLuint msDepth_ = 0;
   int samples_ = 0;
+  bool hasDepth_ = false;
   int width_ = 0;
   int height_ = 0;
 };

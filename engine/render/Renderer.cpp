@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -33,52 +34,69 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec3 aEmissive;
 uniform mat4 uMvp;
 uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uLit;
-out vec3 vLight;
-out vec4 vColor;
-out vec3 vEmissive;
-out float vDistance;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 vShown;
+out vec4 vFog;
 // Moonlight from one direction and a cool ambient that is a little brighter
 // on faces turned to the sky, worked out per vertex: a flat face (its
 // vertices share its normal) comes out as it would per pixel, a smooth one
-// only interpolates the light instead of the normal, and the software
-// rasteriser's cost per pixel falls by about a third.
+// only interpolates the light instead of the normal.
+//
+// The fog grows with the distance along the view, which is linear across a
+// triangle, so its unclamped amount interpolates exactly and only the clamp
+// is left for each pixel (a large ground has few vertices). What a surface
+// gives off itself is added after the fog, so lamps and ghosts shine
+// through it: shown = lit + emissive - fog * (lit - fog colour).
 void main() {
   vec3 n = normalize(uNormalMatrix * aNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0);
   vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-  vLight = mix(vec3(1.0), ambient + uLightColor * diffuse, uLit);
-  vColor = aColor;
-  vEmissive = aEmissive;
+  vec4 base = uColor * aColor;
+  vec3 lit = base.rgb * mix(vec3(1.0), ambient + uLightColor * diffuse, uLit);
   gl_Position = uMvp * vec4(aPosition, 1.0);
-  vDistance = gl_Position.w;  // distance along the view axis, for the fog
+  float fog = (gl_Position.w - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001) * uLit;
+  vShown = vec4(lit + aEmissive * uColor.rgb, base.a);
+  vFog = vec4(lit - uFogColor, fog);
 }
 )";
 
-// The light from the vertices, then fog towards the night colour with
-// distance (per pixel: a large ground plane has few vertices); what a surface
-// gives off itself is added last, so lamps and ghosts shine through the fog.
+// Two interpolated values and one clamp: the software rasteriser's cost
+// per pixel follows what the fragment stage reads and does.
 const char* kMeshFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vLight;
-in vec4 vColor;
-in vec3 vEmissive;
-in float vDistance;
-uniform vec4 uColor;
-uniform highp float uLit;  // shared with the vertex stage, which is highp
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+in vec4 vShown;
+in vec4 vFog;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor * vColor;
-  vec3 rgb = base.rgb * vLight;
-  float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0) * uLit;
-  rgb = mix(rgb, uFogColor, fog) + vEmissive * uColor.rgb;
-  fragColor = vec4(rgb, base.a);
+  fragColor = vec4(vShown.rgb - clamp(vFog.a, 0.0, 1.0) * vFog.rgb, vShown.a);
 }
+)";
+
+// The world's picture enlarged onto the frame: one triangle over the whole
+// screen, filtered between the four nearest pixels (the edges multisampling
+// smoothed stay smooth, none turns to steps). Nothing else is done per
+// pixel, which keeps the software rasteriser on its quickest path.
+const char* kUpscaleVertex = R"(#version 300 es
+out highp vec2 vUv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUpscaleFragment = R"(#version 300 es
+precision mediump float;
+in highp vec2 vUv;
+uniform sampler2D uWorld;
+out vec4 fragColor;
+void main() { fragColor = texture(uWorld, vUv); }
 )";
 
 constexpr Color kPlaceholderColor{1.0f, 0.0f, 1.0f, 1.0f};
@@ -172,6 +190,11 @@ bool Renderer::Init(std::string& error) {
   uLit_ = meshShader_.Uniform("uLit");
   uFogColor_ = meshShader_.Uniform("uFogColor");
   uFogRange_ = meshShader_.Uniform("uFogRange");
+  if (!upscaleShader_.Build(kUpscaleVertex, kUpscaleFragment, error)) {
+    error = "the upscale shader does not build: " + error;
+    return false;
+  }
+  uWorld_ = upscaleShader_.Uniform("uWorld");
   MakeShadowTexture();
   if (!batch_.Init(error)) {
     error = "the sprite shader does not build: " + error;
@@ -180,6 +203,7 @@ bool Renderer::Init(std::string& error) {
   opaque_.reserve(1024);
   shadows_.reserve(256);
   transparent_.reserve(1024);
+  worldCanvases_.reserve(256);
   canvases_.reserve(64);
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   Log::Info(std::string("renderer: ") + version + " on " + (renderer ? renderer : "an unknown device"));
@@ -273,7 +297,7 @@ void Renderer::GatherObject(const GameObject& object, const Camera* camera, cons
     if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c.get())) {
       if (!InView(*mesh)) continue;
       if (!mesh->Translucent()) {
-        opaque_.push_back({ViewDepth(view, object.GetTransform().Position()), mesh});
+        opaque_.push_back({FarDepth(view, *mesh), mesh});
       } else if (mesh->GetColor().a > 0.0f) {
         const float depth = ViewDepth(view, object.GetTransform().Position());
         transparent_.push_back({depth, 0, sequence_++, ItemKind::Mesh, mesh});
@@ -301,16 +325,36 @@ void Renderer::GatherObject(const GameObject& object, const Camera* camera, cons
   for (int i = 0; i < t.ChildCount(); ++i) GatherObject(t.GetChild(i)->GetGameObject(), camera, view, inCanvas);
 }
 
-bool Renderer::InView(const MeshRenderer& renderer) const {
+namespace {
+// A sphere round the mesh as placed: false for the placeholder or a
+// transform gone non-finite.
+bool BoundingSphere(const MeshRenderer& renderer, Vec3& centre, float& radius) {
   const MeshData* mesh = renderer.Mesh();
-  if (!mesh) return true;  // the placeholder always shows
+  if (!mesh) return false;
   const Transform& t = renderer.GetTransform();
   const Vec3 scale = t.LossyScale();
   const Vec3 half = (mesh->boundsMax - mesh->boundsMin) * 0.5f;
-  const Vec3 centre = t.TransformPoint((mesh->boundsMax + mesh->boundsMin) * 0.5f);
+  centre = t.TransformPoint((mesh->boundsMax + mesh->boundsMin) * 0.5f);
   const float s = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-  const float radius = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z) * s;
-  if (!std::isfinite(radius) || !std::isfinite(centre.x + centre.y + centre.z)) return true;
+  radius = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z) * s;
+  return std::isfinite(radius) && std::isfinite(centre.x + centre.y + centre.z);
+}
+}  // namespace
+
+float Renderer::FarDepth(const Mat4& view, const MeshRenderer& renderer) {
+  // By the far side of its bounds: a ground that reaches from under the
+  // camera to the horizon comes after the props standing on it, so what
+  // they cover of it is never shaded.
+  Vec3 centre;
+  float radius = 0.0f;
+  if (!BoundingSphere(renderer, centre, radius)) return ViewDepth(view, renderer.GetTransform().Position());
+  return ViewDepth(view, centre) + radius;
+}
+
+bool Renderer::InView(const MeshRenderer& renderer) const {
+  Vec3 centre;
+  float radius = 0.0f;
+  if (!BoundingSphere(renderer, centre, radius)) return true;  // the placeholder always shows
   for (const auto& p : frustum_)
     if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
   return true;
@@ -337,6 +381,7 @@ void Renderer::Gather(Scene& scene, const Camera* camera) {
   shadows_.clear();
   sceneLight_ = nullptr;
   transparent_.clear();
+  worldCanvases_.clear();
   canvases_.clear();
   sequence_ = 0;
   const Mat4 view = camera ? camera->ViewMatrix() : Mat4::Identity();
@@ -352,17 +397,19 @@ void Renderer::Gather(Scene& scene, const Camera* camera) {
     for (const CanvasItem& c : canvases_) {
       if (c.canvas->GetRenderMode() != RenderMode::WorldSpace || c.canvas->OverWorld()) continue;
       const float depth = ViewDepth(view, c.canvas->GetTransform().Position());
-      transparent_.push_back({depth, c.order, c.sequence, ItemKind::WorldCanvas, c.canvas});
+      worldCanvases_.push_back({depth, c.order, c.sequence, ItemKind::WorldCanvas, c.canvas});
     }
   }
   // Solid things nearest first: what is hidden behind them fails the depth
   // test before it is shaded, which the software rasteriser feels most.
   std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueItem& a, const OpaqueItem& b) { return a.depth < b.depth; });
-  std::sort(transparent_.begin(), transparent_.end(), [](const TransparentItem& a, const TransparentItem& b) {
+  const auto farFirst = [](const TransparentItem& a, const TransparentItem& b) {
     if (a.depth != b.depth) return a.depth > b.depth;
     if (a.order != b.order) return a.order < b.order;
     return a.sequence < b.sequence;
-  });
+  };
+  std::sort(transparent_.begin(), transparent_.end(), farFirst);
+  std::sort(worldCanvases_.begin(), worldCanvases_.end(), farFirst);
 }
 
 void Renderer::DrawMesh(const MeshRenderer& renderer, const Mat4& viewProjection) {
@@ -520,14 +567,32 @@ void Renderer::DrawTrail(const TrailRenderer& trail, const Camera& camera) {
 void Renderer::RenderScene(Scene& scene, int width, int height) {
   stats_ = {};
   batch_.ResetStats();
+  FollowFrameTime();
   std::string error;
-  if (!target_.Ensure(width, height, samples_, error)) {
+  // The world goes into a frame of its own when it is drawn smaller than
+  // the screen or multisampled; the HUD is then drawn over its enlarged
+  // copy at the screen's full resolution, without multisampling (its edges
+  // are the pictures' own soft ones), and that frame needs no depth.
+  const float scale = scale_.Scale();
+  const bool ownWorldFrame = scale < 1.0f || samples_ > 1;
+  if (!target_.Ensure(width, height, 0, !ownWorldFrame, error)) {
     if (!failed_) Log::Error("cannot draw the frame: " + error);
     failed_ = true;
     return;
   }
+  if (ownWorldFrame) {
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    if (!world_.Ensure(w, h, samples_, true, error)) {
+      if (!failed_) Log::Error("cannot draw the frame: " + error);
+      failed_ = true;
+      return;
+    }
+    world_.Bind();
+  } else {
+    target_.Bind();
+  }
   failed_ = false;
-  target_.Bind();
 
   const Camera* camera = Camera::Main();
   if (camera && &camera->GetGameObject().GetScene() != &scene) camera = nullptr;
@@ -544,65 +609,24 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
 
   if (camera) {
     viewProjection_ = camera->ViewProjectionMatrix();
-    Vec3 l = lightDirection_;
-    Color lightColor = lightColor_, ambient = ambient_, fog = fogColor_;
-    float fogNear = fogNear_, fogFar = fogFar_;
-    if (sceneLight_) {
-      l = sceneLight_->Direction();
-      lightColor = sceneLight_->LightColor();
-      ambient = sceneLight_->Ambient();
-      fog = sceneLight_->FogColor();
-      fogNear = sceneLight_->FogNear();
-      fogFar = sceneLight_->FogFar();
-    }
-    if (fog.a <= 0.0f) fog = clear;
-    // Solid meshes: depth tested and written, back faces culled.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glDisable(GL_BLEND);
-    meshShader_.Use();
-    glUniform3f(uLightDir_, l.x, l.y, l.z);
-    glUniform3f(uLightColor_, lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(uAmbient_, ambient.r, ambient.g, ambient.b);
-    glUniform3f(uFogColor_, fog.r, fog.g, fog.b);
-    glUniform2f(uFogRange_, fogNear, std::max(fogFar, fogNear + 0.001f));
-    for (const OpaqueItem& m : opaque_) DrawMesh(*m.renderer, viewProjection_);
-
-    // Transparent things: depth tested, not written, farthest first.
+    DrawWorld(*camera, clear);
+  }
+  if (ownWorldFrame) {
+    world_.Resolve();  // binds the world's own frame: before the screen's is bound
+    target_.Bind();
+    DrawWorldEnlarged();
+  }
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (camera) {
+    // World canvases (badges, pop-ups, panels) carry text: at full
+    // resolution over the whole world, farthest first.
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     batch_.Begin(viewProjection_);
-    DrawShadows();
-    for (const TransparentItem& item : transparent_) {
-      switch (item.kind) {
-        case ItemKind::Mesh:
-          // Closed shapes show only their near side, so a ghost is one veil
-          // deep and the ground behind it shows through.
-          batch_.Flush();
-          meshShader_.Use();
-          glEnable(GL_CULL_FACE);
-          DrawMesh(*static_cast<const MeshRenderer*>(item.object), viewProjection_);
-          glDisable(GL_CULL_FACE);
-          break;
-        case ItemKind::Sprite:
-          DrawSprite(*static_cast<const SpriteRenderer*>(item.object), *camera);
-          break;
-        case ItemKind::Particles:
-          DrawParticles(*static_cast<const ParticleSystem*>(item.object), *camera);
-          break;
-        case ItemKind::Trail:
-          DrawTrail(*static_cast<const TrailRenderer*>(item.object), *camera);
-          break;
-        case ItemKind::WorldCanvas:
-          stats_.uiGraphics += canvasRenderer_.Draw(*static_cast<const Canvas*>(item.object), batch_, textures);
-          break;
-      }
-    }
+    for (const TransparentItem& item : worldCanvases_)
+      stats_.uiGraphics += canvasRenderer_.Draw(*static_cast<const Canvas*>(item.object), batch_, textures);
     // World panels over the rest of the see-through world, in sort order.
     for (const CanvasItem& c : canvases_)
       if (c.canvas->GetRenderMode() == RenderMode::WorldSpace && c.canvas->OverWorld())
@@ -614,8 +638,6 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (const CanvasItem& c : canvases_) {
     if (c.canvas->GetRenderMode() != RenderMode::ScreenSpace) continue;
     batch_.Begin(CanvasRenderer::ScreenProjection(c.canvas->Size()));
@@ -624,9 +646,94 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
   batch_.Flush();
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
-  target_.Resolve();
   stats_.drawCalls += batch_.DrawCalls();
   WaitForLastFrame();
+}
+
+void Renderer::DrawWorld(const Camera& camera, Color clear) {
+  Vec3 l = lightDirection_;
+  Color lightColor = lightColor_, ambient = ambient_, fog = fogColor_;
+  float fogNear = fogNear_, fogFar = fogFar_;
+  if (sceneLight_) {
+    l = sceneLight_->Direction();
+    lightColor = sceneLight_->LightColor();
+    ambient = sceneLight_->Ambient();
+    fog = sceneLight_->FogColor();
+    fogNear = sceneLight_->FogNear();
+    fogFar = sceneLight_->FogFar();
+  }
+  if (fog.a <= 0.0f) fog = clear;
+  // Solid meshes: depth tested and written, back faces culled.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glDisable(GL_BLEND);
+  meshShader_.Use();
+  glUniform3f(uLightDir_, l.x, l.y, l.z);
+  glUniform3f(uLightColor_, lightColor.r, lightColor.g, lightColor.b);
+  glUniform3f(uAmbient_, ambient.r, ambient.g, ambient.b);
+  glUniform3f(uFogColor_, fog.r, fog.g, fog.b);
+  glUniform2f(uFogRange_, fogNear, std::max(fogFar, fogNear + 0.001f));
+  for (const OpaqueItem& m : opaque_) DrawMesh(*m.renderer, viewProjection_);
+
+  // Transparent things: depth tested, not written, farthest first.
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  batch_.Begin(viewProjection_);
+  DrawShadows();
+  for (const TransparentItem& item : transparent_) {
+    switch (item.kind) {
+      case ItemKind::Mesh:
+        // Closed shapes show only their near side, so a ghost is one veil
+        // deep and the ground behind it shows through.
+        batch_.Flush();
+        meshShader_.Use();
+        glEnable(GL_CULL_FACE);
+        DrawMesh(*static_cast<const MeshRenderer*>(item.object), viewProjection_);
+        glDisable(GL_CULL_FACE);
+        break;
+      case ItemKind::Sprite:
+        DrawSprite(*static_cast<const SpriteRenderer*>(item.object), camera);
+        break;
+      case ItemKind::Particles:
+        DrawParticles(*static_cast<const ParticleSystem*>(item.object), camera);
+        break;
+      case ItemKind::Trail:
+        DrawTrail(*static_cast<const TrailRenderer*>(item.object), camera);
+        break;
+      case ItemKind::WorldCanvas:
+        break;  // drawn over the world at full resolution
+    }
+  }
+  batch_.Flush();
+}
+
+void Renderer::DrawWorldEnlarged() {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  upscaleShader_.Use();
+  glUniform1i(uWorld_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, world_.ColorTexture());
+  glBindVertexArray(0);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::FollowFrameTime() {
+  scale_.SetQuality(adaptive_ || RenderScale::Chosen() != WorldQuality::Auto ? RenderScale::Chosen()
+                                                                             : WorldQuality::High);
+  const auto now = std::chrono::steady_clock::now();
+  if (lastFrameStart_ != std::chrono::steady_clock::time_point{})
+    scale_.AddFrame(std::chrono::duration<float>(now - lastFrameStart_).count());
+  lastFrameStart_ = now;
 }
 
 void Renderer::WaitForLastFrame() {

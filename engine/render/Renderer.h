@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/GlHeaders.h"
 #include "engine/render/QuadBatch.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/run/Engine.h"
@@ -43,11 +45,15 @@ struct RenderStats {
 };
 
 // Draws the scene with OpenGL ES 3 into its own frame buffer, once per frame
-// at the engine's Render stage: the solid meshes (lit, flat shaded) with
-// depth, then everything transparent (sprites, particles, see-through meshes,
-// world-space canvases) farthest first, then the screen-space canvases in
-// their sort order. The frame is the size of the Screen (pixels) and is
-// cleared with the main camera's clear colour (black without a camera).
+// at the engine's Render stage: the world (the solid meshes, lit and flat
+// shaded, nearest first with depth; then everything transparent: sprites,
+// particles, see-through meshes, farthest first), then over it the world
+// canvases farthest first and the screen-space canvases in their sort order.
+// The frame is the size of the Screen (pixels) and is cleared with the main
+// camera's clear colour (black without a camera). The world alone may be
+// drawn smaller (the render scale) or multisampled in a frame of its own,
+// which is then enlarged onto the frame before the canvases: their texts
+// always stay at full resolution.
 //
 // It needs a current GL ES 3 context for its whole life (the backend owns
 // the context and must destroy the renderer first). In steady state a frame
@@ -86,7 +92,19 @@ class Renderer final : public FrameSystem {
   // Multisampled edges: 0 (off, the default: offscreen pictures stay exact)
   // or a sample count such as 4 (the window). Applies from the next frame.
   void SetMultisample(int samples) { samples_ = samples; }
-  int Multisample() const { return target_.Samples(); }
+  int Multisample() const { return samples_ > 1 ? world_.Samples() : 0; }
+
+  // The 3D world's resolution (RenderScale): the player's choice
+  // (RenderScale::Choose), where "auto" follows the time between frames
+  // only on a renderer allowed to adapt. Backends whose frames follow real
+  // time allow it; offscreen pictures stay at full resolution unless a
+  // fixed quality says otherwise, so they are the same on every machine.
+  void SetAdaptiveScale(bool adaptive) { adaptive_ = adaptive; }
+  // The share of each side the world was last drawn at, 0.5 to 1.
+  float WorldScale() const { return scale_.Scale(); }
+  // Whether the world is drawn below full resolution (the browser may then
+  // leave out its multisampling too).
+  bool WorldScaledDown() const { return scale_.ScaledDown(); }
 
   const RenderStats& Stats() const { return stats_; }
   bool LastFrameFailed() const { return failed_; }
@@ -112,22 +130,33 @@ class Renderer final : public FrameSystem {
   void Gather(Scene& scene, const Camera* camera);
   void GatherObject(const GameObject& object, const Camera* camera, const Mat4& view, bool inCanvas);
   const GpuMesh& MeshFor(const MeshData* mesh);
+  void DrawWorld(const Camera& camera, Color clear);
+  void FollowFrameTime();
+  void DrawWorldEnlarged();
   void DrawMesh(const MeshRenderer& renderer, const Mat4& viewProjection);
   void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
   void DrawParticles(const ParticleSystem& system, const Camera& camera);
   void DrawTrail(const TrailRenderer& trail, const Camera& camera);
   // Whether a mesh's bounding sphere reaches into this frame's view volume.
   bool InView(const MeshRenderer& renderer) const;
+  // The view depth nearest-first order sorts a solid mesh by.
+  static float FarDepth(const Mat4& view, const MeshRenderer& renderer);
   void MakeShadowTexture();
   void DrawShadows();
   GLuint TextureFor(const SpriteAsset& sprite);
   void WaitForLastFrame();
 
   Engine* engine_ = nullptr;
-  RenderTarget target_;
+  RenderTarget target_;  // the frame as shown: the world's copy and the HUD over it
+  RenderTarget world_;   // the world when drawn smaller or multisampled
+  RenderScale scale_;
+  bool adaptive_ = false;
+  std::chrono::steady_clock::time_point lastFrameStart_{};
   ShaderProgram meshShader_;
   GLint uMvp_ = -1, uNormalMatrix_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uLit_ = -1;
   GLint uFogColor_ = -1, uFogRange_ = -1;
+  ShaderProgram upscaleShader_;
+  GLint uWorld_ = -1;
   GLuint shadowTexture_ = 0;
   QuadBatch batch_;
   CanvasRenderer canvasRenderer_;
@@ -154,6 +183,7 @@ class Renderer final : public FrameSystem {
   std::array<std::array<float, 4>, 6>
       frustum_{};  // this frame's view volume, world planes  // this frame's, when the scene has one
   std::vector<TransparentItem> transparent_;
+  std::vector<TransparentItem> worldCanvases_;
   struct CanvasItem {
     Canvas* canvas;
     int order;

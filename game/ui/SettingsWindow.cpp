@@ -4,6 +4,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Util.h"
+#include "game/core/UtilText.h"
+#include "game/services/QualitySetting.h"
 #include "game/services/SoundMgr.h"
 #include "game/ui/WindowMgr.h"
 
@@ -32,6 +34,8 @@ void SettingsWindow::InitCtrl() {
   btnAwake = Util::GetChildControl<Button>(go, "Root/BG/rowAwake/btnAwake");
   txtVibrate = Util::GetChildControl<Text>(go, "Root/BG/rowVibrate/btnVibrate/txtVibrate");
   txtAwake = Util::GetChildControl<Text>(go, "Root/BG/rowAwake/btnAwake/txtAwake");
+  btnQuality = Util::GetChildControl<Button>(go, "Root/BG/rowQuality/btnQuality");
+  txtQuality = Util::GetChildControl<Text>(go, "Root/BG/rowQuality/btnQuality/txtQuality");
 }
 
 void SettingsWindow::OnPreOpen() { Refresh(); }
@@ -42,6 +46,7 @@ void SettingsWindow::InitMsg() {
   if (btnSound) btnSound->AddListener(this, &SettingsWindow::OnSoundClick);
   if (btnVibrate) btnVibrate->AddListener(this, &SettingsWindow::OnVibrateClick);
   if (btnAwake) btnAwake->AddListener(this, &SettingsWindow::OnAwakeClick);
+  if (btnQuality) btnQuality->AddListener(this, &SettingsWindow::OnQualityClick);
 }
 
 void SettingsWindow::ClearMsg() {
@@ -50,6 +55,7 @@ void SettingsWindow::ClearMsg() {
   if (btnSound) btnSound->RemoveListener(this, &SettingsWindow::OnSoundClick);
   if (btnVibrate) btnVibrate->RemoveListener(this, &SettingsWindow::OnVibrateClick);
   if (btnAwake) btnAwake->RemoveListener(this, &SettingsWindow::OnAwakeClick);
+  if (btnQuality) btnQuality->RemoveListener(this, &SettingsWindow::OnQualityClick);
 }
 
 void SettingsWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<SettingsWindow>(); }
@@ -78,12 +84,18 @@ void SettingsWindow::OnAwakeClick() {
   Refresh();
 }
 
+void SettingsWindow::OnQualityClick() {
+  QualitySetting::Set(QualitySetting::Next(QualitySetting::Current()));
+  Refresh();
+}
+
 void SettingsWindow::Refresh() {
   const SoundMgr& sound = SoundMgr::Instance();
   Show(btnMusic, txtMusic, sound.MusicOn());
   Show(btnSound, txtSound, sound.SoundOn());
   Show(btnVibrate, txtVibrate, sound.VibrateOn());
   Show(btnAwake, txtAwake, sound.WakeLockOn());
+  Util::SetText(txtQuality, QualitySetting::Caption(QualitySetting::Current()));
 }
 
 }  // namespace reaper

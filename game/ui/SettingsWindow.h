@@ -8,10 +8,12 @@ class Button;
 class Image;
 class Text;
 
-// The music, sound, vibration and screen-on switches, reached from the
-// HUD's settings button. Each switch is a button saying "On" (green) or
-// "Off" (grey); a tap flips it at once and the choice is kept in the store
-// by SoundMgr. Vibration and the screen kept on act in a phone's browser.
+// The music, sound, vibration and screen-on switches and the world's
+// quality, reached from the HUD's settings button. Each switch is a button
+// saying "On" (green) or "Off" (grey); a tap flips it at once and the choice
+// is kept in the store by SoundMgr. Vibration and the screen kept on act in a
+// phone's browser. The quality button goes Auto -> High -> Low (kept by
+// QualitySetting).
 class SettingsWindow final : public BaseWindowWrapper<SettingsWindow> {
   REAPER_COMPONENT(SettingsWindow)
 
@@ -25,6 +27,7 @@ class SettingsWindow final : public BaseWindowWrapper<SettingsWindow> {
   void OnSoundClick();
   void OnVibrateClick();
   void OnAwakeClick();
+  void OnQualityClick();
 
   Button* btnClose = nullptr;    // "Root/BG/btnClose"
   Button* btnMusic = nullptr;    // "Root/BG/rowMusic/btnMusic"
@@ -35,6 +38,8 @@ class SettingsWindow final : public BaseWindowWrapper<SettingsWindow> {
   Button* btnAwake = nullptr;    // "Root/BG/rowAwake/btnAwake"
   Text* txtVibrate = nullptr;    // "Root/BG/rowVibrate/btnVibrate/txtVibrate"
   Text* txtAwake = nullptr;      // "Root/BG/rowAwake/btnAwake/txtAwake"
+  Button* btnQuality = nullptr;  // "Root/BG/rowQuality/btnQuality"
+  Text* txtQuality = nullptr;    // "Root/BG/rowQuality/btnQuality/txtQuality"
 
  private:
   void Refresh();

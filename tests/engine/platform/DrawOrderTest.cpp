@@ -128,15 +128,17 @@ TEST_F(DrawOrder, TransparentThingsDrawFarthestFirstAndSolidsHideThem) {
   // The far sprite comes later in the hierarchy, yet the near one is in front.
   EXPECT_COLOR(at({0, 0, 0}), 255, 0, 0, 1);
   EXPECT_COLOR(at({0, 1.8f, 5}), 0, 255, 0, 1);
-  // The world canvas shows where nothing solid stands before it, and is hidden behind the wall.
+  // The world canvas draws over the whole world, the solid wall before it
+  // too: labels are drawn at full resolution over the world's picture.
   EXPECT_COLOR(at({-4.2f, 0.5f, 8}), 0, 0, 255, 1);
-  EXPECT_COLOR(at({-3, 0, 6}), 255, 255, 255, 1);
+  EXPECT_COLOR(at({-3, 0, 6}), 0, 0, 255, 1);
+  EXPECT_COLOR(at({-3, 2.8f, 6}), 255, 255, 255, 1);  // the wall above the sign
 }
 
-TEST_F(DrawOrder, WorldPanelsDrawOverNearerSeeThroughThingsButNotOverSolids) {
+TEST_F(DrawOrder, WorldCanvasesDrawOverTheWorldAndPanelsOverTheOtherCanvases) {
   // A blue panel behind a nearer red label and a nearer green sprite: marked
-  // overWorld it shows over both; unmarked, the nearer ones cover it. A solid
-  // box in front hides it either way.
+  // overWorld it shows over both; unmarked, the nearer label covers it. The
+  // sprite and a solid box in front, being the world, are under it either way.
   GameObject* world = Make(R"({ "name": "World", "children": [
     { "name": "Cam", "position": [0, 0, -10],
       "components": [ { "type": "Camera", "clearColor": [0, 0, 0] } ] },
@@ -170,14 +172,12 @@ TEST_F(DrawOrder, WorldPanelsDrawOverNearerSeeThroughThingsButNotOverSolids) {
       const Vec3 sp = cam->WorldToScreenPoint(p);
       return At(sp.x, sp.y);
     };
-    if (over) {
+    if (over)
       EXPECT_COLOR(at({-1.5f, 0, 1}), 0, 0, 255, 1);
-      EXPECT_COLOR(at({1.5f, 0, 1}), 0, 0, 255, 1);
-    } else {
+    else
       EXPECT_COLOR(at({-1.5f, 0, 1}), 255, 0, 0, 1);
-      EXPECT_COLOR(at({1.5f, 0, 1}), 0, 255, 0, 1);
-    }
-    EXPECT_COLOR(at({0, 2, 1}), 255, 255, 255, 1);
+    EXPECT_COLOR(at({1.5f, 0, 1}), 0, 0, 255, 1);
+    EXPECT_COLOR(at({0, 2, 1}), 0, 0, 255, 1);
     EXPECT_COLOR(at({0, -2, 4}), 0, 0, 255, 1);  // the panel where nothing stands before it
   }
 }
@@ -234,27 +234,39 @@ TEST_F(DrawOrder, WithoutACameraTheScreenIsBlackUnderTheHud) {
 namespace reaper::test {
 namespace {
 
-TEST_F(DrawOrder, MultisamplingBlendsEdgesAndKeepsInteriorsExact) {
-  // A white bar ending at 20.8 canvas units = 10.4 pixels: pixel 10 is
-  // partly covered; without multisampling its centre (10.5) is outside.
+TEST_F(DrawOrder, MultisamplingBlendsTheWorldsEdgesAndLeavesTheHudExact) {
+  // A white box turned on the view axis (slanted edges) in the world, and a
+  // HUD bar ending at 20.8 canvas units = 10.4 pixels: pixel 10 is partly
+  // covered, but its centre (10.5) is outside.
+  Make(R"({ "name": "World", "children": [
+    { "name": "Cam", "position": [0, 0, -10], "components": [ { "type": "Camera", "clearColor": [0, 0, 0] } ] },
+    { "name": "Box", "position": [0, 0, 0], "rotation": [0, 0, 30], "scale": [3, 3, 0.2],
+      "components": [ { "type": "MeshRenderer", "mesh": "Box", "color": [1, 1, 1], "lit": false } ] } ] })");
   Make(R"({ "name": "UI", "components": [ { "type": "Canvas" } ], "children": [
-    { "name": "Back", "components": [
-      { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
-      { "type": "Image", "color": [0, 0, 0] } ] },
     { "name": "Bar", "components": [
       { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
         "sizeDelta": [20.8, 0] },
       { "type": "Image", "color": [1, 1, 1] } ] } ] })");
+  const auto blendedInRow = [&](int y) {
+    int n = 0;
+    for (int x = 40; x < width; ++x) {
+      const Rgb c = At(static_cast<float>(x), static_cast<float>(y));
+      n += c.r > 30 && c.r < 225 ? 1 : 0;
+    }
+    return n;
+  };
   Frames(1);
+  const int row = height / 2;
   EXPECT_EQ(renderer->Multisample(), 0);
+  EXPECT_EQ(blendedInRow(row), 0);
   EXPECT_COLOR(At(10, 300), 0, 0, 0, 0);
   renderer->SetMultisample(4);
   Frames(1);
   EXPECT_EQ(renderer->Multisample(), 4);
-  const Rgb edge = At(10, 300);
-  EXPECT_TRUE(edge.r > 30 && edge.r < 225) << edge;
+  EXPECT_GE(blendedInRow(row), 2) << "both slanted edges of the box are smoothed";
+  EXPECT_COLOR(At(static_cast<float>(width) / 2, static_cast<float>(row)), 255, 255, 255, 0);
+  EXPECT_COLOR(At(10, 300), 0, 0, 0, 0);
   EXPECT_COLOR(At(5, 300), 255, 255, 255, 0);
-  EXPECT_COLOR(At(20, 300), 0, 0, 0, 0);
 }
 
 }  // namespace

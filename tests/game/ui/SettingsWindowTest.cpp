@@ -1,5 +1,8 @@
 #include "UiFixture.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/render/RenderScale.h"
+#include "game/core/LocalSave.h"
+#include "game/services/QualitySetting.h"
 #include "game/services/SoundMgr.h"
 #include "game/ui/SettingsWindow.h"
 
@@ -77,6 +80,43 @@ TEST_F(SettingsWindowTest, VibrationAndTheScreenKeptOnAreSwitchesOfTheirOwn) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(TextAt(w, rows[0].caption), "Off");
   EXPECT_EQ(TextAt(w, rows[1].caption), "Off");
+}
+
+TEST_F(SettingsWindowTest, QualityGoesAutoHighLowAndIsKeptForTheRenderersAfterARestart) {
+  SettingsWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  const char* caption = "Root/BG/rowQuality/btnQuality/txtQuality";
+  EXPECT_EQ(TextAt(w, caption), "Auto");
+  EXPECT_EQ(RenderScale::Chosen(), WorldQuality::Auto);
+  EXPECT_EQ(TextAt(w, "Root/BG/rowQuality/txtQualityName"), "Quality");
+
+  Press(w, "Root/BG/rowQuality/btnQuality");
+  EXPECT_EQ(TextAt(w, caption), "High");
+  EXPECT_EQ(RenderScale::Chosen(), WorldQuality::High);
+  Press(w, "Root/BG/rowQuality/btnQuality");
+  EXPECT_EQ(TextAt(w, caption), "Low");
+  EXPECT_EQ(RenderScale::Chosen(), WorldQuality::Low);
+  EXPECT_EQ(LocalSave::GetString(QualitySetting::kKey, ""), "low");
+
+  RenderScale::Choose(WorldQuality::Auto);  // the restart reads it from the store
+  game->Restart();
+  EXPECT_EQ(RenderScale::Chosen(), WorldQuality::Low);
+  w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(TextAt(w, caption), "Low");
+  Press(w, "Root/BG/rowQuality/btnQuality");
+  EXPECT_EQ(TextAt(w, caption), "Auto");
+  EXPECT_EQ(RenderScale::Chosen(), WorldQuality::Auto);
+}
+
+TEST_F(SettingsWindowTest, AStoredQualityItDoesNotKnowReadsAsAuto) {
+  LocalSave::SetString(QualitySetting::kKey, "ultra");
+  RenderScale::Choose(WorldQuality::Low);
+  game->Restart();
+  EXPECT_EQ(RenderScale::Chosen(), WorldQuality::Auto);
+  SettingsWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(TextAt(w, "Root/BG/rowQuality/btnQuality/txtQuality"), "Auto");
 }
 
 }  // namespace
