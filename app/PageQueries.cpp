@@ -8,6 +8,7 @@
 
 #include "engine/platform/Backend.h"
 #include "engine/run/Engine.h"
+#include "engine/run/Screen.h"
 #include "engine/run/Time.h"
 #include "engine/store/PrefStore.h"
 #include "game/play/TapTargets.h"
@@ -33,6 +34,11 @@ void AnswerPageQueries(Engine& engine) {
     // Seconds of game time since the start: what boosts, advertisements and
     // build timers count down with.
     if (verb == "clock") return std::to_string(Time::Now());
+    if (verb == "safe-area") {
+      const Screen::Insets in = Screen::SafeArea();
+      return std::to_string(in.left) + " " + std::to_string(in.top) + " " + std::to_string(in.right) + " " +
+             std::to_string(in.bottom);
+    }
     if (verb != "tap") return {};
     std::vector<std::string> parts;
     for (std::string part; words >> part;) parts.push_back(part);

@@ -13,6 +13,8 @@ class Engine;
 //   or "" when it has none.
 //   "clock"  ->  seconds of game time since the start (scaled, as the
 //   boosts and timers count it).
+//   "safe-area"  ->  "LEFT TOP RIGHT BOTTOM", the screen's safe-area insets
+//   in pixels as the engine holds them (Screen::SafeArea).
 void AnswerPageQueries(Engine& engine);
 
 }  // namespace reaper

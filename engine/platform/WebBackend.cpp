@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
@@ -24,7 +25,8 @@ namespace {
 
 // The page's one canvas (see the web folder's index.html).
 constexpr const char* kCanvas = "#canvas";
-// Smooth mesh edges as in the desktop window.
+// Smooth mesh edges as in the desktop window, while the world is drawn at
+// full resolution (below it the renderer leaves them out).
 constexpr int kWebSamples = 4;
 // Phones report ratios of 3 and more; drawing past 2 costs frames and shows nothing more.
 constexpr double kMostPixelRatio = 2.0;
@@ -62,6 +64,15 @@ void SyncSaveFolder() {
     sync();
   });
 }
+// clang-format on
+
+// One edge of the page's safe area over the canvas (index.html's
+// reaperSafeArea: left, top, right, bottom; CSS pixels), 0 on a page without it.
+// clang-format off
+EM_JS(double, reaper_safe_area_inset, (int edge), {
+  var insets = window.reaperSafeArea ? window.reaperSafeArea() : null;
+  return insets ? Number(insets[edge]) : 0;
+});
 // clang-format on
 
 // The game in a browser tab: a WebGL 2 context on the page's canvas, frames on
@@ -103,7 +114,8 @@ class WebBackend final : public Backend {
     renderer_ = Renderer::Create(error);
     if (!renderer_) return false;
     renderer_->SetMultisample(kWebSamples);
-    renderer_->SetAdaptiveScale(true);  // the world's resolution follows the frame time
+    renderer_->SetMultisampleAtFullScaleOnly(true);  // a world scaled down for time has none to spare
+    renderer_->SetAdaptiveScale(true);               // the world's resolution follows the frame time
     UpdateScreenSize();
     ListenToThePage();
     PrefStore::Current().SetAfterFlush(SyncSaveFolder);
@@ -187,6 +199,13 @@ class WebBackend final : public Backend {
     cssW_ = cssW > 0.0 ? cssW : w;
     cssH_ = cssH > 0.0 ? cssH : h;
     Screen::SetSize(drawW_, drawH_);
+    // The page's safe-area insets (reaperSafeArea in index.html, CSS pixels
+    // over the canvas), in drawing pixels.
+    std::array<double, 4> insets{};
+    for (int edge = 0; edge < 4; ++edge) insets[static_cast<std::size_t>(edge)] = reaper_safe_area_inset(edge);
+    const double sx = static_cast<double>(drawW_) / cssW_;
+    const double sy = static_cast<double>(drawH_) / cssH_;
+    Screen::SetSafeArea(insets[0] * sx, insets[1] * sy, insets[2] * sx, insets[3] * sy);
   }
 
   // Canvas CSS pixels (origin top-left) to drawing pixels with the origin at

@@ -574,7 +574,9 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
   // copy at the screen's full resolution, without multisampling (its edges
   // are the pictures' own soft ones), and that frame needs no depth.
   const float scale = scale_.Scale();
-  const bool ownWorldFrame = scale < 1.0f || samples_ > 1;
+  const int samples = multisampleAtFullScaleOnly_ && scale_.ScaledDown() ? 0 : samples_;
+  const bool ownWorldFrame = scale < 1.0f || samples > 1;
+  drawnSamples_ = 0;
   if (!target_.Ensure(width, height, 0, !ownWorldFrame, error)) {
     if (!failed_) Log::Error("cannot draw the frame: " + error);
     failed_ = true;
@@ -583,11 +585,12 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
   if (ownWorldFrame) {
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    if (!world_.Ensure(w, h, samples_, true, error)) {
+    if (!world_.Ensure(w, h, samples, true, error)) {
       if (!failed_) Log::Error("cannot draw the frame: " + error);
       failed_ = true;
       return;
     }
+    drawnSamples_ = world_.Samples();
     world_.Bind();
   } else {
     target_.Bind();

@@ -92,7 +92,13 @@ class Renderer final : public FrameSystem {
   // Multisampled edges: 0 (off, the default: offscreen pictures stay exact)
   // or a sample count such as 4 (the window). Applies from the next frame.
   void SetMultisample(int samples) { samples_ = samples; }
-  int Multisample() const { return samples_ > 1 ? world_.Samples() : 0; }
+  // Leaves the multisampling out while the world is drawn below full
+  // resolution (the browser: a frame that runs long enough to be scaled down
+  // cannot pay for four samples a pixel either, and the enlargement's filter
+  // softens the edges). Off by default; from the next frame.
+  void SetMultisampleAtFullScaleOnly(bool only) { multisampleAtFullScaleOnly_ = only; }
+  // The samples the last frame's world was drawn with: 0 without.
+  int Multisample() const { return drawnSamples_; }
 
   // The 3D world's resolution (RenderScale): the player's choice
   // (RenderScale::Choose), where "auto" follows the time between frames
@@ -102,8 +108,8 @@ class Renderer final : public FrameSystem {
   void SetAdaptiveScale(bool adaptive) { adaptive_ = adaptive; }
   // The share of each side the world was last drawn at, 0.5 to 1.
   float WorldScale() const { return scale_.Scale(); }
-  // Whether the world is drawn below full resolution (the browser may then
-  // leave out its multisampling too).
+  // Whether the world is drawn below full resolution (then the browser
+  // leaves out its multisampling: SetMultisampleAtFullScaleOnly).
   bool WorldScaledDown() const { return scale_.ScaledDown(); }
 
   const RenderStats& Stats() const { return stats_; }
@@ -196,6 +202,8 @@ class Renderer final : public FrameSystem {
   RenderStats stats_;
   GLsync lastFrameDone_ = nullptr;  // signalled when the previous frame has been drawn
   int samples_ = 0;
+  bool multisampleAtFullScaleOnly_ = false;
+  int drawnSamples_ = 0;
   bool failed_ = false;
 };
 

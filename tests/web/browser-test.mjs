@@ -483,6 +483,22 @@ try {
   await page.setViewport(kPhone);
   check('back at a pixel ratio of 1 the canvas draws at 1', await canvasScale(1));
 
+  // A notched phone's safe-area insets reach the engine in drawing pixels.
+  // Headless Chromium has no notch: the page's probe element is padded as a
+  // phone's browser would pad it (top, right, bottom, left), at ratio 2.
+  await page.setViewport({ ...kPhone, deviceScaleFactor: 2 });
+  await page.evaluate(() => {
+    document.getElementById('safe-area').style.padding = '47px 3px 34px 5px';
+    window.dispatchEvent(new Event('resize'));
+  });
+  const insetsSeen = await waitFor(page, 'the engine holds the page\'s safe-area insets',
+    () => Module.reaperQuery('safe-area') === '10 94 6 68');
+  check('the page hands its safe-area insets to the engine', insetsSeen, await ask(page, 'safe-area'));
+  await page.evaluate(() => { document.getElementById('safe-area').style.padding = ''; });
+  await page.setViewport(kPhone);
+  check('without a notch the safe area is the whole canvas',
+    await waitFor(page, 'the safe area clears', () => Module.reaperQuery('safe-area') === '0 0 0 0'));
+
   // A second tab of the game does not start, and says why.
   const second = await gamePage();
   await second.goto(url, { waitUntil: 'load', timeout: kWait });

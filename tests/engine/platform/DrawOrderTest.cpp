@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "OffscreenFixture.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
@@ -267,6 +268,40 @@ TEST_F(DrawOrder, MultisamplingBlendsTheWorldsEdgesAndLeavesTheHudExact) {
   EXPECT_COLOR(At(static_cast<float>(width) / 2, static_cast<float>(row)), 255, 255, 255, 0);
   EXPECT_COLOR(At(10, 300), 0, 0, 0, 0);
   EXPECT_COLOR(At(5, 300), 255, 255, 255, 0);
+}
+
+TEST_F(DrawOrder, MultisamplingCanBeLeftOutWhileTheWorldIsScaledDown) {
+  // The browser's setting: samples at full resolution, none below it.
+  Make(R"({ "name": "World", "children": [
+    { "name": "Cam", "position": [0, 0, -10], "components": [ { "type": "Camera", "clearColor": [0, 0, 0] } ] },
+    { "name": "Box", "rotation": [0, 0, 30], "scale": [3, 3, 0.2],
+      "components": [ { "type": "MeshRenderer", "mesh": "Box", "color": [1, 1, 1], "lit": false } ] } ] })");
+  struct Case {
+    WorldQuality quality;
+    bool atFullScaleOnly;
+    int samples;  // the world's samples in the frame drawn
+  };
+  const Case cases[] = {
+      {WorldQuality::High, true, 4},
+      {WorldQuality::Low, true, 0},
+      {WorldQuality::High, true, 4},  // and back at full resolution
+      {WorldQuality::Low, false, 4},  // the window keeps them at every scale
+  };
+  struct QualityBack {
+    ~QualityBack() { RenderScale::Choose(WorldQuality::Auto); }
+  } back;
+  renderer->SetMultisample(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "low " << (c.quality == WorldQuality::Low) << ", full scale only "
+                                    << c.atFullScaleOnly);
+    RenderScale::Choose(c.quality);
+    renderer->SetMultisampleAtFullScaleOnly(c.atFullScaleOnly);
+    Frames(1);
+    EXPECT_EQ(renderer->WorldScaledDown(), c.quality == WorldQuality::Low);
+    EXPECT_EQ(renderer->Multisample(), c.samples);
+    // The world is drawn either way.
+    EXPECT_COLOR(At(static_cast<float>(width) / 2, static_cast<float>(height) / 2), 255, 255, 255, 0);
+  }
 }
 
 }  // namespace

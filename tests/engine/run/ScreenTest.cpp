@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 #include "engine/run/Screen.h"
 #include "support/LogCapture.h"
 
 namespace reaper {
+
+void PrintTo(const ScreenInsets& in, std::ostream* out) {
+  *out << "left " << in.left << ", top " << in.top << ", right " << in.right << ", bottom " << in.bottom;
+}
+
 namespace {
 
 class ScreenSafeArea : public testing::Test {
