@@ -23,7 +23,7 @@ RED = "#D9534FFF"
 BLUE = "#3D8BFDFF"
 PURPLE = "#8E5CF2FF"
 # Canvas units between the top of the screen and the HUD's top row.
-TOP_MARGIN = 34
+TOP_MARGIN = 30
 
 
 def rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=None):
