@@ -22,6 +22,8 @@ GREEN = "#4FC23AFF"
 RED = "#D9534FFF"
 BLUE = "#3D8BFDFF"
 PURPLE = "#8E5CF2FF"
+# Canvas units between the top of the screen and the HUD's top row.
+TOP_MARGIN = 30
 
 
 def rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=None):
@@ -157,7 +159,9 @@ def main_window():
     """The HUD: gold at the top, boost timers and gifts down the left, the
     upgrade button at the bottom right, the flying offer wandering about."""
     # Texts of the HUD: the gold counter's text is "Root/bgCoin/txtCoin".
-    gold = node("bgCoin", [rect((0, -64), (360, 88), (0.5, 1)), image("#1B1E27FF", "panel", "Common", sliced=True)], [
+    # The gold bar and the settings button sit TOP_MARGIN below the top edge,
+    # clear of it rather than touching it.
+    gold = node("bgCoin", [rect((0, -(TOP_MARGIN + 44)), (360, 88), (0.5, 1)), image("#1B1E27FF", "panel", "Common", sliced=True)], [
         node("imgCoin", [rect((-130, 0), (76, 76)), image(sprite="coin", raycast=False)]),
         node("txtCoin", [rect((35, 0), (250, 76))] + text("0", 52, GOLD, fit=28, lang=False)),
     ])
@@ -193,7 +197,7 @@ def main_window():
     bottom = node("Bottom", [rect((0, 0), (0, 260), (0, 0), (1, 0), pivot=(0.5, 0))], [upgrade])
     marker = node("Fly", [rect((0, 0), (10, 10))])
     # The settings button, top right beside the gold: opens the music and sound switches.
-    settings = node("btnSettings", [rect((-70, -64), (88, 88), (1, 1)), image(sprite="settings"), {"type": "Button"},
+    settings = node("btnSettings", [rect((-70, -(TOP_MARGIN + 44)), (88, 88), (1, 1)), image(sprite="settings"), {"type": "Button"},
                                     {"type": "OpenWindowButton", "window": "SettingsWindow"}])
     return window("MainWindow", [gold, left, bottom, fly, marker, settings], window_type=0, anim=0, mask=False)
 

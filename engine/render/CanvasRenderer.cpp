@@ -40,7 +40,10 @@ Color CanvasRenderer::ButtonLook(const Image& image, Color color) {
     const auto drain = [grey](float c) { return (c + (grey - c) * 0.75f) * 0.7f; };
     return {drain(color.r), drain(color.g), drain(color.b), color.a};
   }
-  if (button->IsPressed()) return {color.r * 0.75f, color.g * 0.75f, color.b * 0.75f, color.a};  // held down
+  if (button->IsPressed()) color = {color.r * 0.75f, color.g * 0.75f, color.b * 0.75f, color.a};  // held down
+  // A flash (a purchase) lifts the face towards white for a moment.
+  if (const float f = button->FlashAmount(); f > 0.0f)
+    color = {color.r + (1.0f - color.r) * f, color.g + (1.0f - color.g) * f, color.b + (1.0f - color.b) * f, color.a};
   return color;
 }
 

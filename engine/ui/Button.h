@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Event.h"
+#include "engine/base/Vec3.h"
 #include "engine/scene/Component.h"
 
 namespace reaper {
@@ -12,6 +13,12 @@ namespace reaper {
 //
 // Listeners are Delegates and are removed by identity (same receiver, same
 // method), in the order rules of Event.
+//
+// While held, an interactable button shrinks to kPressedScale of its own
+// scale over kPressSeconds (unscaled time) and grows back the same way on
+// release, landing on exactly the scale it had before the press. The shrink
+// is the face only: a release still counts anywhere on the button's full
+// size. A disabled button does not move.
 //
 // Template keys: "interactable".
 class Button final : public Component {
@@ -48,11 +55,38 @@ class Button final : public Component {
   // nothing when the button is not interactable.
   void Press();
 
+  // A short bright flash of the button's face (a purchase went through):
+  // the face starts kFlashStrength of the way to white and eases back over
+  // kFlashSeconds of unscaled time. FlashAmount() is that share now.
+  void Flash();
+  float FlashAmount() const { return flash_; }
+  static constexpr float kFlashStrength = 0.6f;
+  static constexpr float kFlashSeconds = 0.3f;
+
+  static constexpr float kPressedScale = 0.92f;
+  static constexpr float kPressSeconds = 0.1f;
+  // How far the press has shrunk the button: 1 at rest, kPressedScale held.
+  float PressFactor() const { return pressFactor_; }
+
   void Read(const nlohmann::json& properties) override;
+  void OnDisable() override;
   void OnDestroy() override;
+  ~Button() override;
 
  private:
+  friend class UiEventSystem;
+  // The pointer went down on / let go of this button (UiEventSystem).
+  void ShowPressed();
+  void ShowReleased();
+  // Draws the face at `factor` of the rest scale, leaving the press state alone.
+  void ApplyFace(float factor);
+  void TweenFaceTo(float to);
+  void SnapToRest();
+
   bool interactable_ = true;
+  float pressFactor_ = 1.0f;
+  float flash_ = 0.0f;  // the flash's tweens are on &flash_, the press's on this
+  Vec3 restScale_ = Vec3::One();
   static inline void (*clickFeedback_)() = nullptr;
 };
 

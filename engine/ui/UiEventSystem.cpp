@@ -67,6 +67,7 @@ void UiEventSystem::OnDown(Vec2 position) {
   pressActive_ = hit != nullptr;
   Input::SetPointerOverUi(pressActive_);
   pressed_ = ButtonFor(hit);
+  if (pressed_) pressed_->ShowPressed();
 }
 
 void UiEventSystem::OnUp(Vec2 position) {
@@ -74,7 +75,13 @@ void UiEventSystem::OnUp(Vec2 position) {
   pressed_ = nullptr;
   pressActive_ = false;
   if (!pressed) return;
+  // The release is judged on the button at its full size: the press shrank
+  // the face, not the target, so a tap near its edge still lands.
+  const bool shrunk = pressed->PressFactor() != 1.0f;
+  if (shrunk) pressed->ApplyFace(1.0f);
   Button* released = ButtonFor(PickGraphic(position));
+  if (shrunk) pressed->ApplyFace(pressed->PressFactor());
+  pressed->ShowReleased();
   if (released == pressed && pressed->IsInteractable()) {
     Button::GiveClickFeedback();
     pressed->onClick.Invoke();
@@ -91,6 +98,7 @@ void UiEventSystem::Tick(FrameStage) {
     OnUp(Input::PointerPosition());
   } else if (Input::PointerCanceled()) {
     // The system took the touch away (focus lost): no click.
+    if (pressed_) pressed_->ShowReleased();
     pressed_ = nullptr;
     pressActive_ = false;
   }

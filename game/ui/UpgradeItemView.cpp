@@ -91,7 +91,9 @@ void UpgradeItemView::Refresh() {
 }
 
 void UpgradeItemView::TryUpgrade() {
-  if (info && info->CheckCanUpgrade()) info->Upgrade(false);
+  if (!info || !info->CheckCanUpgrade()) return;
+  info->Upgrade(false);
+  if (btnUpgrade) btnUpgrade->Flash();  // the purchase sound comes with the upgrade itself
 }
 
 Vec3 UpgradeItemView::GetBtnPos() const {

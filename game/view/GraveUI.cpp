@@ -200,11 +200,15 @@ bool GraveUI::CheckEnable() const { return ViewUtil::IsActive(itemGO); }
 GameObject* GraveUI::GetFirstUnlockBtn() const { return ViewUtil::ObjectOf(btnUnlock); }
 
 void GraveUI::OnUnlockClick() {
-  if (info && info->GetUnlockState() == UnlockState::WaitLock && info->CheckCanUnlock()) info->Unlock();
+  if (!info || info->GetUnlockState() != UnlockState::WaitLock || !info->CheckCanUnlock()) return;
+  info->Unlock();
+  if (btnUnlock) btnUnlock->Flash();  // the purchase sound comes with the unlock itself
 }
 
 void GraveUI::OnUpgradeClick() {
-  if (info && info->CheckCanUpgrade()) info->Upgrade(false);
+  if (!info || !info->CheckCanUpgrade()) return;
+  info->Upgrade(false);
+  if (btnUpgrade) btnUpgrade->Flash();
 }
 
 void GraveUI::OnResetClick() {

@@ -324,6 +324,68 @@ TEST_F(UiTest, ShrunkOrDestroyedButtonsTakeNoTap) {
   EXPECT_EQ(counter.clicks, 0);
 }
 
+TEST_F(UiTest, PressShrinksTheButtonAndReleaseBringsItBackExactly) {
+  Canvas* canvas = MakeCanvas("canvas", 0);
+  Image* face = MakeImage("btn", &canvas->GetTransform(), Centred({200, 100}, {}));
+  auto* button = face->GetGameObject().AddComponent<Button>();
+  ClickCounter counter;
+  button->onClick.Add(&counter, &ClickCounter::OnClick);
+  Transform& t = face->GetTransform();
+  const auto stepFrames = [&](int n) {
+    for (int i = 0; i < n; ++i) engine.Step();
+  };
+
+  // Held: the face goes down over a few frames and stays at the pressed scale.
+  Input::FeedPointerDown(0, {375, 667});
+  engine.Step();
+  engine.Step();
+  const float early = t.LocalScale().x;
+  EXPECT_LT(early, 1.0f);
+  EXPECT_GT(early, Button::kPressedScale);
+  stepFrames(30);
+  EXPECT_FLOAT_EQ(t.LocalScale().x, Button::kPressedScale);
+  EXPECT_FLOAT_EQ(t.LocalScale().y, Button::kPressedScale);
+
+  // Let go 2 units inside the full right edge, outside the shrunk face: still a click.
+  Input::FeedPointerUp(0, {375 + 98, 667});
+  engine.Step();
+  EXPECT_EQ(counter.clicks, 1);
+  EXPECT_LT(t.LocalScale().x, 1.0f);  // on its way back, not snapped
+  stepFrames(30);
+  EXPECT_EQ(t.LocalScale(), Vec3::One());
+  EXPECT_EQ(button->PressFactor(), 1.0f);
+
+  // A button at a scale of its own comes back to that scale; a cancelled touch too.
+  t.SetLocalScale({0.5f, 0.5f, 1.0f});
+  Input::FeedPointerDown(0, {375, 667});
+  stepFrames(30);
+  EXPECT_FLOAT_EQ(t.LocalScale().x, 0.5f * Button::kPressedScale);
+  Input::FeedCancelAll();
+  stepFrames(30);
+  EXPECT_EQ(t.LocalScale(), Vec3(0.5f, 0.5f, 1.0f));
+  EXPECT_EQ(counter.clicks, 1);
+
+  // Hidden while held: it comes back at its own size.
+  t.SetLocalScale(Vec3::One());
+  Input::FeedPointerDown(0, {375, 667});
+  stepFrames(30);
+  face->GetGameObject().SetActive(false);
+  face->GetGameObject().SetActive(true);
+  EXPECT_EQ(t.LocalScale(), Vec3::One());
+  Input::FeedPointerUp(0, {375, 667});
+  stepFrames(30);
+  EXPECT_EQ(t.LocalScale(), Vec3::One());
+
+  // A disabled button does not move.
+  button->SetInteractable(false);
+  Input::FeedPointerDown(0, {375, 667});
+  stepFrames(30);
+  EXPECT_EQ(t.LocalScale(), Vec3::One());
+  Input::FeedPointerUp(0, {375, 667});
+  stepFrames(2);
+  EXPECT_EQ(counter.clicks, 2);
+}
+
 TEST_F(UiTest, GridPlacesChildrenRowByRow) {
   Canvas* canvas = MakeCanvas("canvas", 0);
   GameObject* list = MakeUi("list", &canvas->GetTransform(), Centred({330, 500}, {}, {0, 1}));

@@ -32,6 +32,9 @@ class UpgradeWindowTest : public UiFixture {
     Transform* t = Row(i) ? Row(i)->Find(path) : nullptr;
     return t && t->GetGameObject().ActiveInHierarchy();
   }
+  static Button* RowButton(int i) {
+    return UpgradeWindow::Instance()->viewList[static_cast<std::size_t>(i)]->btnUpgrade;
+  }
   static void Buy(int i) { UpgradeWindow::Instance()->viewList[static_cast<std::size_t>(i)]->btnUpgrade->Press(); }
 };
 
@@ -85,6 +88,7 @@ TEST_F(UpgradeWindowTest, BuyingInPlaceRefreshesPriceLevelAndValue) {
     EXPECT_EQ(RowText(i, "btnUpgrade/txtCoin"), price == 0.0 ? "Free" : ToolMgr::ACNum(price, false, 3));
     const double before = Gold();
     Buy(i);
+    EXPECT_GT(RowButton(i)->FlashAmount(), 0.0f);  // the purchase answers at its button
     EXPECT_EQ(info->GetLevel(), level + 1);
     EXPECT_DOUBLE_EQ(Gold(), before - price);
     EXPECT_EQ(RowText(i, "Lv"), "Lv " + std::to_string(level + 1) + "/" + std::to_string(info->refUpgrade.MaxLv));
@@ -95,9 +99,12 @@ TEST_F(UpgradeWindowTest, BuyingInPlaceRefreshesPriceLevelAndValue) {
   // Poor again: every row is covered at once, without a purchase.
   SetGold(0);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(RowActive(i, "btnUpgrade/disable"));
+  Run(0.5);
+  EXPECT_EQ(RowButton(1)->FlashAmount(), 0.0f);  // the flashes have faded
   const double before = Gold();
   Buy(1);
   EXPECT_DOUBLE_EQ(Gold(), before);
+  EXPECT_EQ(RowButton(1)->FlashAmount(), 0.0f);  // nothing bought, nothing flashes
 
   // Reopening refreshes and adds no rows.
   Press(w, "Root/btnClose");
