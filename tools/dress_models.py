@@ -222,6 +222,13 @@ def dress(A):
                 if c["type"] == "MeshRenderer":
                     c["color"] = "#3B302A"
                     c.pop("lit", None)
+        add = find(j, "Add")
+        if add and add.get("children") and not child(add, "Look"):
+            # The plot for sale: the sign and the cross on the ground give way
+            # to a dug outline with its sign; the price and the marker stay.
+            old = {"post", "board", "plusV", "plusH"}
+            add["children"] = [model_child("Look", "Models/grave_locked")] + [
+                c for c in add["children"] if c["name"] not in old]
         fx = find(j, "fx_UpgradeTomb")
         if fx: set_comp(fx, {"type": "ParticleRenderer", "sprite": "Fx/spark", "additive": True})
         save(A, p, j); changed.append(p)

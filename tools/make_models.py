@@ -44,6 +44,11 @@ PALETTE = {
     "stone": ((0.56, 0.58, 0.62, 1), None),
     "stone_light": ((0.70, 0.72, 0.76, 1), None),
     "stone_dark": ((0.38, 0.40, 0.45, 1), None),
+    "marble": ((0.84, 0.85, 0.88, 1), None),
+    "pit": ((0.07, 0.05, 0.04, 1), None),
+    "mound": ((0.50, 0.38, 0.27, 1), None),
+    "flower": ((0.90, 0.30, 0.38, 1), None),
+    "sale": ((0.62, 0.95, 0.50, 1), (0.35, 0.65, 0.25)),
     "moss": ((0.30, 0.42, 0.28, 1), None),
     "earth": ((0.30, 0.22, 0.17, 1), None),
     "grass": ((0.20, 0.32, 0.22, 1), None),
@@ -318,8 +323,14 @@ def write_glb(path, root):
             for mat in sorted(node.mesh.tris):
                 pos, nrm = [], []
                 for a, b, c in node.mesh.tris[mat]:
+                    # The meshes here are wound counter-clockwise seen from
+                    # outside in a right-handed frame; the engine's camera
+                    # looks down +z, where that order shows a face from
+                    # behind. Written the other way round, the side that
+                    # faces the camera is the one drawn and lit, not the
+                    # far side seen through it.
                     n = normalize(cross(sub(b, a), sub(c, a)))
-                    pos += [a, b, c]
+                    pos += [a, c, b]
                     nrm += [n, n, n]
                 prims.append({"attributes": {"POSITION": accessor(pos, "POSITION"), "NORMAL": accessor(nrm, "NORMAL")},
                               "material": material(mat)})
@@ -482,56 +493,117 @@ def cross_mesh(mat, height, center=(0, 0, 0), width=0.5, bar=0.1):
                  box(mat, (width, bar, bar), add(center, (0, height * 0.7, 0))))
 
 
+def arch_outline(width, height, segments=6):
+    """A headstone's face: straight sides and a round top, bottom at y 0."""
+    r = width / 2
+    pts = [(-r, 0.0), (r, 0.0)]
+    for i in range(segments + 1):
+        a = math.pi * i / segments
+        pts.append((r * math.cos(a), height - r + r * math.sin(a)))
+    return pts
+
+
+def headstone(mat, width, height, thick, z):
+    return place(slab(mat, arch_outline(width, height), thick), (0, 0, z))
+
+
+def carved_cross(mat, height, y, z, width=None, bar=0.07):
+    """A cross cut into the face of a stone that faces -z at z."""
+    width = width if width is not None else height * 0.62
+    return merge(box(mat, (bar, height, 0.03), (0, y + height / 2, z)),
+                 box(mat, (width, bar, 0.03), (0, y + height * 0.68, z)))
+
+
+# The grave's plot: its head (the back, +z) at z 0.6, its foot towards the
+# street. The pieces stack up: what a step adds stays when the next comes.
+MOUND_Z = -0.3
+HEAD_Z = 0.6
+
+
 def grave_piece(step):
     """What a grave gains at each of its five steps; the pieces stack up, so a
-    plain slab grows a headstone, a cross, a railing with lanterns and at last
-    a small mausoleum that closes round the rest. The grave's back is +z."""
-    if step == 1:  # an earth mound with a plain stone slab and a wooden cross at its head
-        m = merge(box("earth", (1.2, 0.16, 1.8), (0, 0.08, -0.15), top_scale=0.85),
-                  box("stone_light", (1.05, 0.1, 1.6), (0, 0.2, -0.15)),
-                  cross_mesh("wood", 0.9, (0, 0.0, 0.72), 0.5, 0.08))
-    elif step == 2:  # a rounded headstone with a little moss
-        m = merge(box("stone", (1.0, 1.1, 0.22), (0, 0.55, 0.72)),
-                  place(prism("stone", 0.5, 0.5, 0.22, 12), (0, 1.1, 0.61), rx=90),
-                  box("moss", (0.4, 0.08, 0.24), (-0.2, 0.04, 0.72)),
-                  box("stone_dark", (0.55, 0.28, 0.03), (0, 0.8, 0.6)))
-    elif step == 3:  # a stone cross over the headstone
-        m = merge(cross_mesh("stone_light", 1.0, (0, 1.55, 0.72), 0.6, 0.14),
-                  box("stone_light", (0.4, 0.08, 0.3), (0, 1.57, 0.72)))
-    elif step == 4:  # an iron railing with two lanterns at the foot
+    headstone on a mound gains a stone kerb with flowers, a tall cross behind
+    it, an iron railing with lanterns and at last a crypt that closes round
+    the head of the grave. The grave's back is +z; its face looks to -z."""
+    if step == 1:  # a rounded headstone with a carved cross at the head of an earth mound
+        m = merge(sphere("mound", 1.0, (0, 0.0, MOUND_Z), sides=8, rings=6, s=(0.5, 0.32, 0.9)),
+                  box("stone_dark", (0.9, 0.14, 0.34), (0, 0.07, HEAD_Z)),
+                  headstone("marble", 0.76, 1.05, 0.18, HEAD_Z),
+                  carved_cross("stone_dark", 0.5, 0.38, HEAD_Z - 0.095))
+    elif step == 2:  # a stone kerb round the mound, a vase of flowers at its foot
         m = Mesh()
-        for x in (-0.65, 0.65):
-            for z in (-1.05, 0.45):
-                m.extend(box("iron", (0.06, 0.6, 0.06), (x, 0.3, z)))
-                m.extend(prism("iron", 0.05, 0.0, 0.1, 4, (x, 0.6, z)))
-            m.extend(box("iron", (0.04, 0.04, 1.5), (x, 0.5, -0.3)))
-        m.extend(box("iron", (1.3, 0.04, 0.04), (0, 0.5, -1.05)))
-        for x in (-0.45, 0.45):
-            m.extend(box("iron", (0.12, 0.08, 0.12), (x, 0.04, -1.2)))
-            m.extend(box("lamp_glass", (0.12, 0.18, 0.12), (x, 0.17, -1.2)))
-            m.extend(prism("iron", 0.1, 0.0, 0.08, 4, (x, 0.26, -1.2), phase=0.5))
-    else:  # a small mausoleum round the headstone, a gold cross on its roof
-        m = merge(box("stone_dark", (1.7, 0.16, 1.2), (0, 0.08, 0.75)),
-                  box("stone_light", (1.5, 1.9, 1.0), (0, 1.1, 0.8)),
-                  prism("stone_light", 0.1, 0.1, 1.9, 8, (-0.62, 0.16, 0.22)),
-                  prism("stone_light", 0.1, 0.1, 1.9, 8, (0.62, 0.16, 0.22)),
-                  box("stone", (1.75, 0.16, 1.3), (0, 2.12, 0.72)),
-                  place(gable_roof("stone", 1.5, 1.1, 0.6, 0.0), (0, 2.2, 0.72)),
-                  box("hood_in", (0.6, 1.1, 0.04), (0, 0.75, 0.29)),
-                  box("window", (0.16, 0.16, 0.04), (0, 1.6, 0.29)),
-                  cross_mesh("gold", 0.5, (0, 2.75, 0.72), 0.3, 0.07))
+        x, z0, z1 = 0.62, -1.2, HEAD_Z - 0.12
+        zc, zl = (z0 + z1) / 2, z1 - z0
+        for side in (-1, 1):
+            m.extend(box("stone_light", (0.14, 0.2, zl + 0.14), (side * x, 0.1, zc)))
+        m.extend(box("stone_light", (2 * x, 0.2, 0.14), (0, 0.1, z0)))
+        m.extend(prism("stone_light", 0.1, 0.13, 0.22, 6, (0, 0.02, z0 + 0.22)))
+        for dx, dz, h in ((0, 0, 0.36), (-0.08, 0.03, 0.3), (0.08, -0.02, 0.32)):
+            m.extend(sphere("flower", 0.07, (dx, h, z0 + 0.22 + dz), sides=5, rings=3))
+        m.extend(sphere("moss", 0.12, (0, 0.26, z0 + 0.22), sides=5, rings=3, s=(1, 0.6, 1)))
+    elif step == 3:  # a tall cross with a ring rising behind the headstone
+        cz = HEAD_Z + 0.2
+        m = merge(box("stone_light", (0.5, 0.3, 0.3), (0, 0.15, cz), top_scale=0.8),
+                  box("stone_light", (0.16, 1.75, 0.16), (0, 0.3 + 0.875, cz)),
+                  box("stone_light", (0.8, 0.16, 0.16), (0, 1.62, cz)))
+        ring = Mesh()
+        for i in range(8):
+            a = 360.0 * i / 8 + 22.5
+            p = rot_z((0.0, 0.27, 0.0), a)
+            ring.extend(place(box("stone_light", (0.22, 0.06, 0.1)), (p[0], 1.62 + p[1], cz), rz=a))
+        m.extend(ring)
+    elif step == 4:  # an iron railing along the kerb with two lanterns at its foot
+        m = Mesh()
+        x, z0, z1 = 0.62, -1.2, HEAD_Z - 0.12
+        for side in (-1, 1):
+            k = 5
+            for i in range(k):
+                z = z0 + (z1 - z0) * i / (k - 1)
+                m.extend(box("iron", (0.04, 0.5, 0.04), (side * x, 0.45, z)))
+                m.extend(prism("iron", 0.045, 0.0, 0.1, 4, (side * x, 0.7, z)))
+            m.extend(box("iron", (0.04, 0.04, z1 - z0), (side * x, 0.62, (z0 + z1) / 2)))
+        for side in (-1, 1):  # the lantern posts at the foot corners
+            px = side * x
+            m.extend(box("iron", (0.09, 0.9, 0.09), (px, 0.45 + 0.2, z0)))
+            m.extend(box("lamp_glass", (0.16, 0.22, 0.16), (px, 1.21, z0)))
+            m.extend(prism("iron", 0.14, 0.0, 0.14, 4, (px, 1.32, z0), phase=0.5))
+        m.extend(box("iron", (2 * x, 0.04, 0.04), (0, 0.62, z0)))
+    else:  # a crypt round the head of the grave: columns, a pediment, a door and a gold cross
+        zc, zd = 0.85, 1.1  # its middle and depth; its face at z 0.3
+        front = zc - zd / 2
+        m = merge(box("stone_dark", (1.8, 0.2, zd + 0.3), (0, 0.1, zc - 0.05)),
+                  box("stone_dark", (1.3, 0.12, 0.3), (0, 0.06, front - 0.25)),
+                  box("marble", (1.5, 2.0, zd), (0, 1.2, zc)),
+                  box("stone_dark", (1.8, 0.16, zd + 0.3), (0, 2.28, zc - 0.05)),
+                  place(gable_roof("stone_dark", 1.5, zd + 0.1, 0.55, 0.0), (0, 2.36, zc - 0.05), ry=90),
+                  box("hood_in", (0.56, 1.2, 0.04), (0, 0.8, front - 0.01)),
+                  box("window", (0.22, 0.22, 0.04), (0, 1.75, front - 0.01)),
+                  cross_mesh("gold", 0.55, (0, 2.65, zc - 0.05), 0.32, 0.08))
+        for side in (-1, 1):
+            m.extend(prism("marble", 0.1, 0.09, 1.95, 6, (side * 0.62, 0.2, front - 0.12)))
     return Node("grave_piece%d" % step, None, (0, 0, 0), [Node("Piece", m)])
 
 
 def grave_locked():
-    """An empty plot waiting to be bought: a low outline of stones and a sign."""
+    """A plot for sale: its outline dug in the earth, a heap of turned soil
+    with a spade in it, and a sign with a green cross at its head."""
     m = Mesh()
-    for x, z in ((-0.5, -0.7), (0.5, -0.7), (-0.5, 0.8), (0.5, 0.8)):
-        m.extend(box("stone_dark", (0.16, 0.14, 0.16), (x, 0.07, z)))
-    m.extend(box("earth", (0.9, 0.04, 1.4), (0, 0.02, 0.05)))
-    m.extend(box("wood", (0.06, 0.5, 0.06), (0, 0.25, -0.6)))
-    m.extend(box("wood", (0.44, 0.26, 0.04), (0, 0.55, -0.58)))
-    return Node("grave_locked", None, (0, 0, 0), [Node("Stone", m)])
+    w, zf, zb = 0.9, -1.05, 0.55  # the dug outline's width, foot and head
+    # Raised a little over the plot, so the two never fight for a pixel.
+    m.extend(box("pit", (w, 0.1, zb - zf), (0, 0.07, (zf + zb) / 2)))
+    for side in (-1, 1):  # ridges of turned soil along its edges
+        m.extend(box("mound", (0.18, 0.18, zb - zf + 0.18), (side * (w / 2 + 0.09), 0.09, (zf + zb) / 2), top_scale=0.5))
+    for z in (zf - 0.08, zb + 0.08):
+        m.extend(box("mound", (w, 0.18, 0.18), (0, 0.09, z), top_scale=0.5))
+    m.extend(sphere("mound", 1.0, (0.62, 0.0, -0.55), sides=6, rings=4, s=(0.22, 0.3, 0.38)))
+    spade = merge(box("wood", (0.04, 0.6, 0.04), (0, 0.3, 0)), box("wood", (0.16, 0.04, 0.04), (0, 0.6, 0)),
+                  box("pit", (0.16, 0.2, 0.02), (0, -0.05, 0)))
+    m.extend(place(spade, (0.62, 0.25, -0.55), rz=-18))
+    m.extend(box("wood", (0.08, 1.0, 0.08), (0, 0.5, 0.72)))
+    m.extend(box("wood", (0.62, 0.38, 0.05), (0, 0.85, 0.7)))
+    m.extend(box("sale", (0.09, 0.28, 0.02), (0, 0.85, 0.67)))
+    m.extend(box("sale", (0.28, 0.09, 0.02), (0, 0.85, 0.67)))
+    return Node("grave_locked", None, (0, 0, 0), [Node("Plot", m)])
 
 
 # ---------------------------------------------------------------- houses
@@ -590,6 +662,20 @@ def house(index, spec):
     m.extend(box("wood_dark", (1.3, 2.1, 0.06), (0, 1.05, front + 0.01)))
     m.extend(box("hood_in", (1.1, 1.9, 0.03), (0, 0.95 + 0.0, front + 0.03)))
     m.extend(box("stone", (1.6, 0.12, 0.7), (0, 0.06, front + 0.35)))
+    # A porch roof over the door on two posts, with a lantern under it.
+    m.extend(place(box(roof, (1.9, 0.08, 0.8)), (0, 2.35, front + 0.38), rx=-14))
+    for x in (-0.8, 0.8):
+        m.extend(box("wood_dark", (0.1, 2.3, 0.1), (x, 1.15, front + 0.7)))
+    m.extend(box("window", (0.14, 0.2, 0.14), (0.72, 2.0, front + 0.1)))
+    # A low picket fence at each front corner, open where the path leaves the door.
+    for side in (-1, 1):
+        x0, x1 = side * 1.3, side * (w / 2 + 0.1)
+        lo, hi = min(x0, x1), max(x0, x1)
+        n = max(2, int(round((hi - lo) / 0.3)) + 1)
+        for i in range(n):
+            x = lo + (hi - lo) * i / (n - 1)
+            m.extend(box("wood_dark", (0.08, 0.55, 0.05), (x, 0.28, front + 1.0), top_scale=0.6))
+        m.extend(box("wood_dark", (hi - lo, 0.06, 0.04), (x0 / 2 + x1 / 2, 0.38, front + 0.98)))
     return Node("house_%02d" % index, None, (0, 0, 0), [Node("House", m)])
 
 

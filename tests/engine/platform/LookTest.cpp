@@ -30,7 +30,8 @@ class Look : public OffscreenFixture {
         { "type": "SceneLight", "direction": [0, -1, 0], "color": [0.5, 0.5, 0.5], "ambient": [0.3, 0.3, 0.3] } ] },
       { "name": "Ground", "components": [ { "type": "MeshRenderer", "mesh": "Plane", "color": [0.6, 0.6, 0.6] } ] },
       { "name": "Shadow", "position": [0, 1, 3], "components": [ { "type": "BlobShadow", "radius": 1, "strength": 0.6 } ] },
-      { "name": "Ghost", "position": [0, 0, -3], "components": [ { "type": "ModelRenderer", "model": "Models/Ghost" } ] }
+      { "name": "Ghost", "position": [0, 0, -3], "components": [ { "type": "ModelRenderer", "model": "Models/Ghost" } ] },
+      { "name": "Grave", "position": [-3, 0, 0], "components": [ { "type": "ModelRenderer", "model": "Models/grave_piece1" } ] }
     ] })")));
     ASSERT_NE(scene, nullptr);
   }
@@ -67,6 +68,15 @@ TEST_F(Look, TheGhostShowsTheGroundThroughIt) {
   const Rgb onRed = AtWorld(ghost);
   EXPECT_GT(onRed.r - onRed.g, onGrey.r - onGrey.g + 30) << onRed << " vs " << onGrey;
   EXPECT_GT(onRed.b, 60) << onRed;  // still the ghost's own pale blue over the red
+}
+
+// A generated model shows its near side: the top of a grave's earth mound,
+// seen from above, is lit as a face turned to the moon. Drawn inside out, the
+// far side would show through it, lit from behind and near black.
+TEST_F(Look, AGeneratedModelShowsItsNearSideLitByTheMoon) {
+  Frames(1);
+  // The mound's colour (0.50, 0.38, 0.27) x (0.3 ambient + 0.5 moonlight).
+  EXPECT_COLOR(AtWorld({-3, 0.32f, -0.3f}), 102, 78, 55, 8);
 }
 
 TEST_F(Look, AModelThatIsNotThereDrawsThePlaceholderAndSaysWhich) {
