@@ -194,33 +194,24 @@ void ParticleSystem::Tick(float dt) {
   // rounding of the sum. Where they are, how big and in what colour only
   // shows in a drawn frame; their ages (which decide when the effect stops)
   // run either way.
-  if (Engine::Drawing()) {
-    const Vec3 pull{0, -gravity_ * dt, 0};
-    const Color endColor = endColorSet_ ? endColor_ : startColor_;
-    for (std::size_t i = 0; i < count_;) {
-      Particle& p = pool_[i];
-      p.age += dt;
-      if (p.age >= p.lifetime - 1e-5f) {
-        p = pool_[--count_];
-        continue;
-      }
+  const bool drawn = Engine::Drawing();
+  const Vec3 pull{0, -gravity_ * dt, 0};
+  const Color endColor = endColorSet_ ? endColor_ : startColor_;
+  for (std::size_t i = 0; i < count_;) {
+    Particle& p = pool_[i];
+    p.age += dt;
+    if (p.age >= p.lifetime - 1e-5f) {
+      p = pool_[--count_];
+      continue;
+    }
+    if (drawn) {
       p.velocity += pull;
       p.position += p.velocity * dt;
       const float k = p.age / p.lifetime;
       p.size = p.startSize * Mathf::LerpUnclamped(1.0f, endSize_, k);
       p.color = Color::Lerp(startColor_, endColor, k);
-      ++i;
     }
-  } else {
-    for (std::size_t i = 0; i < count_;) {
-      Particle& p = pool_[i];
-      p.age += dt;
-      if (p.age >= p.lifetime - 1e-5f) {
-        p = pool_[--count_];
-        continue;
-      }
-      ++i;
-    }
+    ++i;
   }
 
   if (emitting_) {

@@ -44,6 +44,13 @@ std::string Dump(const test::TempDir& dir) {
 
 const std::string kClock = " --clock-start 1800000000 --seed 5 ";
 
+// Six seconds of a new game played headless into the recording `rec`; the exit code.
+int RecordSixSeconds(const test::TempDir& played, const std::string& rec) {
+  return RunReaperRow("--headless --seconds 6" + kClock + "--save-dir " + ShellQuote(played.Path()) + " --record " +
+                      ShellQuote(rec))
+      .exitCode;
+}
+
 TEST(PlayToolsTest, AnOffscreenRecordingReplaysHeadlessWithTheSameHashesAndStore) {
   test::TempDir played, replayed, files;
   const std::string rec = (files / "run.rec").string();
@@ -103,10 +110,7 @@ TEST(PlayToolsTest, TheLateGameDrawnAndReplayedHeadlessHasTheSameHashes) {
 TEST(PlayToolsTest, AChangedRecordingSaysWhereItFirstDiffers) {
   test::TempDir played, files;
   const std::string rec = (files / "run.rec").string();
-  ASSERT_EQ(RunReaperRow("--headless --seconds 6" + kClock + "--save-dir " + ShellQuote(played.Path()) + " --record " +
-                         ShellQuote(rec))
-                .exitCode,
-            0);
+  ASSERT_EQ(RecordSixSeconds(played, rec), 0);
   const std::string original = ReadText(rec);
   struct Case {
     const char* name;
@@ -179,10 +183,7 @@ TEST(PlayToolsTest, BadRecordingsAndPlayOptionsAreRefused) {
 TEST(PlayToolsTest, ARecordingWhoseLastFramesWereCutIsRefusedSayingWhere) {
   test::TempDir played, files;
   const std::string rec = (files / "run.rec").string();
-  ASSERT_EQ(RunReaperRow("--headless --seconds 6" + kClock + "--save-dir " + ShellQuote(played.Path()) + " --record " +
-                         ShellQuote(rec))
-                .exitCode,
-            0);
+  ASSERT_EQ(RecordSixSeconds(played, rec), 0);
   // The last half second of frames (and what they fed) goes; the hashes up to
   // second 5, the quit line and the final store stay, so the final store
   // still matches what a replay of the shorter run would leave.
@@ -244,10 +245,7 @@ TEST(PlayToolsTest, AReplayStoppedBeforeTheRecordingEndsSaysAtWhichSecondAndWhy)
 TEST(PlayToolsTest, AReplayGivesTheGameTheRecordedFocusChanges) {
   test::TempDir played, files;
   const std::string rec = (files / "run.rec").string();
-  ASSERT_EQ(RunReaperRow("--headless --seconds 6" + kClock + "--save-dir " + ShellQuote(played.Path()) + " --record " +
-                         ShellQuote(rec))
-                .exitCode,
-            0);
+  ASSERT_EQ(RecordSixSeconds(played, rec), 0);
   const std::string original = ReadText(rec);
   EXPECT_EQ(Count(original, " focus "), 0) << "a headless run keeps the focus";
   // Away from the end of second 1 to the start of second 4 (the clock moves with game time).
