@@ -11,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "game/core/EnumNames.h"
 #include "game/core/RefLanguage.h"
-#include "game/core/ToolMgr.h"
 #include "game/core/Util.h"
 #include "game/core/UtilText.h"
 #include "game/model/BuyMany.h"
