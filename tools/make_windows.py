@@ -215,13 +215,17 @@ def upgrade_item():
     return node("item", [rect((0, 0), (640, 160)), image("#1B1E27FF", "panel", "Common", sliced=True)], [
         node("icon", [rect((-240, 0), (120, 120)), image(sprite="Upgrade_Hire", raycast=False)]),
         label("Title", "Hire", (-75, 42), (200, 50), 38, GOLD, align="MiddleLeft", lang=False),
-        label("Lv", "Lv 0/5", (95, 42), (120, 44), 30, TEXT_DIM, fit=18, lang=False),
+        label("Lv", "Lv 0/5", (85, 42), (120, 44), 30, TEXT_DIM, fit=18, lang=False),
         label("txtRefer", "Reapers on duty: 0\nNext: 1", (-20, -28), (300, 80), 28, TEXT, align="MiddleLeft",
               fit=16, lang=False),
-        node("btnUpgrade", [rect((230, 0), (150, 110)), image(GREEN, "button", "Common", sliced=True),
+        # The buy-many switch (x1 / x10 / Max) over the buy button, whose caption
+        # then carries the count and the total ("x7  1.2M").
+        button("btnMulti", (220, 48), (120, 44), None, BLUE, children=[
+            node("txtMulti", [stretch()] + text("x1", 28, lang=False))]),
+        node("btnUpgrade", [rect((220, -25), (170, 90)), image(GREEN, "button", "Common", sliced=True),
                             {"type": "Button"}], [
-            node("coin", [rect((-46, 0), (42, 42)), image(sprite="coin", raycast=False)]),
-            node("txtCoin", [rect((18, 0), (96, 60))] + text("Free", 34, fit=18, lang=False)),
+            node("coin", [rect((-58, 0), (40, 40)), image(sprite="coin", raycast=False)]),
+            node("txtCoin", [rect((20, 0), (120, 60))] + text("Free", 34, fit=16, lang=False)),
             node("disable", [stretch(), image("#30303099", "button", "Common", sliced=True, raycast=False)],
                  active=False),
             node("max", [stretch(), image("#707070FF", "button", "Common", sliced=True, raycast=False)], [

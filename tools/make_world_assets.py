@@ -216,12 +216,15 @@ def grave_panel():
             ui("iconGain", [rt((-150, 0), (40, 40)), image("#FFFFFFFF", "Common/coin")]),
             ui("txtCoin", [rt((-60, 0), (150, 50)), text("0", 34, "#FFE27AFF", "MiddleLeft")]),
             ui("txtTime", [rt((120, 0), (140, 50)), text("2.00s", 34, "#D7FAFFFF", "MiddleRight")]),
-            button("btnUpgrade", (-55, -90), (260, 90), "#75ED31FF", None, children=[
-                ui("txtCoin", [rt((0, 0), (240, 80)), text("0", 40)]),
+            # The buy-many switch (x1 / x10 / Max) left of the level button, whose
+            # caption then carries the count and the total ("x7  1.2M").
+            button("btnMulti", (-160, -90), (80, 90), "#3D8BFDFF", "x1", 30),
+            button("btnUpgrade", (-15, -90), (190, 90), "#75ED31FF", None, children=[
+                ui("txtCoin", [rt((0, 0), (176, 80)), dict(text("0", 40), bestFit=True, minSize=22, maxSize=40)]),
                 ui("txtMax", [stretch(), text("MAX", 40, "#FFE27AFF")], active=False),
                 ui("unable", [stretch(), image("#40404AC8", "Common/button")]),
             ]),
-            button("btnReset", (140, -90), (110, 90), "#E8A23AFF", "Reset", 26),
+            button("btnReset", (145, -90), (110, 90), "#E8A23AFF", "Reset", 26),
         ]),
         ui("tipStarUp_01", [rt((170, 130), (90, 50)), image("#FF5A8CFF", "Common/button")], [
             ui("txtDouble", [stretch(), text("x2", 34)]),

@@ -41,8 +41,8 @@ void UpgradeInfo::SetLevel(int level) {
   LocalSave::SetInt(GetKey(LEVEL), level);
 }
 
-double UpgradeInfo::GetCost() const {
-  const int L = m_level;
+double UpgradeInfo::CostAt(int level) const {
+  const int L = level;
   const WorldMgr& world = WorldMgr::Instance();
   switch (refUpgrade.UpgradeType) {
     case UpgradeType::Hire:

@@ -24,7 +24,10 @@ class UpgradeInfo {
   int GetLevel() const { return m_level; }
   void SetLevel(int level);
 
-  double GetCost() const;
+  // The price of the level-up from the current level.
+  double GetCost() const { return CostAt(m_level); }
+  // The price of the level-up from `level` (one formula for one and many levels).
+  double CostAt(int level) const;
   // Hire: L reapers; Speed: L x 0.05 added to the speed factor; Capacity: L + 1 ghosts.
   float GetValue() const;
   // The same at any level, for showing what the next level gives.

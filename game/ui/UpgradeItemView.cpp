@@ -11,9 +11,10 @@
 #include "engine/ui/Text.h"
 #include "game/core/EnumNames.h"
 #include "game/core/RefLanguage.h"
-#include "game/core/ToolMgr.h"
 #include "game/core/Util.h"
 #include "game/core/UtilText.h"
+#include "game/model/BuyMany.h"
+#include "game/model/ModelGold.h"
 #include "game/model/UpgradeInfo.h"
 #include "game/ui/HudSpace.h"
 
@@ -51,8 +52,11 @@ UpgradeItemView::UpgradeItemView(GameObject* row, UpgradeInfo* upgrade) : itemGO
   txtCost = Util::GetChildControl<Text>(row, "btnUpgrade/txtCoin");
   disableGO = ObjectAt(row, "btnUpgrade/disable");
   maxGO = ObjectAt(row, "btnUpgrade/max");
+  btnMulti = Util::GetChildControl<Button>(row, "btnMulti");
+  txtMulti = Util::GetChildControl<Text>(row, "btnMulti/txtMulti");
   if (!btnUpgrade) Log::Error("UpgradeItemView: the row template has no btnUpgrade; the upgrade cannot be bought");
   if (btnUpgrade) btnUpgrade->AddListener(this, &UpgradeItemView::TryUpgrade);
+  if (btnMulti) btnMulti->AddListener(this, &UpgradeItemView::OnMultiClick);
   InitView();
 }
 
@@ -83,17 +87,28 @@ void UpgradeItemView::Refresh() {
   }
   if (txtCost) {
     txtCost->GetGameObject().SetActive(!max);
-    const double price = info->GetCost();
-    txtCost->SetText(price == 0.0 ? "Free" : ToolMgr::ACNum(price, false, 3));
+    const BuyMode mode = BuyMany::Instance().Effective();
+    const BuyMany::Plan plan = BuyMany::ForUpgrade(*info, mode, ModelGold::Balance());
+    txtCost->SetText(BuyMany::Caption(mode, plan, info->GetCost()));
   }
   if (disableGO) disableGO->SetActive(!info->CheckCanUpgrade());
   if (maxGO) maxGO->SetActive(max);
+  const bool multiShown = BuyMany::SwitchShown();
+  if (btnMulti) btnMulti->GetGameObject().SetActive(multiShown);
+  if (txtMulti && multiShown) txtMulti->SetText(std::string(BuyMany::Name(BuyMany::Instance().Mode())));
 }
 
 void UpgradeItemView::TryUpgrade() {
   if (!info || !info->CheckCanUpgrade()) return;
-  info->Upgrade(false);
-  if (btnUpgrade) btnUpgrade->Flash();  // the purchase sound comes with the upgrade itself
+  // The purchase sound comes with the upgrade itself. The tutorial's Hire
+  // closes the window from inside the purchase; the button is still there.
+  if (BuyMany::Instance().BuyUpgrade(*info) > 0 && btnUpgrade) btnUpgrade->Flash();
+}
+
+void UpgradeItemView::OnMultiClick() {
+  if (!BuyMany::SwitchShown()) return;
+  BuyMany::Instance().Cycle();  // the window refreshes every row
+  if (btnMulti) btnMulti->Flash();
 }
 
 Vec3 UpgradeItemView::GetBtnPos() const {

@@ -16,7 +16,8 @@ class UpgradeInfo;
 
 // One row of the upgrade window: the upgrade's name, its level out of the
 // highest, what it gives now and what the next level gives, its price and
-// the buy button.
+// the buy button with the buy-many switch beside it (one setting for every
+// row and grave panel; hidden during the tutorial).
 class UpgradeItemView {
  public:
   // Language keys of the level line and of the next level's gain.
@@ -35,6 +36,7 @@ class UpgradeItemView {
   void InitView();
   void Refresh();
   void TryUpgrade();
+  void OnMultiClick();
   Vec3 GetBtnPos() const;
 
   GameObject* itemGO = nullptr;
@@ -47,6 +49,8 @@ class UpgradeItemView {
   Text* txtCost = nullptr;          // "btnUpgrade/txtCoin"
   GameObject* disableGO = nullptr;  // "btnUpgrade/disable"
   GameObject* maxGO = nullptr;      // "btnUpgrade/max"
+  Button* btnMulti = nullptr;       // "btnMulti"
+  Text* txtMulti = nullptr;         // "btnMulti/txtMulti"
 };
 
 }  // namespace reaper

@@ -7,6 +7,7 @@
 #include "game/core/LocalAssetMgr.h"
 #include "game/core/Send.h"
 #include "game/core/Util.h"
+#include "game/model/BuyMany.h"
 #include "game/model/ModelHooks.h"
 #include "game/model/UpgradeMgr.h"
 #include "game/ui/UpgradeItemView.h"
@@ -15,7 +16,10 @@
 namespace reaper {
 
 UpgradeWindow::UpgradeWindow() = default;
-UpgradeWindow::~UpgradeWindow() = default;
+UpgradeWindow::~UpgradeWindow() {
+  // A window torn down while open never ran ClearMsg.
+  if (BuyMany::HasInstance()) BuyMany::Instance().changed.Remove(this, &UpgradeWindow::MultiChange);
+}
 
 void UpgradeWindow::Install() {
   ModelHooks::closeUpgradeWindow = [] { WindowMgr::Instance().CloseWindow<UpgradeWindow>(); };
@@ -56,16 +60,19 @@ void UpgradeWindow::InitMsg() {
   if (btnClose) btnClose->AddListener(this, &UpgradeWindow::OnCloseClick);
   Send::RegisterMsg(SendType::GoldChange, this, &UpgradeWindow::GoldChange);
   Send::RegisterMsg(SendType::UpgradeSuccess, this, &UpgradeWindow::UpgradeSuccess);
+  BuyMany::Instance().changed.Add(this, &UpgradeWindow::MultiChange);
 }
 
 void UpgradeWindow::ClearMsg() {
   if (btnClose) btnClose->RemoveListener(this, &UpgradeWindow::OnCloseClick);
   Send::UnregisterMsg(SendType::GoldChange, this, &UpgradeWindow::GoldChange);
   Send::UnregisterMsg(SendType::UpgradeSuccess, this, &UpgradeWindow::UpgradeSuccess);
+  if (BuyMany::HasInstance()) BuyMany::Instance().changed.Remove(this, &UpgradeWindow::MultiChange);
 }
 
 void UpgradeWindow::GoldChange(MsgArgs) { RefreshAll(); }
 void UpgradeWindow::UpgradeSuccess(MsgArgs) { RefreshAll(); }
+void UpgradeWindow::MultiChange() { RefreshAll(); }
 
 void UpgradeWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<UpgradeWindow>(); }
 

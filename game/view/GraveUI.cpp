@@ -9,8 +9,10 @@
 #include "game/core/Send.h"
 #include "game/core/ToolMgr.h"
 #include "game/model/ADMgr.h"
+#include "game/model/BuyMany.h"
 #include "game/model/GraveItemInfo.h"
 #include "game/model/GuideMgr.h"
+#include "game/model/ModelGold.h"
 #include "game/ui/ResetFloorWindow.h"
 #include "game/view/ViewUtil.h"
 
@@ -50,12 +52,17 @@ GraveUI::GraveUI(GameObject* panel, GraveItemInfo* info_) : itemGO(panel), info(
   doubleGO = Child(unlockGO, "tipStarUp_01", kOwner);
   btnReset = Control<Button>(unlockGO, "bg/btnReset", kOwner);
   imgPrestige = Control<Image>(unlockGO, "bg/txtLevel/IconMedal", kOwner);
+  btnMulti = Control<Button>(unlockGO, "bg/btnMulti", kOwner);
+  txtMulti = Control<Text>(unlockGO, "bg/btnMulti/txtMulti", kOwner);
 
   InitView();
 
   if (btnUnlock) btnUnlock->AddListener(this, &GraveUI::OnUnlockClick);
   if (btnUpgrade) btnUpgrade->AddListener(this, &GraveUI::OnUpgradeClick);
   if (btnReset) btnReset->AddListener(this, &GraveUI::OnResetClick);
+  if (btnMulti) btnMulti->AddListener(this, &GraveUI::OnMultiClick);
+  BuyMany::Instance().changed.Add(this, &GraveUI::Refresh);
+  multiRegistered_ = true;
   if (info) {
     info->unlockAction.Add(this, &GraveUI::Unlock);
     info->upgradeAction.Add(this, &GraveUI::Upgrade);
@@ -67,6 +74,7 @@ GraveUI::GraveUI(GameObject* panel, GraveItemInfo* info_) : itemGO(panel), info(
 GraveUI::~GraveUI() {
   // The scene may already be gone when the views are torn down (tests that
   // boot the game again); only the model's callbacks are ours to remove then.
+  if (multiRegistered_ && BuyMany::HasInstance()) BuyMany::Instance().changed.Remove(this, &GraveUI::Refresh);
   if (registered_ && info) {
     info->unlockAction.Remove(this, &GraveUI::Unlock);
     info->upgradeAction.Remove(this, &GraveUI::Upgrade);
@@ -114,9 +122,16 @@ void GraveUI::Refresh() {
       ViewUtil::SetText(txtLevel, "Level " + std::to_string(level));
       ViewUtil::SetText(txtGain, ToolMgr::ACNum(info->gain, false, 3));
       ViewUtil::SetText(txtIntoTime, IntoTimeText(info->productTime, ADMgr::Instance().batInUse()));
-      ViewUtil::SetText(txtUpgradeCost, atTop ? std::string("--") : ToolMgr::ACNum(info->GetUpgradeCost(-1), false, 3));
+      if (atTop) {
+        ViewUtil::SetText(txtUpgradeCost, "--");
+      } else {
+        const BuyMode mode = BuyMany::Instance().Effective();
+        const BuyMany::Plan plan = BuyMany::ForGrave(*info, mode, ModelGold::Balance());
+        ViewUtil::SetText(txtUpgradeCost, BuyMany::Caption(mode, plan, info->GetUpgradeCost(-1)));
+      }
       if (imgLevelFill) imgLevelFill->SetFillAmount(LevelFill(level));
       ViewUtil::SetActive(unableUprgadeGO, !info->CheckCanUpgrade());
+      RefreshMulti();
       break;
     }
     case UnlockState::WaitLock:
@@ -125,6 +140,12 @@ void GraveUI::Refresh() {
     case UnlockState::Lock:
       break;
   }
+}
+
+void GraveUI::RefreshMulti() {
+  const bool shown = BuyMany::SwitchShown();
+  ViewUtil::SetActive(ViewUtil::ObjectOf(btnMulti), shown);
+  if (shown) ViewUtil::SetText(txtMulti, std::string(BuyMany::Name(BuyMany::Instance().Mode())));
 }
 
 void GraveUI::RefreshStep(bool /*isInit*/) {
@@ -207,8 +228,13 @@ void GraveUI::OnUnlockClick() {
 
 void GraveUI::OnUpgradeClick() {
   if (!info || !info->CheckCanUpgrade()) return;
-  info->Upgrade(false);
-  if (btnUpgrade) btnUpgrade->Flash();
+  if (BuyMany::Instance().BuyGrave(*info) > 0 && btnUpgrade) btnUpgrade->Flash();
+}
+
+void GraveUI::OnMultiClick() {
+  if (!BuyMany::SwitchShown()) return;
+  BuyMany::Instance().Cycle();
+  if (btnMulti) btnMulti->Flash();
 }
 
 void GraveUI::OnResetClick() {
@@ -220,6 +246,9 @@ void GraveUI::Clear() {
   if (btnUnlock) btnUnlock->RemoveListener(this, &GraveUI::OnUnlockClick);
   if (btnUpgrade) btnUpgrade->RemoveListener(this, &GraveUI::OnUpgradeClick);
   if (btnReset) btnReset->RemoveListener(this, &GraveUI::OnResetClick);
+  if (btnMulti) btnMulti->RemoveListener(this, &GraveUI::OnMultiClick);
+  if (multiRegistered_ && BuyMany::HasInstance()) BuyMany::Instance().changed.Remove(this, &GraveUI::Refresh);
+  multiRegistered_ = false;
   if (registered_ && info) {
     info->unlockAction.Remove(this, &GraveUI::Unlock);
     info->upgradeAction.Remove(this, &GraveUI::Upgrade);

@@ -14,7 +14,7 @@ class Text;
 // The floating panel over one grave slot, on the grave's world-space canvas
 // "uiUpgradeGrave": the unlock page while the slot is for sale, the upgrade
 // page (level, medal, stars, step fill, gain, entry time, upgrade price,
-// prestige reset, double-gain marker) once it works. Closed until its grave
+// prestige reset, double-gain marker, the buy-many switch) once it works. Closed until its grave
 // is tapped. Its model callbacks are added before the grave view's, so on
 // every model event the panel is up to date first.
 class GraveUI {
@@ -42,6 +42,8 @@ class GraveUI {
 
   void OnUnlockClick();
   void OnUpgradeClick();
+  // The multiplier switch: x1 -> x10 -> Max, shared with every grave and upgrade row.
+  void OnMultiClick();
   void OnResetClick();
   void Clear();
 
@@ -69,11 +71,15 @@ class GraveUI {
   GameObject* maxGO = nullptr;
   GameObject* doubleGO = nullptr;
   Button* btnReset = nullptr;
+  Button* btnMulti = nullptr;  // "bg/btnMulti", hidden during the tutorial
+  Text* txtMulti = nullptr;    // "bg/btnMulti/txtMulti": "x1", "x10", "Max"
   Image* imgPrestige = nullptr;
 
  private:
   void RefreshResetButton();
+  void RefreshMulti();
   bool registered_ = false;
+  bool multiRegistered_ = false;
 };
 
 }  // namespace reaper

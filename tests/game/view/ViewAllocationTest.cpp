@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/CurrencyMgr.h"
+#include "game/model/BuyMany.h"
 #include "game/model/GraveItemInfo.h"
 #include "game/view/BuildUI.h"
 #include "game/view/GraveItemView.h"
@@ -39,6 +40,15 @@ TEST(ViewAllocationTest, RefreshesOfSteadyPlayAllocateNothing) {
   EXPECT_EQ(count.Count(), 0) << "production fill";
   for (int i = 0; i < 600; ++i) build.RefreshWaitTime(600.0f - static_cast<float>(i) / 60.0f);
   EXPECT_EQ(count.Count(), 0) << "build timer text";
+  // The level buttons' captions at x10 and Max ("x24  1.23M"), written as
+  // each payment comes, once their labels have seen their sizes.
+  for (BuyMode mode : {BuyMode::Ten, BuyMode::Max}) {
+    BuyMany::Instance().SetMode(mode);
+    for (double g = 1e3; g < 1e30; g *= 1.5) CurrencyMgr::Instance().SetGold(g);
+    const long before = count.Count();
+    for (double g = 1e3; g < 1e30; g *= 1.5) CurrencyMgr::Instance().SetGold(g);
+    EXPECT_EQ(count.Count() - before, 0) << "payments' refresh at " << BuyMany::Name(mode);
+  }
 }
 
 }  // namespace
