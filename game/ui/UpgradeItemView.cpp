@@ -16,6 +16,7 @@
 #include "game/core/UtilText.h"
 #include "game/model/UpgradeInfo.h"
 #include "game/ui/HudSpace.h"
+#include "game/ui/PurchaseFeedback.h"
 
 namespace reaper {
 namespace {
@@ -93,7 +94,7 @@ void UpgradeItemView::Refresh() {
 void UpgradeItemView::TryUpgrade() {
   if (!info || !info->CheckCanUpgrade()) return;
   info->Upgrade(false);
-  if (btnUpgrade) btnUpgrade->Flash();  // the purchase sound comes with the upgrade itself
+  PurchaseFeedback::At(btnUpgrade);  // the purchase sound comes with the upgrade itself
 }
 
 Vec3 UpgradeItemView::GetBtnPos() const {

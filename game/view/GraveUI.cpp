@@ -11,6 +11,7 @@
 #include "game/model/ADMgr.h"
 #include "game/model/GraveItemInfo.h"
 #include "game/model/GuideMgr.h"
+#include "game/ui/PurchaseFeedback.h"
 #include "game/ui/ResetFloorWindow.h"
 #include "game/view/ViewUtil.h"
 
@@ -202,13 +203,13 @@ GameObject* GraveUI::GetFirstUnlockBtn() const { return ViewUtil::ObjectOf(btnUn
 void GraveUI::OnUnlockClick() {
   if (!info || info->GetUnlockState() != UnlockState::WaitLock || !info->CheckCanUnlock()) return;
   info->Unlock();
-  if (btnUnlock) btnUnlock->Flash();  // the purchase sound comes with the unlock itself
+  PurchaseFeedback::At(btnUnlock);  // the purchase sound comes with the unlock itself
 }
 
 void GraveUI::OnUpgradeClick() {
   if (!info || !info->CheckCanUpgrade()) return;
   info->Upgrade(false);
-  if (btnUpgrade) btnUpgrade->Flash();
+  PurchaseFeedback::At(btnUpgrade);
 }
 
 void GraveUI::OnResetClick() {
