@@ -19,7 +19,7 @@ TEST(NineSlice, CornersKeepTheirSizeWhileEdgesAndCentreStretch) {
       // Large: corners 18/12 wide and 24/18 high, the centre 670 x 558.
       {700, 600, {0, 18, 688, 700}, {0, 24, 582, 600}},
       // Just above the borders: a centre of 2 x 2 units.
-      {32, 44, {0, 18, 30, 32}, {0, 24, 42, 44}},
+      {32, 44, {0, 18, 20, 32}, {0, 24, 26, 44}},
       // Below them: 15 of 30 (half) across, 21 of 42 (half) up; no centre left.
       {15, 21, {0, 9, 9, 15}, {0, 12, 12, 21}},
   };

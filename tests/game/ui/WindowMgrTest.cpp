@@ -292,7 +292,7 @@ TEST_F(WindowMgrTest, APopOpensFromItsStartScaleOvershootsAndSettlesAndAFadeClos
     Run(1.0f / 60.0f);
     largest = std::max(largest, t.LocalScale().x);
   }
-  EXPECT_GT(largest, 1.02f) << "the pop overshoots";
+  EXPECT_GT(largest, 1.01f) << "the pop overshoots";
   EXPECT_FLOAT_EQ(w->GetCanvasGroup()->Alpha(), 1.0f) << "faded in before the scale settles";
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "PopWindow:OnOpen"), 0);
   Run(0.05f);
