@@ -19,6 +19,9 @@ import struct
 import sys
 import zlib
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ui_style  # noqa: E402
+
 SUPERSAMPLE = 4
 
 
@@ -168,16 +171,45 @@ def rounded_panel(width, height, radius, border, fill_top, fill_bottom, edge):
 
 
 def button():
-    w, h, radius = 96, 48, 16
-    rows = rounded_panel(w, h, radius, 3, (1.0, 1.0, 1.0), (0.86, 0.86, 0.86), (0.6, 0.6, 0.6))
-    return w, h, rows, [radius + 2, radius + 2, radius + 2, radius + 2]
+    # Drawn at ui_style.SCALE pixels a unit; the border (in pixels) keeps the
+    # rounded top, and the lip and shadow along the bottom, unstretched.
+    w, h, radius = 96, 56, 14
+    rows = ui_style.draw(w, h, ui_style.button_layers(w, h, radius), edge=(0.22, 0.22, 0.24))
+    k = ui_style.SCALE
+    top, bottom = radius + 3, h - (h - 4 - 6 - radius) + 1
+    return w * k, h * k, rows, _settings([radius + 4, bottom, radius + 4, top])
 
 
 def panel():
+    # The plain light panel the world's signs tint (window cards use "card").
     w = h = 64
     radius = 14
     rows = rounded_panel(w, h, radius, 4, (0.98, 0.96, 0.92), (0.93, 0.9, 0.84), (0.45, 0.36, 0.28))
     return w, h, rows, [radius + 4, radius + 4, radius + 4, radius + 4]
+
+
+def card():
+    # A window card in its own colours (untinted): shadow, bronze frame, purple face.
+    w = h = 72
+    radius = 16
+    rows = ui_style.draw(w, h, ui_style.card_layers(w, h, radius), edge=ui_style.OUTLINE)
+    l, b, r, t = ui_style.CARD_SHADOW
+    k = ui_style.SCALE
+    return w * k, h * k, rows, _settings([l + radius + 2, b + radius + 2, r + radius + 2, t + radius + 2])
+
+
+def inset():
+    # A panel sunk into a card: lists, rows, the gold bar.
+    w = h = 48
+    radius = 12
+    rows = ui_style.draw(w, h, ui_style.inset_layers(w, h, radius), edge=ui_style.OUTLINE)
+    return w * ui_style.SCALE, h * ui_style.SCALE, rows, _settings([radius + 3] * 4)
+
+
+def _settings(border_units):
+    """A 2x sprite's settings: its border in pixels and its pixels a unit."""
+    k = ui_style.SCALE
+    return {"border": [b * k for b in border_units], "pixelsPerUnit": k}
 
 
 SPRITES = {
@@ -187,6 +219,8 @@ SPRITES = {
     ("Common", "star"): star,
     ("Common", "button"): button,
     ("Common", "panel"): panel,
+    ("Common", "card"): card,
+    ("Common", "inset"): inset,
 }
 
 
@@ -258,13 +292,32 @@ def digit(ch, x0, y0, w, h, t, col):
 
 
 def icon(layers, edge=(0.1, 0.08, 0.12)):
+    # Drawn at ui_style.SCALE pixels a design unit (192 x 192 for the 96-unit
+    # badge), 2 x 2 samples a pixel, so the icons stay sharp on a dense screen.
+    k = ui_style.SCALE
+
     def shade(x, y):
         for layer in reversed(layers):
-            c = layer(x, y)
+            c = layer(x / k, y / k)
             if c is not None:
                 return tuple(c[:3]) + (1.0,)
         return None
-    return lambda: (ICON, ICON, edge_color(render(ICON, ICON, shade), edge), None)
+
+    def make():
+        global SUPERSAMPLE
+        kept, SUPERSAMPLE = SUPERSAMPLE, 2
+        try:
+            rows = render(ICON * k, ICON * k, shade)
+        finally:
+            SUPERSAMPLE = kept
+        return ICON * k, ICON * k, edge_color(rows, edge), None
+    return make
+
+
+def vector_icon(layers, edge=ui_style.OUTLINE):
+    """An icon from ui_style layers (distance shapes) in the 96-unit design
+    space, drawn at ui_style.SCALE: clean edges, outlines and shading."""
+    return lambda: (ICON * ui_style.SCALE, ICON * ui_style.SCALE, ui_style.draw(ICON, ICON, layers, edge=edge), None)
 
 
 DARK = (0.12, 0.1, 0.16)
@@ -281,34 +334,133 @@ bat = [(8, 40), (26, 30), (36, 38), (42, 28), (48, 36), (54, 28), (60, 38), (70,
 hand = [(30, 10), (42, 10), (42, 44), (70, 50), (74, 60), (70, 88), (36, 88), (22, 62), (30, 54), (30, 10)]
 
 
+S = ui_style
+
+
+def badge(color, rim=None):
+    """The round badge under an icon: a dark outline, a darker rim, a lit face."""
+    rim = rim or tuple(c * 0.62 for c in color)
+    return [S.fill(S.sd_disc(C, C, 47), S.OUTLINE), S.fill(S.sd_disc(C, C, 45), rim),
+            S.shade_lit(S.sd_disc(C, C, 41), color, C, C, 41, 0.22, 0.18)]
+
+
+def outlined(sd, paint, width=3.0):
+    """A shape with a dark outline round it; paint(sd) gives its own layer."""
+    return [S.fill(S.sd_grow(sd, width), S.OUTLINE), paint(sd)]
+
+
+def coin_face(cx, cy, r):
+    """A gold coin: rim, lit face, an embossed ring and a shine."""
+    return [S.fill(S.sd_disc(cx, cy, r), S.OUTLINE), S.fill(S.sd_disc(cx, cy, r - 2.5), S.GOLD_DARK),
+            S.shade_lit(S.sd_disc(cx, cy, r * 0.8), S.GOLD, cx, cy, r * 0.8, 0.5, 0.25),
+            S.fill(S.sd_grow(lambda x, y: abs(math.hypot(x - cx, y - cy) - r * 0.56), 1.4), S.GOLD_DARK),
+            S.fill(S.sd_cut(S.sd_disc(cx - r * 0.18, cy - r * 0.18, r * 0.5),
+                            S.sd_disc(cx - r * 0.05, cy - r * 0.05, r * 0.5)), (1, 1, 1), 0.7)]
+
+
+def coin_icon():
+    return vector_icon(coin_face(C, C, 46))
+
+
 def chest():
-    return icon([disc(C, C, 46, (0.36, 0.2, 0.5)),
-                 box(16, 38, 80, 80, (0.55, 0.32, 0.14), 6), box(16, 26, 80, 44, (0.68, 0.42, 0.18), 8),
-                 box(16, 42, 80, 48, GOLD_DARK), box(42, 38, 54, 58, GOLDC, 3), disc(48, 20, 7, (1.0, 0.95, 0.6))])
+    wood, wood_light, band = (0.55, 0.31, 0.13), (0.72, 0.45, 0.2), S.GOLD_DARK
+    lid = S.sd_box(14, 24, 82, 48, 12)
+    body = S.sd_box(14, 44, 82, 82, 5)
+    layers = badge((0.42, 0.24, 0.58))
+    layers += [S.fill(S.sd_grow(S.sd_union(lid, body), 3), S.OUTLINE),
+               S.gradient(body, wood, (0.4, 0.22, 0.09), 44, 82),
+               S.gradient(lid, wood_light, wood, 24, 48),
+               S.fill(S.sd_box(14, 44, 82, 49), S.OUTLINE),  # the gap under the lid
+               S.fill(S.sd_box(24, 24, 31, 82), band), S.fill(S.sd_box(65, 24, 72, 82), band),
+               S.fill(S.sd_box(39, 38, 57, 60, 3), S.OUTLINE), S.gradient(S.sd_box(41, 40, 55, 58, 2), S.GOLD_LIGHT,
+                                                                          S.GOLD, 40, 58),
+               S.fill(S.sd_box(46.5, 46, 49.5, 53, 1), S.OUTLINE)]
+    # A glint over the lid.
+    layers += [S.fill(S.sd_union(S.sd_box(60, 8, 62, 22, 1), S.sd_box(54, 14, 68, 16, 1)), (1, 1, 0.85))]
+    return vector_icon(layers)
 
 
 def money_bag():
-    return icon([disc(C, C, 46, (0.14, 0.42, 0.22)),
-                 shaded_disc(48, 58, 28, (0.78, 0.62, 0.32), (0.45, 0.32, 0.14)),
-                 poly([(36, 18), (60, 18), (54, 34), (42, 34)], (0.7, 0.54, 0.26)),
-                 box(38, 30, 58, 36, (0.45, 0.32, 0.14)),
-                 box(44, 44, 52, 74, GOLDC), box(38, 48, 58, 54, GOLDC), box(38, 62, 58, 68, GOLDC)])
+    # A tied sack with a coin on it (a clear bag, not a cross of bars).
+    sack = S.sd_union(S.sd_disc(48, 62, 28), S.sd_poly([(36, 30), (60, 30), (68, 44), (28, 44)]))
+    ears = S.sd_poly([(28, 12), (40, 20), (48, 12), (56, 20), (68, 12), (60, 30), (36, 30)])
+    cloth, cloth_dark = (0.82, 0.64, 0.36), (0.55, 0.38, 0.18)
+    layers = badge((0.16, 0.5, 0.26))
+    layers += [S.fill(S.sd_grow(S.sd_union(sack, ears), 3), S.OUTLINE),
+               S.shade_lit(ears, cloth, 48, 20, 14, 0.2, 0.3),
+               S.shade_lit(sack, cloth, 48, 60, 30, 0.3, 0.35),
+               S.fill(S.sd_box(34, 26, 62, 34, 3), S.OUTLINE), S.fill(S.sd_box(36, 27.5, 60, 32.5, 2), cloth_dark)]
+    layers += coin_face(48, 64, 15)
+    return vector_icon(layers)
+
+
+BOLT = [(58, 6), (22, 54), (44, 54), (34, 90), (76, 38), (54, 38), (66, 6)]
+
+
+def bolt_icon(background):
+    layers = badge(background)
+    layers += outlined(S.sd_poly(BOLT), lambda sd: S.gradient(sd, (1.0, 0.98, 0.6), (1.0, 0.72, 0.1), 6, 90))
+    return vector_icon(layers)
 
 
 def reaper():
-    return icon([disc(C, C, 46, (0.24, 0.5, 0.9)),
-                 poly([(48, 10), (80, 88), (16, 88)], DARK), disc(48, 40, 14, (0.95, 0.92, 0.85)),
-                 disc(43, 38, 3, DARK), disc(53, 38, 3, DARK),
-                 box(70, 14, 74, 86, (0.55, 0.4, 0.25)), poly([(72, 12), (94, 22), (74, 24)], (0.85, 0.88, 0.92))])
+    robe = S.sd_poly([(48, 14), (66, 30), (78, 88), (18, 88), (30, 30)])
+    hood_hole = S.sd_disc(48, 42, 15)
+    handle = S.sd_rotate(S.sd_box(69, 10, 75, 88, 2), 72, 50, 0.18)
+    # The blade curves from the top of the handle down over the hood.
+    outer = [(70 + 28 * math.cos(math.radians(a)), 40 + 28 * math.sin(math.radians(a))) for a in range(-88, -166, -6)]
+    inner = [(72 + 26 * math.cos(math.radians(a)), 48 + 26 * math.sin(math.radians(a))) for a in range(-160, -86, 6)]
+    blade = S.sd_poly(outer + inner)
+    layers = badge((0.25, 0.52, 0.92))
+    layers += outlined(handle, lambda sd: S.fill(sd, (0.6, 0.42, 0.24)), 2.5)
+    layers += outlined(robe, lambda sd: S.gradient(sd, (0.26, 0.22, 0.34), (0.1, 0.08, 0.14), 14, 88))
+    layers += [S.fill(hood_hole, S.OUTLINE), S.shade_lit(S.sd_disc(48, 44, 11), (0.95, 0.92, 0.84), 48, 44, 11),
+               S.fill(S.sd_disc(44, 43, 2.8), S.OUTLINE), S.fill(S.sd_disc(52, 43, 2.8), S.OUTLINE)]
+    layers += outlined(blade, lambda sd: S.gradient(sd, (0.95, 0.97, 1.0), (0.62, 0.66, 0.72), 12, 30), 2.5)
+    return vector_icon(layers)
 
 
-def speed():
-    return icon([disc(C, C, 46, (0.95, 0.55, 0.1)), poly(bolt, (1.0, 0.95, 0.4))])
+GHOST = [(28, 84), (28, 40), (34, 24), (48, 16), (62, 24), (68, 40), (68, 84), (60, 76), (54, 84), (48, 76),
+         (42, 84), (36, 76)]
+
+
+def ghost_shape(dx=0.0, dy=0.0, k=1.0):
+    head = S.sd_disc(48 + dx, 40 + dy, 20 * k)
+    body = S.sd_poly([(48 + dx + (x - 48) * k, 40 + dy + (y - 40) * k) for x, y in GHOST if y >= 40])
+    return S.sd_union(head, body)
 
 
 def capacity():
-    return icon([disc(C, C, 46, (0.35, 0.3, 0.6)), poly(ghost, (0.85, 0.95, 1.0)),
-                 disc(41, 40, 4, DARK), disc(55, 40, 4, DARK)])
+    pale, shade = (0.9, 0.97, 1.0), (0.62, 0.74, 0.9)
+    layers = badge((0.4, 0.32, 0.66))
+    # Two ghosts, one behind the other: more carried at once.
+    layers += outlined(ghost_shape(-12, -6, 0.8), lambda sd: S.gradient(sd, shade, (0.45, 0.55, 0.75), 14, 80))
+    layers += outlined(ghost_shape(6, 4, 0.9), lambda sd: S.gradient(sd, pale, shade, 22, 86))
+    layers += [S.fill(S.sd_disc(49, 44, 3.4), S.OUTLINE), S.fill(S.sd_disc(59, 44, 3.4), S.OUTLINE)]
+    return vector_icon(layers)
+
+
+def bat_boost():
+    bat_pts = [(6, 44), (24, 30), (36, 38), (42, 26), (48, 34), (54, 26), (60, 38), (72, 30), (90, 44), (80, 54),
+               (72, 48), (64, 62), (48, 56), (32, 62), (24, 48), (16, 54)]
+    layers = badge((0.46, 0.22, 0.62))
+    layers += [S.fill(S.sd_disc(68, 24, 13), (1.0, 0.95, 0.72), 0.95)]
+    layers += outlined(S.sd_poly(bat_pts), lambda sd: S.gradient(sd, (0.2, 0.16, 0.26), (0.06, 0.05, 0.08), 26, 62),
+                       2.0)
+    layers = [(sd, paint, soft) for sd, paint, soft in layers]
+    # The outline of the bat is lighter than the night so it stands off the badge.
+    layers[-2] = S.fill(S.sd_grow(S.sd_poly(bat_pts), 2.0), (0.78, 0.7, 0.9))
+    layers += [S.fill(S.sd_disc(44, 44, 2.6), (1.0, 0.22, 0.18)), S.fill(S.sd_disc(52, 44, 2.6), (1.0, 0.22, 0.18))]
+    return vector_icon(layers)
+
+
+def gear():
+    # The settings button: a light cog with eight teeth on a slate badge.
+    teeth = [S.sd_rotate(S.sd_box(C - 7, C - 39, C + 7, C - 20, 2.5), C, C, k * math.pi / 4) for k in range(8)]
+    cog = S.sd_cut(S.sd_union(S.sd_disc(C, C, 28), *teeth), S.sd_disc(C, C, 11))
+    layers = badge((0.3, 0.34, 0.46))
+    layers += outlined(cog, lambda sd: S.shade_lit(sd, (0.9, 0.92, 0.96), C, C, 38, 0.3, 0.3))
+    return vector_icon(layers)
 
 
 def ghost_glyph():
@@ -323,14 +475,6 @@ def double_gain():
                 + digit("2", 52, 30, 14, 22, 4, GOLD_DARK))
 
 
-def speed_boost():
-    return icon([disc(C, C, 46, (0.2, 0.55, 0.95)), poly(bolt, (1.0, 0.95, 0.4))])
-
-
-def bat_boost():
-    return icon([disc(C, C, 46, (0.45, 0.2, 0.6)), disc(66, 26, 12, (1.0, 0.95, 0.7)), poly(bat, DARK)])
-
-
 def tip_marker():
     return icon([disc(C, C, 46, (0.9, 0.15, 0.15)), ring(C, C, 42, 46, WHITE),
                  box(42, 16, 54, 60, WHITE, 5), disc(48, 74, 7, WHITE)])
@@ -343,17 +487,6 @@ def ad_icon():
 def guide_hand():
     return icon([poly([(x + 3, y + 3) for x, y in hand], (0.1, 0.1, 0.1)), poly(hand, WHITE),
                  box(42, 58, 45, 80, (0.7, 0.7, 0.72)), box(54, 60, 57, 80, (0.7, 0.7, 0.72))])
-
-
-def gear():
-    # The settings button: a light cog with eight teeth on a slate disc.
-    teeth = []
-    for k in range(8):
-        a = k * math.pi / 4
-        ca, sa = math.cos(a), math.sin(a)
-        pts = [(-7, 24), (7, 24), (6, 38), (-6, 38)]
-        teeth.append(poly([(C + x * ca - y * sa, C + x * sa + y * ca) for x, y in pts], WHITE))
-    return icon([disc(C, C, 46, (0.26, 0.3, 0.4))] + teeth + [disc(C, C, 27, WHITE), disc(C, C, 11, (0.26, 0.3, 0.4))])
 
 
 def ranking(n):
@@ -374,10 +507,10 @@ def ranking(n):
 
 
 UI_SPRITES = {
-    "coin": coin, "chest_16": chest(), "flyChest": chest(), "Upgrade_Treasure": money_bag(),
-    "Upgrade_Hire": reaper(), "Upgrade_Speed": speed(), "Upgrade_Capacity": capacity(),
-    "flyBoost": double_gain(), "flySpeed": speed_boost(), "boostDouble": double_gain(),
-    "boostSpeed": speed_boost(), "boostBat": bat_boost(), "tip!03": tip_marker(), "adIcon": ad_icon(),
+    "coin": coin_icon(), "chest_16": chest(), "flyChest": chest(), "Upgrade_Treasure": money_bag(),
+    "Upgrade_Hire": reaper(), "Upgrade_Speed": bolt_icon((0.95, 0.52, 0.1)), "Upgrade_Capacity": capacity(),
+    "flyBoost": double_gain(), "flySpeed": bolt_icon((0.22, 0.55, 0.95)), "boostDouble": double_gain(),
+    "boostSpeed": bolt_icon((0.22, 0.55, 0.95)), "boostBat": bat_boost(), "tip!03": tip_marker(), "adIcon": ad_icon(),
     "guideHand": guide_hand(), "settings": gear(), "ghostGlyph": ghost_glyph(),
 }
 for _n in range(1, 11):
@@ -395,7 +528,7 @@ def main():
         settings = base + ".json"
         if border:
             with open(settings, "w") as f:
-                json.dump({"border": border}, f)
+                json.dump(border if isinstance(border, dict) else {"border": border}, f)
                 f.write("\n")
         elif os.path.exists(settings):
             os.remove(settings)

@@ -13,6 +13,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ui_style  # noqa: E402
+
 GOLD = "#FFD54AFF"
 CARD = "#2B2F3AF0"
 CARD_EDGE = "#10121AFF"
@@ -90,20 +93,44 @@ def close_button(name="btnClose", pos=(250, 300)):
         node("x", [stretch()] + text("X", 40, lang=False))])
 
 
-def window(cls, root_children, window_type=1, anim=4, mask=True, close_on_empty=False, group=0):
+# Windows open with a short pop (they grow from POP_FROM of their size past
+# it and settle, fading in) and close with a quick fade.
+SCALE_AND_ALPHA, ALPHA = 4, 3
+POP_FROM = 0.8
+POP_SECONDS = 0.22
+FADE_SECONDS = 0.16
+
+
+def window(cls, root_children, window_type=1, anim=SCALE_AND_ALPHA, mask=True, close_on_empty=False, group=0):
+    info = {"type": "WindowInfo", "windowType": window_type, "openAnimType": anim, "closeAnimType": anim,
+            "animTime": 0.25, "closeOnEmpty": close_on_empty, "mask": mask, "group": group}
+    if anim == SCALE_AND_ALPHA:
+        info.update({"animTime": POP_SECONDS, "openEase": "OutBack", "openScaleFrom": POP_FROM,
+                     "closeAnimType": ALPHA, "closeAnimTime": FADE_SECONDS})
     return {
         "name": cls, "layer": "UI",
         "components": [
-            stretch(), {"type": "CanvasGroup"},
-            {"type": "WindowInfo", "windowType": window_type, "openAnimType": anim, "closeAnimType": anim,
-             "animTime": 0.25, "closeOnEmpty": close_on_empty, "mask": mask, "group": group},
+            stretch(), {"type": "CanvasGroup"}, info,
             {"type": cls}],
         "children": [node("Root", [stretch()], root_children)],
     }
 
 
-def card(name, size, children, color=CARD):
-    return node(name, [rect((0, 0), size), image(color, "panel", "Common", sliced=True)], children)
+def panel_image(style, color="#FFFFFFFF", raycast=True):
+    """An image in one of the shared panel styles (ui_style.CARD, INSET, BUTTON),
+    drawn in the sprite's own colours unless tinted."""
+    pack, sprite = style
+    return image(color, sprite, pack, sliced=True, raycast=raycast)
+
+
+def card(name, size, children, color=None):
+    # The card's sprite carries its colours, frame and drop shadow; `color` tints it.
+    return node(name, [rect((0, 0), size), panel_image(ui_style.CARD, color or "#FFFFFFFF")], children)
+
+
+def inset(name, pos, size, children=None, color="#FFFFFFFF", raycast=True):
+    """A panel sunk into a card (lists, rows, the gold bar)."""
+    return node(name, [rect(pos, size), panel_image(ui_style.INSET, color, raycast)], children)
 
 
 def orv_msg_tip():
@@ -134,7 +161,7 @@ def reset_floor():
         card("BG", (620, 760), [
             label("Title", "Prestige", (0, 320), (520, 70), 48, GOLD),
             close_button(pos=(270, 340)),
-            node("bgList", [rect((0, 130), (520, 250)), image("#1B1E27FF", "panel", "Common", sliced=True)], [
+            inset("bgList", (0, 130), (520, 250), [
                 node("icon", [rect((-150, 0), (200, 200)), image(sprite="ranking1", raycast=False)]),
             ]),
             label("txtDesc", "Stage 0 - 1", (90, 170), (300, 70), 40, lang=False),
@@ -161,7 +188,7 @@ def main_window():
     # Texts of the HUD: the gold counter's text is "Root/bgCoin/txtCoin".
     # The gold bar and the settings button sit TOP_MARGIN below the top edge,
     # clear of it rather than touching it.
-    gold = node("bgCoin", [rect((0, -(TOP_MARGIN + 44)), (360, 88), (0.5, 1)), image("#1B1E27FF", "panel", "Common", sliced=True)], [
+    gold = node("bgCoin", [rect((0, -(TOP_MARGIN + 44)), (360, 88), (0.5, 1)), panel_image(ui_style.INSET)], [
         node("imgCoin", [rect((-130, 0), (76, 76)), image(sprite="coin", raycast=False)]),
         node("txtCoin", [rect((35, 0), (250, 76))] + text("0", 52, GOLD, fit=28, lang=False)),
     ])
@@ -212,7 +239,7 @@ def tip_button():
 
 def upgrade_item():
     """One row of the upgrade list (the first child of Root/List)."""
-    return node("item", [rect((0, 0), (640, 160)), image("#1B1E27FF", "panel", "Common", sliced=True)], [
+    return node("item", [rect((0, 0), (640, 160)), panel_image(ui_style.INSET)], [
         node("icon", [rect((-240, 0), (120, 120)), image(sprite="Upgrade_Hire", raycast=False)]),
         label("Title", "Hire", (-75, 42), (200, 50), 38, GOLD, align="MiddleLeft", lang=False),
         label("Lv", "Lv 0/5", (85, 42), (120, 44), 30, TEXT_DIM, fit=18, lang=False),
@@ -262,7 +289,7 @@ def guide_window():
             # One line per step on a dark backing, over or under the pointer's target: the window
             # moves it along the bottom edge's anchor. Under the hand, which draws last.
             node("Caption", [rect((0, 300), (690, 112), (0.5, 0)),
-                             image("#10121AD9", "panel", "Common", sliced=True, raycast=False)], [
+                             panel_image(ui_style.INSET, "#FFFFFFE6", raycast=False)], [
                 node("txtCaption", [rect((0, 0), (650, 100))] + text("", 34, fit=28, lang=False)),
             ], active=False),
             # The fingertip is the pivot, so it sits on the target: the hand sprite's
@@ -327,7 +354,7 @@ def fly_reward_window():
         card("BG", (620, 720), [
             label("Title", "Free Cash", (0, 300), (520, 70), 48, GOLD),
             close_button(pos=(270, 320)),
-            node("bgList", [rect((0, 100), (540, 260)), image("#1B1E27FF", "panel", "Common", sliced=True)], [
+            node("bgList", [rect((0, 100), (540, 260)), panel_image(ui_style.INSET)], [
                 node("icon", [rect((-160, 0), (180, 180)), image(sprite="flyChest", raycast=False)]),
                 label("txtDesc", "Get extra cash for free", (90, 0), (320, 200), 34, fit=18),
             ]),
@@ -362,7 +389,7 @@ def tip_gift_window():
 
 def gold_item_window():
     return window("GoldItemWindow", [
-        node("bg", [rect((0, 0), (620, 700)), image(CARD, "panel", "Common", sliced=True)]),
+        node("bg", [rect((0, 0), (620, 700)), panel_image(ui_style.CARD)]),
         node("title", [rect((0, 290), (520, 70))], [
             node("txtTitle", [stretch()] + text("MONEY BAG", 48, GOLD))]),
         node("iconGold", [rect((0, 130), (200, 200)), image(sprite="Upgrade_Treasure", raycast=False)]),

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/NineSlice.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -176,24 +177,19 @@ void CanvasRenderer::DrawImage(const Image& image, const Frame& f, float alpha, 
       quad(x0, y0, x1, y1, 0.0f, 1.0f, 1.0f, 0.0f);
       return;
     case ImageType::Sliced: {
-      const auto& b = sprite->border;  // left, bottom, right, top, sprite pixels = canvas units
+      const auto& b = sprite->border;  // left, bottom, right, top in sprite pixels
       const float bw = static_cast<float>(std::max(sprite->bitmap.width, 1));
       const float bh = static_cast<float>(std::max(sprite->bitmap.height, 1));
       if (b[0] + b[1] + b[2] + b[3] <= 0.0f) {
         quad(x0, y0, x1, y1, 0.0f, 1.0f, 1.0f, 0.0f);
         return;
       }
-      // Borders shrink together when the rectangle is smaller than they are.
-      const float sx = std::min(1.0f, (x1 - x0) / std::max(b[0] + b[2], 1e-3f));
-      const float sy = std::min(1.0f, (y1 - y0) / std::max(b[1] + b[3], 1e-3f));
-      const float xs[4] = {x0, x0 + b[0] * sx, x1 - b[2] * sx, x1};
-      const float ys[4] = {y0, y0 + b[1] * sy, y1 - b[3] * sy, y1};
-      const float us[4] = {0.0f, b[0] / bw, 1.0f - b[2] / bw, 1.0f};
-      const float vs[4] = {1.0f, 1.0f - b[1] / bh, b[3] / bh, 0.0f};  // v down
+      const NineSlice s = NineSlice::Layout(x0, y0, x1, y1, b, bw, bh, sprite->pixelsPerUnit);
       for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
-          if (xs[col + 1] > xs[col] && ys[row + 1] > ys[row])
-            quad(xs[col], ys[row], xs[col + 1], ys[row + 1], us[col], vs[row], us[col + 1], vs[row + 1]);
+          if (s.HasPiece(col, row))
+            quad(s.xs[col], s.ys[row], s.xs[col + 1], s.ys[row + 1], s.us[col], s.vs[row], s.us[col + 1],
+                 s.vs[row + 1]);
       return;
     }
     case ImageType::Filled:

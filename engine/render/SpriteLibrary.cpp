@@ -46,6 +46,14 @@ void ReadBorder(const std::string& path, SpriteAsset& asset) {
   if (!file) return;
   const auto text = Resources::LoadText(path + ".json");
   const nlohmann::json j = nlohmann::json::parse(text ? *text : std::string(), nullptr, false);
+  if (const auto ppu = j.is_object() ? j.find("pixelsPerUnit") : j.end(); ppu != j.end()) {
+    const float v = ppu->is_number() ? JsonNumber::ToFloat(*ppu) : 0.0f;
+    if (v >= 0.25f && v <= 8.0f)
+      asset.pixelsPerUnit = v;
+    else
+      Log::Warning("sprite settings " + file->string() + ": pixelsPerUnit " + ppu->dump() +
+                   " is not a number from 0.25 to 8; 1 used");
+  }
   const auto it = j.is_object() ? j.find("border") : j.end();
   if (j.is_object() && it != j.end() && it->is_array() && it->size() == 4) {
     bool ok = true;

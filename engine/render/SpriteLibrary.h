@@ -22,6 +22,11 @@ struct SpriteAsset {
   // a Sliced image keeps unstretched. From "Atlas/{pack}/{name}.json"
   // {"border": [l, b, r, t]} when that file exists, else zero.
   std::array<float, 4> border{};
+  // Sprite pixels per canvas unit for a Sliced image's borders: a panel drawn
+  // at twice its size ({"pixelsPerUnit": 2} beside the border) keeps its
+  // corners as large on screen as a plain one and twice as sharp. 1 when the
+  // settings file says nothing; a value outside 0.25..8 counts as 1.
+  float pixelsPerUnit = 1.0f;
   // Unique for the process; the renderer keys its textures by it.
   std::uint64_t serial = 0;
 };

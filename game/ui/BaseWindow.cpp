@@ -116,18 +116,20 @@ void BaseWindow::PlayOpenAnim() {
       tweener = Tweens::LocalMove(t, info->openPos, d).SetUnscaled();
       break;
     case OpenAnimType::Scale:
-      t.SetLocalScale(Vec3::Zero());
-      tweener = Tweens::Scale(t, 1.0f, d).SetUnscaled();
+      t.SetLocalScale(Vec3::One() * info->openScaleFrom);
+      tweener = Tweens::Scale(t, 1.0f, d).SetEase(info->openEase).SetUnscaled();
       break;
     case OpenAnimType::Alpha:
       canvasGroup_->SetAlpha(0.0f);
       tweener = canvasGroup_->DoFade(1.0f, d).SetUnscaled();
       break;
     case OpenAnimType::ScaleAndAlpha:
+      // A pop: the scale may overshoot (its ease) while the fade comes in
+      // over the first part of it, so the window is solid as it settles.
       canvasGroup_->SetAlpha(0.0f);
-      t.SetLocalScale(Vec3::Zero());
-      tweener = Tweens::Scale(t, 1.0f, d).SetUnscaled();
-      fadeTweener_ = canvasGroup_->DoFade(1.0f, d).SetUnscaled();
+      t.SetLocalScale(Vec3::One() * info->openScaleFrom);
+      tweener = Tweens::Scale(t, 1.0f, d).SetEase(info->openEase).SetUnscaled();
+      fadeTweener_ = canvasGroup_->DoFade(1.0f, info->openScaleFrom > 0.0f ? d * 0.6f : d).SetUnscaled();
       break;
     case OpenAnimType::Custom:
       OnOpen();
@@ -141,7 +143,7 @@ void BaseWindow::PlayCloseAnim() {
   KillAnimations();
   WindowInfo* info = windowInfo();
   Transform& t = GetTransform();
-  const float d = info->animTime;
+  const float d = info->CloseAnimTime();
   switch (info->closeAnimType) {
     case OpenAnimType::None:
       OnClose();

@@ -17,6 +17,7 @@
 #include "game/model/ModelGold.h"
 #include "game/model/UpgradeInfo.h"
 #include "game/ui/HudSpace.h"
+#include "game/ui/PurchaseFeedback.h"
 
 namespace reaper {
 namespace {
@@ -102,7 +103,7 @@ void UpgradeItemView::TryUpgrade() {
   if (!info || !info->CheckCanUpgrade()) return;
   // The purchase sound comes with the upgrade itself. The tutorial's Hire
   // closes the window from inside the purchase; the button is still there.
-  if (BuyMany::Instance().BuyUpgrade(*info) > 0 && btnUpgrade) btnUpgrade->Flash();
+  if (BuyMany::Instance().BuyUpgrade(*info) > 0) PurchaseFeedback::At(btnUpgrade);
 }
 
 void UpgradeItemView::OnMultiClick() {

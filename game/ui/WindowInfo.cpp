@@ -59,6 +59,25 @@ void WindowInfo::Read(const nlohmann::json& p) {
     else
       Log::Error("WindowInfo on " + owner + ": animTime " + it->dump() + " is not a duration; 0.3 used");
   }
+  if (auto it = p.find("closeAnimTime"); it != p.end()) {
+    const float t = it->is_number() ? JsonNumber::ToFloat(*it) : -1.0f;
+    if (std::isfinite(t) && t >= 0.0f)
+      closeAnimTime = t;
+    else
+      Log::Error("WindowInfo on " + owner + ": closeAnimTime " + it->dump() + " is not a duration; animTime used");
+  }
+  if (auto it = p.find("openEase"); it != p.end()) {
+    if (!it->is_string() || !Easing::Parse(it->get<std::string>().c_str(), openEase))
+      Log::Error("WindowInfo on " + owner + ": openEase " + it->dump() + " is not an ease; " + Easing::Name(openEase) +
+                 " used");
+  }
+  if (auto it = p.find("openScaleFrom"); it != p.end()) {
+    const float s = it->is_number() ? JsonNumber::ToFloat(*it) : -1.0f;
+    if (std::isfinite(s) && s >= 0.0f && s <= 1.0f)
+      openScaleFrom = s;
+    else
+      Log::Error("WindowInfo on " + owner + ": openScaleFrom " + it->dump() + " is not from 0 to 1; 0 used");
+  }
   if (auto it = p.find("closeOnEmpty"); it != p.end() && it->is_boolean()) closeOnEmpty = it->get<bool>();
   if (auto it = p.find("mask"); it != p.end() && it->is_boolean()) mask = it->get<bool>();
   ReadVec3(p, "defaultPos", defaultPos);

@@ -11,6 +11,7 @@
 #include "game/model/GuideMgr.h"
 #include "game/model/HouseItemInfo.h"
 #include "game/services/AdManager.h"
+#include "game/services/SoundMgr.h"
 #include "game/ui/OrvMsgTipWindow.h"
 #include "game/view/ViewUtil.h"
 
@@ -134,6 +135,11 @@ void BuildUI::TryUnlock() {
   if (!info || info->GetState() != UnlockState::Lock || !info->CheckCanUnlock()) return;
   if (Guiding(GuideType::ClickHouseUnlock)) Send::SendMsg(SendType::NextGuide, Send::Empty());
   info->SetToWait();
+  // A house sends no purchase message until it is built: its purchase sound is played here.
+  if (SoundMgr::HasInstance()) {
+    SoundMgr::Instance().Play(SoundMgr::Effect::Purchase);
+    SoundMgr::Instance().Buzz(SoundMgr::Effect::Purchase);
+  }
   if (lockGO) {
     Tweens::Kill(&lockGO->GetTransform());
     lockGO->SetActive(false);

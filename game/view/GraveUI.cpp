@@ -13,6 +13,7 @@
 #include "game/model/GraveItemInfo.h"
 #include "game/model/GuideMgr.h"
 #include "game/model/ModelGold.h"
+#include "game/ui/PurchaseFeedback.h"
 #include "game/ui/ResetFloorWindow.h"
 #include "game/view/ViewUtil.h"
 
@@ -223,12 +224,12 @@ GameObject* GraveUI::GetFirstUnlockBtn() const { return ViewUtil::ObjectOf(btnUn
 void GraveUI::OnUnlockClick() {
   if (!info || info->GetUnlockState() != UnlockState::WaitLock || !info->CheckCanUnlock()) return;
   info->Unlock();
-  if (btnUnlock) btnUnlock->Flash();  // the purchase sound comes with the unlock itself
+  PurchaseFeedback::At(btnUnlock);  // the purchase sound comes with the unlock itself
 }
 
 void GraveUI::OnUpgradeClick() {
   if (!info || !info->CheckCanUpgrade()) return;
-  if (BuyMany::Instance().BuyGrave(*info) > 0 && btnUpgrade) btnUpgrade->Flash();
+  if (BuyMany::Instance().BuyGrave(*info) > 0) PurchaseFeedback::At(btnUpgrade);
 }
 
 void GraveUI::OnMultiClick() {

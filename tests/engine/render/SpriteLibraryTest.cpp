@@ -131,6 +131,20 @@ TEST_F(SpriteLibraryTest, NineSliceBordersComeFromTheSettingsFile) {
   WriteText("Atlas/Test/panel.json", R"({"border": [10, 12, 14, 16]})");
   const SpriteAsset& panel = SpriteLibrary::Get("Test/panel");
   EXPECT_EQ(panel.border, (std::array<float, 4>{10, 12, 14, 16}));
+  EXPECT_EQ(panel.pixelsPerUnit, 1.0f);
+
+  WriteSprite("Test/sharp", Bitmap::Solid(128, 128, {1, 1, 1, 1}));
+  WriteText("Atlas/Test/sharp.json", R"({"border": [20, 20, 20, 20], "pixelsPerUnit": 2})");
+  EXPECT_EQ(SpriteLibrary::Get("Test/sharp").pixelsPerUnit, 2.0f);
+  {
+    WriteSprite("Test/tiny", Bitmap::Solid(16, 16, {1, 1, 1, 1}));
+    WriteText("Atlas/Test/tiny.json", R"({"border": [4, 4, 4, 4], "pixelsPerUnit": 0})");
+    LogCapture log;
+    const SpriteAsset& tiny = SpriteLibrary::Get("Test/tiny");
+    EXPECT_EQ(tiny.pixelsPerUnit, 1.0f) << "zero would make the corners endless";
+    EXPECT_EQ(tiny.border, (std::array<float, 4>{4, 4, 4, 4})) << "the border itself is good";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "pixelsPerUnit")) << log.Dump();
+  }
 
   WriteSprite("Test/odd", Bitmap::Solid(64, 64, {1, 1, 1, 1}));
   WriteText("Atlas/Test/odd.json", R"({"border": [10, -1, "x"]})");

@@ -19,6 +19,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SpriteBurst.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiEventSystem.h"
@@ -613,6 +614,45 @@ TEST_F(UiTest, FadesOnAnObjectThatWasNeverActiveEndWithIt) {
     for (int i = 0; i < 5; ++i) engine.Step();
     EXPECT_EQ(tweens.ActiveCount(), 0u);
   }
+}
+
+}  // namespace
+}  // namespace reaper
+
+namespace reaper {
+namespace {
+
+// A purchase's coin burst: the pieces start on the button's centre, spread
+// out and fade, hide when it is over, and a second burst reuses them.
+TEST_F(UiTest, ASpriteBurstSpreadsFadesHidesAndReusesItsPieces) {
+  Canvas* canvas = MakeCanvas("canvas", 0);
+  Image* face = MakeImage("btn", &canvas->GetTransform(), Centred({200, 100}, {}));
+  auto* burst = face->GetGameObject().AddComponent<SpriteBurst>();
+  burst->Play("UI", "coin");
+  const auto pieces = burst->Pieces();
+  for (GameObject* piece : pieces) {
+    ASSERT_NE(piece, nullptr);
+    EXPECT_TRUE(piece->ActiveSelf());
+    EXPECT_EQ(piece->GetComponent<RectTransform>()->AnchoredPosition(), Vec2::Zero());
+    EXPECT_FALSE(piece->GetComponent<Image>()->RaycastTarget()) << "a burst over a button never takes its taps";
+  }
+  const int halfway = static_cast<int>(SpriteBurst::kSeconds * 60.0f * 0.8f);
+  for (int i = 0; i < halfway; ++i) engine.Step();
+  EXPECT_TRUE(burst->Playing());
+  for (GameObject* piece : pieces) {
+    EXPECT_GT(piece->GetComponent<RectTransform>()->AnchoredPosition().Magnitude(), SpriteBurst::kDistance * 0.5f);
+    EXPECT_LT(piece->GetComponent<Image>()->GetColor().a, 1.0f) << "fading out";
+  }
+  for (int i = 0; i < 30; ++i) engine.Step();
+  EXPECT_FALSE(burst->Playing());
+  for (GameObject* piece : pieces) EXPECT_FALSE(piece->ActiveSelf());
+  // A tap on the button still reaches the face under where the pieces were.
+  EXPECT_EQ(events.PickGraphic({375, 667}), face);
+
+  burst->Play("UI", "coin");
+  EXPECT_EQ(burst->Pieces(), pieces) << "the same pieces again";
+  EXPECT_EQ(face->GetTransform().ChildCount(), SpriteBurst::kCount);
+  EXPECT_TRUE(pieces[0]->ActiveSelf());
 }
 
 }  // namespace

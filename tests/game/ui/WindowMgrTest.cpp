@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -80,6 +81,7 @@ TEST_WINDOW(NoScriptWindow)
 TEST_WINDOW(MissingWindow)
 TEST_WINDOW(ScaleWindow)
 TEST_WINDOW(AlphaWindow)
+TEST_WINDOW(PopWindow)
 #undef TEST_WINDOW
 
 // Closes itself as soon as it has opened, while `closeOnOpen` is set.
@@ -119,6 +121,13 @@ class WindowMgrTest : public ::testing::Test {
     CopyTree(std::filesystem::path(REAPER_TEST_ASSETS_DIR) / "ui", assets / "ui");
     WriteWindowAsset(assets / "ui", "ScaleWindow", {{"openAnimType", 2}, {"closeAnimType", 2}, {"animTime", 0.3}});
     WriteWindowAsset(assets / "ui", "AlphaWindow", {{"openAnimType", 3}, {"closeAnimType", 3}, {"animTime", 0.3}});
+    WriteWindowAsset(assets / "ui", "PopWindow",
+                     {{"openAnimType", 4},
+                      {"closeAnimType", 3},
+                      {"animTime", 0.2},
+                      {"openEase", "OutBack"},
+                      {"openScaleFrom", 0.8},
+                      {"closeAnimTime", 0.1}});
     Resources::SetRoot(assets.Path());
     RegisterWindowComponents();
     ComponentRegistry::Register<PlainWindow>();
@@ -137,6 +146,7 @@ class WindowMgrTest : public ::testing::Test {
     ComponentRegistry::Register<SelfClosingWindow>();
     ComponentRegistry::Register<ScaleWindow>();
     ComponentRegistry::Register<AlphaWindow>();
+    ComponentRegistry::Register<PopWindow>();
     g_calls = &calls;
   }
   void TearDown() override {
@@ -219,6 +229,19 @@ TEST_F(WindowMgrTest, WindowInfoReadsNumbersOrNamesAndRejectsTheRest) {
   EXPECT_EQ(info->group, 3);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "closeAnimType 9 is not a known value"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "animTime -1 is not a duration"));
+
+  // The pop's settings: a bad one keeps its default and says so.
+  info->Read(nlohmann::json::parse(R"({"openEase": "Wobbly", "openScaleFrom": 2, "closeAnimTime": "x"})"));
+  EXPECT_EQ(info->openEase, Easing::kDefault);
+  EXPECT_EQ(info->openScaleFrom, 0.0f);
+  EXPECT_FLOAT_EQ(info->CloseAnimTime(), info->animTime);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "openEase \"Wobbly\" is not an ease")) << log.Dump();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "openScaleFrom 2 is not from 0 to 1")) << log.Dump();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "closeAnimTime \"x\" is not a duration")) << log.Dump();
+  info->Read(nlohmann::json::parse(R"({"openEase": "OutBack", "openScaleFrom": 0.8, "closeAnimTime": 0.1})"));
+  EXPECT_EQ(info->openEase, Ease::OutBack);
+  EXPECT_FLOAT_EQ(info->openScaleFrom, 0.8f);
+  EXPECT_FLOAT_EQ(info->CloseAnimTime(), 0.1f);
 }
 
 TEST_F(WindowMgrTest, ClosingANeverOpenedWindowCreatesItHidden) {
@@ -254,6 +277,36 @@ TEST_F(WindowMgrTest, ScaleAndAlphaOpensOnUnscaledTimeAndCallsOnOpenWhenTheScale
   EXPECT_EQ(calls.back(), "ScaleAlphaWindow:OnClose");
   EXPECT_FALSE(w->GetGameObject().ActiveSelf());
   EXPECT_EQ(w->GetTransform().LocalScale(), Vec3::Zero());
+}
+
+// The windows' pop: grown from 0.8 past full size and back, solid before it
+// settles; closed by a fade alone, in its own shorter time.
+TEST_F(WindowMgrTest, APopOpensFromItsStartScaleOvershootsAndSettlesAndAFadeClosesIt) {
+  Mgr().OpenWindow<PopWindow>();
+  PopWindow* w = PopWindow::Instance();
+  Transform& t = w->GetTransform();
+  EXPECT_FLOAT_EQ(t.LocalScale().x, 0.8f);
+  EXPECT_EQ(w->GetCanvasGroup()->Alpha(), 0.0f);
+  float largest = 0.0f;
+  for (int frame = 0; frame < 11; ++frame) {  // 0.18 s of the 0.2
+    Run(1.0f / 60.0f);
+    largest = std::max(largest, t.LocalScale().x);
+  }
+  EXPECT_GT(largest, 1.01f) << "the pop overshoots";
+  EXPECT_FLOAT_EQ(w->GetCanvasGroup()->Alpha(), 1.0f) << "faded in before the scale settles";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "PopWindow:OnOpen"), 0);
+  Run(0.05f);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "PopWindow:OnOpen"), 1);
+  EXPECT_EQ(t.LocalScale(), Vec3::One());
+
+  Mgr().CloseWindow<PopWindow>();
+  Run(0.05f);
+  EXPECT_GT(w->GetCanvasGroup()->Alpha(), 0.0f);
+  EXPECT_LT(w->GetCanvasGroup()->Alpha(), 1.0f);
+  EXPECT_EQ(t.LocalScale(), Vec3::One()) << "a fade, not a shrink";
+  Run(0.07f);
+  EXPECT_EQ(calls.back(), "PopWindow:OnClose");
+  EXPECT_FALSE(w->GetGameObject().ActiveSelf());
 }
 
 // Scale alone leaves the alpha at 1 and Alpha alone leaves the scale at 1;

@@ -5,6 +5,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpriteBurst.h"
 #include "engine/ui/Text.h"
 #include "game/actors/ClickTriggerProxy.h"
 #include "game/core/ColorMgr.h"
@@ -282,6 +283,27 @@ TEST(GraveViewTest, TheFillFollowsTheEntryCountOfTheGhostAtTheHead) {
   }
   ASSERT_TRUE(ended) << "the head never went in";
   EXPECT_FALSE(Active(grave.fillGO)) << "the fill stayed up after the ghost went in";
+}
+
+}  // namespace
+}  // namespace reaper
+
+namespace reaper {
+namespace {
+
+// A grave bought at its panel answers at the button: a flash and a burst of coins.
+TEST(GraveViewTest, UnlockingAGraveFlashesItsButtonAndBurstsCoinsFromIt) {
+  test::TempDir dir;
+  test::GameHarness game(dir.Path(), "loop");
+  CurrencyMgr::Instance().SetGold(1e6);
+  TapAdd(game, 1);
+  TapUnlockButton(game, 1);
+  ASSERT_EQ(GraveAt(1).info->GetUnlockState(), UnlockState::Unlock);
+  Button* button = GraveAt(1).graveUI->btnUnlock;
+  EXPECT_GT(button->FlashAmount(), 0.0f);
+  const auto* burst = button->GetGameObject().GetComponent<SpriteBurst>();
+  ASSERT_NE(burst, nullptr);
+  EXPECT_TRUE(burst->Playing());
 }
 
 }  // namespace

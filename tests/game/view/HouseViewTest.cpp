@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/anim/Animator.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/actors/ClickTriggerProxy.h"
@@ -221,6 +225,30 @@ TEST(HouseViewTest, TheSkipButtonFinishesTheBuildAfterAnAdvertisementOrSaysNoneI
   EXPECT_TRUE(house->ReadyToUnlock());
   EXPECT_TRUE(Active(Panel().btnBuild));
   EXPECT_FALSE(Active(Panel().btnAD));
+}
+
+}  // namespace
+}  // namespace reaper
+
+namespace reaper {
+namespace {
+
+// Buying a house is a purchase like any other: the purchase sound and its
+// buzz (30 ms: a kill buzzes 15, a reward 60) come at the tap that spends
+// the price, not only half a minute later when the house is built.
+TEST(HouseViewTest, BuyingAHouseAnswersWithThePurchaseSoundAtOnce) {
+  test::TempDir dir;
+  std::vector<int> buzzes;
+  Device::SetWatcher({[&buzzes](int ms) { buzzes.push_back(ms); }, [](bool) {}});
+  {
+    test::GameHarness game(dir.Path());
+    TapAddBuild(game);
+    buzzes.clear();
+    TapButton(game, Panel().btnUnlock);
+    ASSERT_EQ(Panel().info->GetState(), UnlockState::WaitLock);
+    EXPECT_EQ(std::count(buzzes.begin(), buzzes.end(), 30), 1) << "the purchase buzz, with its sound";
+  }
+  Device::SetWatcher({});
 }
 
 }  // namespace
