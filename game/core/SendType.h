@@ -51,9 +51,11 @@ enum class SendType : int {
   ShowTip = 44,
   UprgadePrestige = 45,
   TryInterAD = 46,
+  // The player's text size changed (the store's "TextSize"): lay out again.
+  TextSizeChanged = 47,
 };
 
 inline constexpr int kSendTypeFirst = 1;
-inline constexpr int kSendTypeLast = 46;
+inline constexpr int kSendTypeLast = 47;
 
 }  // namespace reaper
