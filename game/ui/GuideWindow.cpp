@@ -258,9 +258,11 @@ void GuideWindow::PlaceCaption(std::string_view key) {
   // Both in the window's content, which keeps inside the safe area.
   const Canvas::Insets in = Canvas::SafeInsets();
   const float height = Canvas::ScreenCanvasSize(Screen::Width(), Screen::Height()).y - in.bottom - in.top;
-  const float top = height - kCaptionBelowTop;
-  const bool targetHigh = PointerShown() && PointerCanvasPos().y - in.bottom > top - kCaptionClearance;
-  caption->SetAnchoredPosition(Vec2(0.0f, targetHigh ? kCaptionLow : top));
+  // A caption grown for large text keeps its distances from the edges in proportion.
+  const float grown = std::max(1.0f, caption->GetTransform().LocalScale().y);
+  const float top = height - kCaptionBelowTop * grown;
+  const bool targetHigh = PointerShown() && PointerCanvasPos().y - in.bottom > top - kCaptionClearance * grown;
+  caption->SetAnchoredPosition(Vec2(0.0f, targetHigh ? kCaptionLow * grown : top));
 }
 
 std::optional<Vec2> GuideWindow::Project(Vec3 world, Vec2 screenPixels) {

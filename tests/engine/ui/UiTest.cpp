@@ -162,7 +162,9 @@ TEST_F(UiTest, ScreenCanvasScalesByTheShorterSide) {
     EXPECT_GE(canvas->Size().x, Canvas::kNarrowestWidth - 1e-3f) << what;
     EXPECT_GE(canvas->Size().y, 888.0f - 1e-3f) << what;
     // Body text (28 units) is at least 12 px on any screen at least 320 px on its short side.
-    if (std::min(row.width, row.height) >= 320) EXPECT_GE(28.0f * canvas->ScaleFactor(), 12.0f - 1e-4f) << what;
+    if (std::min(row.width, row.height) >= 320) {
+      EXPECT_GE(28.0f * canvas->ScaleFactor(), 12.0f - 1e-4f) << what;
+    }
     canvas->UpdateLayout();
     const UiRect r = corner->GetRectTransform().CanvasRect();
     EXPECT_NEAR(r.x, row.canvasSize.x - 100, 1e-2f) << what;

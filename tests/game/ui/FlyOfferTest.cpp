@@ -103,7 +103,11 @@ TEST_F(FlyOfferTest, KindsFollowTheRunningBoostsAndCashIs180SecondsOfIncome) {
 }
 
 TEST_F(FlyOfferTest, PathStaysOnScreenOnEveryShape) {
+  bool first = true;
   for (const Vec2 size : {Vec2(750, 1334), Vec2(1080, 1920), Vec2(844, 390), Vec2(1000, 700)}) {
+    // Each shape from a fresh start: the offer's sides alternate from show to show.
+    if (!first) game->Restart();
+    first = false;
     Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
     const Vec2 canvas = Canvas::ScreenCanvasSize(static_cast<int>(size.x), static_cast<int>(size.y));
     Offer().isRecycle = false;

@@ -62,7 +62,7 @@ class LayoutTest : public UiFixture {
   static float Scale() { return Canvas::ScreenScale(Screen::Width(), Screen::Height()); }
   // A canvas rectangle of an object of a window, laid out.
   static UiRect BoxOf(std::string_view window, std::string_view path) {
-    BaseWindow* w = WindowMgr::Instance().GetWindow(window);
+    BaseWindow* w = WindowMgr::Instance().GetWindow(std::string(window));
     Transform* t = w ? w->GetTransform().Find(path) : nullptr;
     EXPECT_NE(t, nullptr) << window << "/" << path;
     if (!t) return {};
@@ -110,6 +110,7 @@ TEST_F(LayoutTest, TheHudIsWholeInsideTheSafeAreaAndClearOfTheCaption) {
       SCOPED_TRACE(NameOf(shape) + (textSize == TextSize::kLarge ? " large text" : " normal text"));
       LocalSave::SetInt(TextSize::kStoreKey, textSize);
       Send::SendMsg(SendType::TextSizeChanged, Send::Empty());
+      Run(0.05);  // a frame: the tutorial places its caption for the new size
       std::vector<UiRect> boxes;
       for (const auto& part : parts) {
         const UiRect b = BoxOf(part.window, part.path);
@@ -155,9 +156,11 @@ TEST_F(LayoutTest, TheTextSizeHoldsThroughOpeningAndResizing) {
   Transform* caption = GuideWindow::Instance()->GetTransform().Find("Root/Caption");
   ASSERT_NE(caption, nullptr);
   Send::SendMsg(SendType::TextSizeChanged, Send::Empty());
+  Canvas::UpdateAllLayouts();  // a frame drawn at the first shape
   const float before = caption->LocalScale().x;
   Screen::SetSize(844, 390);
   Run(0.1);
+  Canvas::UpdateAllLayouts();  // as the next frame drawn does
   EXPECT_NE(caption->LocalScale().x, before) << "the caption's room changed with the screen";
   const UiRect b = BoxOf("GuideWindow", "Root/Caption");
   const Vec2 size = Canvas::ScreenCanvasSize(844, 390);
@@ -172,7 +175,7 @@ TEST_F(LayoutTest, HudTextIsNeverBelowTwelvePixels) {
     SCOPED_TRACE(NameOf(shape));
     BootOn(shape);
     for (const char* window : {"MainWindow", "GuideWindow"}) {
-      BaseWindow* w = WindowMgr::Instance().GetWindow(window);
+      BaseWindow* w = WindowMgr::Instance().GetWindow(std::string(window));
       ASSERT_NE(w, nullptr) << window;
       std::vector<Text*> texts;
       w->GetGameObject().GetComponentsInChildren<Text>(texts, true);
