@@ -27,6 +27,9 @@ BLUE = "#3D8BFDFF"
 PURPLE = "#8E5CF2FF"
 # Canvas units between the top of the screen and the HUD's top row.
 TOP_MARGIN = 30
+# The smallest text, best-fit texts at their smallest included: 12 px on the
+# smallest phone's canvas (0.43 px a unit).
+BODY_MIN = 28
 
 
 def rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=None):
@@ -63,6 +66,8 @@ def image(color="#FFFFFFFF", sprite=None, pack="UI", sliced=False, raycast=True)
 
 
 def text(value, size=32, color=TEXT, align=None, fit=None, lang=True):
+    size = max(size, BODY_MIN)
+    fit = max(fit, BODY_MIN) if fit else None
     t = {"type": "Text", "text": value, "fontSize": size, "color": color, "raycastTarget": False}
     if align:
         t["alignment"] = align

@@ -17,8 +17,8 @@ struct ScreenInsets {
 // runs keep the default phone portrait size).
 class Screen {
  public:
-  // Sides a run may ask for (--size, a recording). The HUD is laid out for
-  // 750 units across and scales to the surface: below 240 pixels its buttons
+  // Sides a run may ask for (--size, a recording). The HUD scales to the
+  // surface by its shorter side (Canvas::ScreenScale): below 240 pixels its buttons
   // and texts are too small to tap or read; above 8192 the frame outgrows
   // the texture size common GPUs can hold.
   static constexpr int kMinSide = 240;

@@ -77,15 +77,36 @@ bool Canvas::IsRoot() const {
   return true;
 }
 
+float Canvas::ScreenScale(int width, int height) {
+  const float w = static_cast<float>(std::max(1, width));
+  const float h = static_cast<float>(std::max(1, height));
+  // The largest scale that keeps the canvas at least 750 wide and 900 high...
+  const float fit = std::min({w / kReferenceWidth, h / kLeastHeight, kLargestScale});
+  // ...raised for readable text where a slightly narrower canvas still holds the layout.
+  const float share = kNarrowestWidth / kReferenceWidth;
+  const float readable = std::min({kSmallestScale, w / kNarrowestWidth, h / (kLeastHeight * share)});
+  return std::max(fit, readable);
+}
+
+Vec2 Canvas::ScreenCanvasSize(int width, int height) {
+  const float s = ScreenScale(width, height);
+  return {static_cast<float>(std::max(1, width)) / s, static_cast<float>(std::max(1, height)) / s};
+}
+
+Canvas::Insets Canvas::SafeInsets() {
+  const Screen::Insets px = Screen::SafeArea();
+  const float s = ScreenScale(Screen::Width(), Screen::Height());
+  return {static_cast<float>(px.left) / s, static_cast<float>(px.bottom) / s, static_cast<float>(px.right) / s,
+          static_cast<float>(px.top) / s};
+}
+
 Vec2 Canvas::Size() const {
-  if (renderMode_ == RenderMode::ScreenSpace && IsRoot())
-    return {kReferenceWidth,
-            kReferenceWidth * static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width())};
+  if (renderMode_ == RenderMode::ScreenSpace && IsRoot()) return ScreenCanvasSize(Screen::Width(), Screen::Height());
   return GetRectTransform().Rect().Size();
 }
 
 float Canvas::ScaleFactor() const {
-  if (renderMode_ == RenderMode::ScreenSpace && IsRoot()) return static_cast<float>(Screen::Width()) / kReferenceWidth;
+  if (renderMode_ == RenderMode::ScreenSpace && IsRoot()) return ScreenScale(Screen::Width(), Screen::Height());
   return 1.0f;
 }
 

@@ -29,10 +29,15 @@ struct UiDrawItem {
 // hit-tested as a unit; a Canvas below another one is just part of its
 // parent's drawing, its sort order ignored.
 //
-// Screen space: the canvas is Canvas::kReferenceWidth (750) units wide and
-// 750 * Screen::Height() / Screen::Width() high, whatever its Transform says;
-// one unit is ScaleFactor() = Screen::Width() / 750 pixels; canvas (0, 0) is
-// the bottom-left of the screen.
+// Screen space: the canvas covers the screen, whatever its Transform says,
+// at ScaleFactor() = ScreenScale(Screen::Width(), Screen::Height()) pixels a
+// unit; canvas (0, 0) is the bottom-left of the screen. The scale follows the
+// shorter side, so the HUD keeps its size on screen: a portrait phone's
+// canvas is kReferenceWidth (750) units wide and as high as the screen
+// makes it; a landscape window's is kLeastHeight (900) units high and as
+// wide as the screen makes it (more world between the same buttons); a
+// tablet's scale stops at kLargestScale. SafeInsets() gives the screen's
+// safe-area insets in canvas units.
 // World space: the rectangle of its RectTransform (sizeDelta), placed in the
 // world by its Transform (scale it down: one canvas unit is one world unit
 // before scaling); taps are tested through Camera::Main().
@@ -50,7 +55,31 @@ struct UiDrawItem {
 class Canvas final : public Component {
   REAPER_COMPONENT(Canvas)
 
+  // The width portrait layouts are made for, and the least height a
+  // landscape canvas has (a window's card, the HUD's top and bottom rows).
   static constexpr float kReferenceWidth = 750.0f;
+  static constexpr float kLeastHeight = 900.0f;
+  // Pixels per unit at most: a tablet or a large window gets more room, not
+  // larger buttons.
+  static constexpr float kLargestScale = 1.0f;
+  // Pixels per unit wanted at least: the smallest body text (28 units) is
+  // 12 pixels high. A phone 320 pixels wide gets it by a canvas a few units
+  // narrower than 750; a smaller screen keeps the whole layout instead,
+  // down to kNarrowestWidth by kLeastHeight less the same share.
+  static constexpr float kSmallestScale = 12.0f / 28.0f;
+  static constexpr float kNarrowestWidth = 740.0f;
+
+  // Screen pixels per canvas unit of a root screen-space canvas on a
+  // surface of `width` x `height` pixels (non-positive sides count as 1).
+  static float ScreenScale(int width, int height);
+  // The size in units of such a canvas.
+  static Vec2 ScreenCanvasSize(int width, int height);
+  // The safe area's insets (Screen::SafeArea) in units of such a canvas on
+  // the present screen.
+  struct Insets {
+    float left = 0.0f, bottom = 0.0f, right = 0.0f, top = 0.0f;
+  };
+  static Insets SafeInsets();
 
   RenderMode GetRenderMode() const { return renderMode_; }
   void SetRenderMode(RenderMode mode) { renderMode_ = mode; }

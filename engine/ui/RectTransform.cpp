@@ -64,16 +64,27 @@ UiRect RectTransform::ParentRect() const {
   return prt ? prt->Rect() : UiRect{};
 }
 
+UiRect RectTransform::AnchorRect() const {
+  UiRect p = ParentRect();
+  if (!insideSafeArea_) return p;
+  const Canvas::Insets in = Canvas::SafeInsets();
+  p.x += in.left;
+  p.y += in.bottom;
+  p.width = std::max(0.0f, p.width - in.left - in.right);
+  p.height = std::max(0.0f, p.height - in.bottom - in.top);
+  return p;
+}
+
 UiRect RectTransform::Rect() const {
   if (ownCanvas_ && ownCanvas_->IsRoot() && ownCanvas_->GetRenderMode() == RenderMode::ScreenSpace)
     return RectAroundPivot(ownCanvas_->Size(), pivot_);
-  const UiRect p = ParentRect();
+  const UiRect p = AnchorRect();
   const Vec2 size = Vec2::Scale(anchorMax_ - anchorMin_, p.Size()) + sizeDelta_;
   return RectAroundPivot(size, pivot_);
 }
 
 Vec2 RectTransform::LayoutPosition() const {
-  const UiRect p = ParentRect();
+  const UiRect p = AnchorRect();
   const Vec2 lo = p.Min() + Vec2::Scale(anchorMin_, p.Size());
   const Vec2 hi = p.Min() + Vec2::Scale(anchorMax_, p.Size());
   return lo + Vec2::Scale(hi - lo, pivot_) + AnchoredPosition();
@@ -146,6 +157,7 @@ void RectTransform::Read(const nlohmann::json& p) {
   UiJson::ReadVec2(p, "pivot", pivot_);
   UiJson::ReadVec2(p, "anchoredPosition", anchoredPosition_);
   UiJson::ReadVec2(p, "sizeDelta", sizeDelta_);
+  UiJson::ReadBool(p, "safeArea", insideSafeArea_);
   hasWritten_ = false;
 }
 

@@ -27,7 +27,7 @@ struct UiRect {
 };
 
 // The layout box of a UI object, on the same object as its Transform, in
-// canvas units (a screen canvas is 750 units wide).
+// canvas units (a portrait screen canvas is 750 units wide).
 //
 // Anchors are fractions of the parent's rectangle (0,0 bottom-left, 1,1
 // top-right); the anchored box is stretched between them, and sizeDelta adds
@@ -63,6 +63,12 @@ class RectTransform final : public Component {
   void SetPivot(Vec2 v);
   void SetAnchoredPosition(Vec2 v);
   void SetSizeDelta(Vec2 v);
+  // Whether the anchors are fractions of the parent's rectangle less the
+  // screen's safe-area insets (Canvas::SafeInsets): for an object whose
+  // parent covers the screen canvas, such as a window's content, which then
+  // keeps clear of a phone's notch and home bar. Template key "safeArea".
+  bool InsideSafeArea() const { return insideSafeArea_; }
+  void SetInsideSafeArea(bool inside) { insideSafeArea_ = inside; }
 
   // The own rectangle in own local space: the pivot is at (0, 0).
   UiRect Rect() const;
@@ -94,6 +100,9 @@ class RectTransform final : public Component {
   friend class Canvas;
   // The parent's rectangle in its own local space.
   UiRect ParentRect() const;
+  // What the anchors are fractions of: the parent's rectangle, less the
+  // safe-area insets when this object keeps inside them.
+  UiRect AnchorRect() const;
   // Takes over a move of the Transform made since the last write.
   void AdoptTransformMove() const;
 
@@ -104,6 +113,7 @@ class RectTransform final : public Component {
   Vec2 sizeDelta_{100.0f, 100.0f};
   mutable Vec2 written_{};  // local x, y as last written, to notice moves by others
   mutable bool hasWritten_ = false;
+  bool insideSafeArea_ = false;
   Canvas* ownCanvas_ = nullptr;  // a root canvas on this object sizes the rectangle itself
 };
 

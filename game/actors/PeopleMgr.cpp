@@ -117,7 +117,7 @@ void PeopleMgr::HoldPeople(Transform* people) {
 PeopleProxy* PeopleMgr::PickNear(Vec2 screen) const {
   const Camera* camera = Camera::Main();
   if (!camera || Screen::Width() <= 0) return nullptr;
-  const float slack = kTapSlackUnits * static_cast<float>(Screen::Width()) / Canvas::kReferenceWidth;
+  const float slack = kTapSlackUnits * Canvas::ScreenScale(Screen::Width(), Screen::Height());
   const Vec3 right = camera->GetTransform().Right();
   PeopleProxy* best = nullptr;
   float bestGap = slack;

@@ -44,7 +44,7 @@ class PeopleMgr : public Singleton<PeopleMgr> {
   void HoldPeople(Transform* people);
 
   // How far beside a person's body, on screen, a tap still counts as a tap on
-  // it: HUD units on the 750-wide reference canvas.
+  // it: units of the screen canvas (Canvas::ScreenScale pixels each).
   static constexpr float kTapSlackUnits = 40.0f;
   // The tappable person whose body, as the main camera shows it, lies nearest
   // to `screen` (pixels) and within kTapSlackUnits of it; nullptr when none.

@@ -51,8 +51,7 @@ enum class SendType : int {
   ShowTip = 44,
   UprgadePrestige = 45,
   TryInterAD = 46,
-  // The player chose another text size (stored as "TextSize"): layouts that
-  // scale their text follow. No arguments.
+  // The player's text size changed (the store's "TextSize"): lay out again.
   TextSizeChanged = 47,
 };
 

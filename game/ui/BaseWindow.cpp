@@ -7,8 +7,10 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/LocalAssetMgr.h"
 #include "game/ui/MaskItemView.h"
+#include "game/ui/TextSize.h"
 #include "game/ui/WindowInfo.h"
 #include "game/ui/WindowMgr.h"
 
@@ -31,6 +33,10 @@ void BaseWindow::EnsureCreated() {
   if (created_) return;
   created_ = true;
   AddClose();
+  // The content keeps clear of a phone's notch and home bar; the window
+  // object itself, and the mask under it, still cover the whole screen.
+  if (Transform* content = GetTransform().Find("Root"))
+    if (auto* rect = content->GetGameObject().GetComponent<RectTransform>()) rect->SetInsideSafeArea(true);
   InitCtrl();
   canvasGroup_ = GetGameObject().GetComponent<CanvasGroup>();
   if (!canvasGroup_) canvasGroup_ = GetGameObject().AddComponent<CanvasGroup>();
@@ -60,6 +66,7 @@ void BaseWindow::DoOpen() {
   OnPreOpen();
   InitMsg();
   GetGameObject().SetActive(true);
+  TextSize::Apply(*this, TextSize::Wanted());
   PlayOpenAnim();
   AddMask();
 }

@@ -255,11 +255,14 @@ void GuideWindow::PlaceCaption(std::string_view key) {
   backing.SetActive(true);
   // Under the gold counter, where it reads first, unless the pointer's
   // target is up there too: then just over the HUD's bottom row.
-  const float w = static_cast<float>(std::max(1, Screen::Width()));
-  const float h = static_cast<float>(std::max(1, Screen::Height()));
-  const float top = Canvas::kReferenceWidth * h / w - kCaptionBelowTop;
-  const bool targetHigh = PointerShown() && PointerCanvasPos().y > top - kCaptionClearance;
-  caption->SetAnchoredPosition(Vec2(0.0f, targetHigh ? kCaptionLow : top));
+  // Both in the window's content, which keeps inside the safe area.
+  const Canvas::Insets in = Canvas::SafeInsets();
+  const float height = Canvas::ScreenCanvasSize(Screen::Width(), Screen::Height()).y - in.bottom - in.top;
+  // A caption grown for large text keeps its distances from the edges in proportion.
+  const float grown = std::max(1.0f, caption->GetTransform().LocalScale().y);
+  const float top = height - kCaptionBelowTop * grown;
+  const bool targetHigh = PointerShown() && PointerCanvasPos().y - in.bottom > top - kCaptionClearance * grown;
+  caption->SetAnchoredPosition(Vec2(0.0f, targetHigh ? kCaptionLow * grown : top));
 }
 
 std::optional<Vec2> GuideWindow::Project(Vec3 world, Vec2 screenPixels) {
@@ -296,7 +299,9 @@ void GuideWindow::ShowAtCanvas(Vec2 canvasPoint, bool fromAbove) {
   guide->GetGameObject().SetActive(true);
   // The hand hangs under its fingertip; turned about the tip it comes from above.
   guide->GetTransform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, fromAbove ? 180.0f : 0.0f));
-  guide->SetAnchoredPosition(canvasPoint);
+  // The pointer hangs in the window's content, inset by the safe area.
+  const Canvas::Insets in = Canvas::SafeInsets();
+  guide->SetAnchoredPosition(canvasPoint - Vec2(in.left, in.bottom));
 }
 
 void GuideWindow::ShowAtWorld(Vec3 hudWorld) {
@@ -321,8 +326,10 @@ std::string_view GuideWindow::CaptionText() const {
 
 Vec2 GuideWindow::PointerCanvasPos() const {
   if (!guide) return Vec2();
-  // The pointer is anchored at the canvas's bottom-left corner.
-  return guide->AnchoredPosition();
+  // The pointer is anchored at the content's bottom-left corner, which the
+  // safe area moves in from the canvas's.
+  const Canvas::Insets in = Canvas::SafeInsets();
+  return guide->AnchoredPosition() + Vec2(in.left, in.bottom);
 }
 
 }  // namespace reaper

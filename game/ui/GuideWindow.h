@@ -45,7 +45,7 @@ class GuideWindow final : public BaseWindowWrapper<GuideWindow> {
   // Bus handler: places or hides the pointer for the current step.
   void SetGuide(MsgArgs args);
 
-  // The canvas point (750 wide, from the bottom left) of a world position
+  // The screen canvas's point (from the bottom left) of a world position
   // seen by the main camera on a screen of `screenPixels`; none behind the camera.
   static std::optional<Vec2> Project(Vec3 world, Vec2 screenPixels);
 

@@ -5,16 +5,27 @@
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/LocalAssetMgr.h"
+#include "game/core/Send.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/MaskItemView.h"
+#include "game/ui/TextSize.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowInfo.h"
 
 namespace reaper {
 
-WindowMgr::WindowMgr() = default;
-WindowMgr::~WindowMgr() = default;
+WindowMgr::WindowMgr() {
+  Send::RegisterMsg(SendType::TextSizeChanged, this, &WindowMgr::TextSizeChanged);
+  Canvas::AddBeforeLayout(&TextSize::FollowScreen);
+}
+
+WindowMgr::~WindowMgr() {
+  if (Send::HasInstance()) Send::UnregisterMsg(SendType::TextSizeChanged, this, &WindowMgr::TextSizeChanged);
+}
+
+void WindowMgr::TextSizeChanged(MsgArgs) { TextSize::ApplyToOpenWindows(); }
 
 void WindowMgr::Clear() {
   allList.clear();

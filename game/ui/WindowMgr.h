@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/BaseSend.h"
 #include "game/core/Singleton.h"
 
 namespace reaper {
@@ -54,6 +55,9 @@ class WindowMgr : public Singleton<WindowMgr> {
   // Open windows; with withoutGuide, the tutorial window does not count.
   int GetOpenCount(bool withoutGuide) const;
   bool IsOpen(std::string_view name) const;
+
+  // Bus handler: the player's text size changed; open windows lay out again.
+  void TextSizeChanged(MsgArgs args);
 
   // A window object that goes away is dropped from the lists.
   void Forget(const BaseWindow* window);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -126,26 +127,47 @@ TEST_F(UiTest, TransformMovesAreTakenOverAndParentResizesReachChildren) {
 }
 
 struct ScreenRow {
+  const char* shape;
   int width, height;
   Vec2 canvasSize;
   float scale;
 };
 
-TEST_F(UiTest, ScreenCanvasIs750UnitsWide) {
+// The HUD's scale follows the shorter side: portrait phones are 750 units
+// across, landscape windows 900 high and wider (more world, same buttons),
+// tablets and large windows stop at one pixel a unit.
+TEST_F(UiTest, ScreenCanvasScalesByTheShorterSide) {
   const ScreenRow rows[] = {
-      {750, 1334, {750, 1334}, 1.0f},
-      {1080, 1920, {750, 1333.3334f}, 1.44f},
-      {1920, 1080, {750, 421.875f}, 2.56f},
-      {375, 667, {750, 1334}, 0.5f},
+      {"phone", 750, 1334, {750, 1334}, 1.0f},
+      {"phone", 390, 844, {750, 1623.077f}, 0.52f},
+      {"phone", 430, 932, {750, 1625.581f}, 430.0f / 750.0f},
+      // 12 px text wants a few units less than 750 across.
+      {"small phone", 320, 568, {746.667f, 1325.333f}, 12.0f / 28.0f},
+      {"tablet", 768, 1024, {768, 1024}, 1.0f},
+      {"large phone", 1080, 1920, {1080, 1920}, 1.0f},
+      {"landscape", 1000, 700, {1285.714f, 900}, 700.0f / 900.0f},
+      {"landscape", 844, 390, {1947.692f, 900}, 390.0f / 900.0f},
+      {"landscape", 1920, 1080, {1920, 1080}, 1.0f},
+      // Too small for 12 px text: the whole layout still fits.
+      {"tiny", 240, 240, {888, 888}, 240.0f / 888.0f},
   };
   Canvas* canvas = MakeCanvas("canvas", 0);
   Image* corner = MakeImage("corner", &canvas->GetTransform(), Box{{1, 1}, {1, 1}, {1, 1}, {}, {100, 100}});
   for (const ScreenRow& row : rows) {
     Screen::SetSize(row.width, row.height);
-    const std::string what = std::to_string(row.width) + "x" + std::to_string(row.height);
-    EXPECT_NEAR(canvas->Size().x, row.canvasSize.x, 1e-3f) << what;
+    const std::string what =
+        std::string(row.shape) + " " + std::to_string(row.width) + "x" + std::to_string(row.height);
+    EXPECT_NEAR(canvas->Size().x, row.canvasSize.x, 1e-2f) << what;
     EXPECT_NEAR(canvas->Size().y, row.canvasSize.y, 1e-2f) << what;
     EXPECT_NEAR(canvas->ScaleFactor(), row.scale, 1e-5f) << what;
+    EXPECT_EQ(Canvas::ScreenScale(row.width, row.height), canvas->ScaleFactor()) << what;
+    // Every portrait layout fits across and every window's card fits up.
+    EXPECT_GE(canvas->Size().x, Canvas::kNarrowestWidth - 1e-3f) << what;
+    EXPECT_GE(canvas->Size().y, 888.0f - 1e-3f) << what;
+    // Body text (28 units) is at least 12 px on any screen at least 320 px on its short side.
+    if (std::min(row.width, row.height) >= 320) {
+      EXPECT_GE(28.0f * canvas->ScaleFactor(), 12.0f - 1e-4f) << what;
+    }
     canvas->UpdateLayout();
     const UiRect r = corner->GetRectTransform().CanvasRect();
     EXPECT_NEAR(r.x, row.canvasSize.x - 100, 1e-2f) << what;
@@ -155,6 +177,37 @@ TEST_F(UiTest, ScreenCanvasIs750UnitsWide) {
     EXPECT_EQ(UiEventSystem::PickGraphic(topRight), corner) << what;
     EXPECT_EQ(UiEventSystem::PickGraphic({row.width * 0.5f, row.height * 0.5f}), nullptr) << what;
   }
+}
+
+TEST_F(UiTest, ContentInsideTheSafeAreaKeepsClearOfTheInsets) {
+  // A notched phone: 94 px of notch at the top, a 68 px home bar, 390 x 844 at 0.52 px a unit.
+  Screen::SetSize(390, 844);
+  Screen::SetSafeArea(10, 94, 20, 68);
+  struct Reset {
+    ~Reset() { Screen::SetSafeArea(0, 0, 0, 0); }
+  } reset;
+  Canvas* canvas = MakeCanvas("canvas", 0);
+  GameObject* window = MakeUi("window", &canvas->GetTransform(), Stretch());
+  GameObject* content = MakeUi("content", &window->GetTransform(), Stretch());
+  content->GetComponent<RectTransform>()->SetInsideSafeArea(true);
+  Image* top = MakeImage("top", &content->GetTransform(), Box{{0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 88}});
+  Image* corner = MakeImage("corner", &content->GetTransform(), Box{{1, 0}, {1, 0}, {1, 0}, {}, {100, 100}});
+  Image* backdrop = MakeImage("backdrop", &window->GetTransform(), Stretch());
+  canvas->UpdateLayout();
+  const float s = 0.52f;
+  const UiRect bar = top->GetRectTransform().CanvasRect();
+  EXPECT_NEAR(bar.x, 10 / s, 1e-2f);
+  EXPECT_NEAR(bar.Max().x, 750 - 20 / s, 1e-2f);
+  EXPECT_NEAR(bar.Max().y, canvas->Size().y - 94 / s, 1e-2f);
+  const UiRect c = corner->GetRectTransform().CanvasRect();
+  EXPECT_NEAR(c.y, 68 / s, 1e-2f);
+  EXPECT_NEAR(c.Max().x, 750 - 20 / s, 1e-2f);
+  // What does not keep inside (the window's own backdrop) still covers the screen.
+  EXPECT_EQ(backdrop->GetRectTransform().CanvasRect(), (UiRect{0, 0, 750, canvas->Size().y}));
+  // The insets follow the screen: gone, the content fills it again.
+  Screen::SetSafeArea(0, 0, 0, 0);
+  canvas->UpdateLayout();
+  EXPECT_NEAR(top->GetRectTransform().CanvasRect().Max().y, canvas->Size().y, 1e-2f);
 }
 
 TEST_F(UiTest, TopmostGraphicTakesThePick) {

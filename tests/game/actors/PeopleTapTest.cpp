@@ -28,7 +28,7 @@
 namespace reaper::test {
 namespace {
 
-float UnitsToPixels() { return static_cast<float>(Screen::Width()) / Canvas::kReferenceWidth; }
+float UnitsToPixels() { return Canvas::ScreenScale(Screen::Width(), Screen::Height()); }
 
 bool AtClickPeople() {
   const GuideMgr& g = GuideMgr::Instance();

@@ -102,10 +102,14 @@ TEST_F(FlyOfferTest, KindsFollowTheRunningBoostsAndCashIs180SecondsOfIncome) {
   EXPECT_DOUBLE_EQ(FlyRewardWindow::Instance()->cashReward, offered);
 }
 
-TEST_F(FlyOfferTest, PathStaysOnScreenAtBothSizes) {
-  for (const Vec2 size : {Vec2(750, 1334), Vec2(1080, 1920)}) {
+TEST_F(FlyOfferTest, PathStaysOnScreenOnEveryShape) {
+  bool first = true;
+  for (const Vec2 size : {Vec2(750, 1334), Vec2(1080, 1920), Vec2(844, 390), Vec2(1000, 700)}) {
+    // Each shape from a fresh start: the offer's sides alternate from show to show.
+    if (!first) game->Restart();
+    first = false;
     Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
-    const float height = Canvas::kReferenceWidth * size.y / size.x;
+    const Vec2 canvas = Canvas::ScreenCanvasSize(static_cast<int>(size.x), static_cast<int>(size.y));
     Offer().isRecycle = false;
     Offer().Show();
     ASSERT_TRUE(Out());
@@ -116,17 +120,16 @@ TEST_F(FlyOfferTest, PathStaysOnScreenAtBothSizes) {
     for (int frame = 0; frame < 60 * 27; ++frame) {
       game->Step();
       // The HUD point of the icon's centre, as canvas units from the bottom left.
-      const Vec3 hud = HudSpace::FromWorld(Offer().Trans->Position(), Offer().Trans);
-      const float x = Canvas::kReferenceWidth * 0.5f + HudSpace::ToCanvas(hud.x);
-      const float y = height * 0.5f + HudSpace::kOriginRaise + HudSpace::ToCanvas(hud.y);
+      const Vec2 at = HudSpace::ToCanvasPoint(HudSpace::FromWorld(Offer().Trans->Position(), Offer().Trans));
+      const float x = at.x, y = at.y;
       lowest = std::min(lowest, y - half), highest = std::max(highest, y + half);
       left = std::min(left, x - half), right = std::max(right, x + half);
     }
     SCOPED_TRACE(size.x);
     EXPECT_GE(lowest, 0.0f);
-    EXPECT_LE(highest, height);
+    EXPECT_LE(highest, canvas.y);
     EXPECT_GE(left, 0.0f);
-    EXPECT_LE(right, Canvas::kReferenceWidth);
+    EXPECT_LE(right, canvas.x);
     // It does wander across the screen.
     EXPECT_GT(right - left, 350.0f);
     Offer().Hide();
@@ -146,9 +149,7 @@ TEST_F(FlyOfferTest, APressWellOutsideThePictureCatchesTheFlyingIconAndNeverPans
     Vec2 offset;  // in half-sizes of the picture
     double after;
   } cases[] = {{{1.4f, 0.0f}, 2.2}, {{0.0f, -1.4f}, 3.0}, {{-1.4f, 1.4f}, 4.0}, {{1.4f, 1.4f}, 5.0}};
-  const float height =
-      Canvas::kReferenceWidth * static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width());
-  const float px = static_cast<float>(Screen::Width()) / Canvas::kReferenceWidth;
+  const float px = Canvas::ScreenScale(Screen::Width(), Screen::Height());
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "offset " << c.offset.x << ", " << c.offset.y << " after " << c.after);
     Offer().isRecycle = false;
@@ -161,9 +162,7 @@ TEST_F(FlyOfferTest, APressWellOutsideThePictureCatchesTheFlyingIconAndNeverPans
       if (icon->GetGameObject().ActiveSelf()) picture = icon;
     ASSERT_NE(picture, nullptr);
     const float half = picture->GetGameObject().GetComponent<RectTransform>()->SizeDelta().x * 0.5f;
-    const Vec3 hud = HudSpace::FromWorld(Offer().Trans->Position(), Offer().Trans);
-    const Vec2 centre(Canvas::kReferenceWidth * 0.5f + HudSpace::ToCanvas(hud.x),
-                      height * 0.5f + HudSpace::kOriginRaise + HudSpace::ToCanvas(hud.y));
+    const Vec2 centre = HudSpace::ToCanvasPoint(HudSpace::FromWorld(Offer().Trans->Position(), Offer().Trans));
     const Vec2 at = (centre + c.offset * half) * px;
 
     ASSERT_TRUE(at.x > 0 && at.y > 0 && at.x < static_cast<float>(Screen::Width()) &&

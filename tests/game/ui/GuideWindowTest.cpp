@@ -78,7 +78,7 @@ class GuideWindowTest : public UiFixture {
   }
   // A real tap, through the input system, at a canvas point.
   void TapCanvas(Vec2 canvas) {
-    const float scale = static_cast<float>(Screen::Width()) / Canvas::kReferenceWidth;
+    const float scale = Canvas::ScreenScale(Screen::Width(), Screen::Height());
     const Vec2 px(canvas.x * scale, canvas.y * scale);
     Input::FeedPointerDown(0, px);
     game->Step();
@@ -102,7 +102,7 @@ TEST_F(GuideWindowTest, OpensWithTheBattleAndPointsAtTheBuildPanelFirst) {
   EXPECT_NEAR(Guide()->PointerCanvasPos().y, expected->y, 0.5f);
 }
 
-TEST_F(GuideWindowTest, ProjectionMapsTheViewportOntoThe750WideCanvas) {
+TEST_F(GuideWindowTest, ProjectionMapsTheViewportOntoTheScreenCanvas) {
   const Camera* camera = Camera::Main();
   ASSERT_NE(camera, nullptr);
   const struct {
@@ -110,10 +110,13 @@ TEST_F(GuideWindowTest, ProjectionMapsTheViewportOntoThe750WideCanvas) {
     Vec2 viewport;
     Vec2 canvas;
   } cases[] = {
-      {{1080, 1920}, {0.5f, 0.5f}, {375.0f, 666.67f}},
+      {{1080, 1920}, {0.5f, 0.5f}, {540.0f, 960.0f}},
       {{750, 1334}, {0.5f, 0.5f}, {375.0f, 667.0f}},
-      {{1080, 1920}, {0.25f, 0.75f}, {187.5f, 1000.0f}},
+      {{390, 844}, {0.25f, 0.75f}, {187.5f, 1217.31f}},
       {{750, 1334}, {0.1f, 0.9f}, {75.0f, 1200.6f}},
+      // Landscape: 900 units high, as wide as the screen makes it.
+      {{844, 390}, {0.25f, 0.5f}, {486.92f, 450.0f}},
+      {{1000, 700}, {1.0f, 1.0f}, {1285.71f, 900.0f}},
   };
   for (const auto& c : cases) {
     Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
@@ -175,7 +178,7 @@ TEST_F(GuideWindowTest, EachStepHasItsCaptionClearOfThePointer) {
   ASSERT_NE(line, nullptr);
   // At least 14 px high on a 390 px wide phone: 27 of the canvas's 750 units.
   EXPECT_GE(line->BestFit() ? line->MinSize() : line->FontSize(), 27);
-  for (const Vec2 screen : {Vec2(750, 1334), Vec2(390, 844)}) {
+  for (const Vec2 screen : {Vec2(750, 1334), Vec2(390, 844), Vec2(320, 568), Vec2(1000, 700), Vec2(844, 390)}) {
     Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
     for (const auto& c : cases) {
       GoTo(c.step);
@@ -190,7 +193,7 @@ TEST_F(GuideWindowTest, EachStepHasItsCaptionClearOfThePointer) {
         EXPECT_FALSE(box.Contains(Guide()->PointerCanvasPos())) << EnumToName(c.step) << " at " << screen.x;
       }
       // The caption lets taps through to whatever lies under it.
-      const float scale = screen.x / Canvas::kReferenceWidth;
+      const float scale = Canvas::ScreenScale(static_cast<int>(screen.x), static_cast<int>(screen.y));
       if (Graphic* hit = UiEventSystem::PickGraphic(box.Center() * scale)) {
         EXPECT_FALSE(hit->GetTransform().IsChildOf(Guide()->GetTransform())) << EnumToName(c.step);
       }
@@ -263,7 +266,7 @@ TEST_F(GuideWindowTest, TheEndFramesTheGravesAndTheFirstHouse) {
   ASSERT_FALSE(OnScreen(panel->itemGO->GetTransform().Position()));
   EXPECT_FALSE(panel->CheckEnable()) << "the grave panel stayed open off screen";
 
-  for (const Vec2 screen : {Vec2(750, 1334), Vec2(390, 844)}) {
+  for (const Vec2 screen : {Vec2(750, 1334), Vec2(390, 844), Vec2(320, 568), Vec2(1000, 700), Vec2(844, 390)}) {
     Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
     GuideMgr::Instance().SetIsGuide(true);
     GoTo(GuideType::ClickPeople);
