@@ -21,9 +21,9 @@ import make_windows as w  # noqa: E402
 
 def row(name, caption, y):
     return w.node("row" + name, [w.rect((0, y), (500, 120))], [
-        w.label("txt" + name + "Name", caption, (-110, 0), (260, 90), 42, align="MiddleLeft", lang=False),
+        w.label("txt" + name + "Name", caption, (-110, 0), (260, 90), 42, align="MiddleLeft"),
         w.button("btn" + name, (140, 0), (200, 100), None, w.GREEN, children=[
-            w.node("txt" + name, [w.stretch()] + w.text("On", 40, lang=False))]),
+            w.node("txt" + name, [w.stretch()] + w.text("On", 40))]),
     ])
 
 
@@ -38,7 +38,7 @@ def quality_row(y):
 def settings():
     return w.window("SettingsWindow", [
         w.card("BG", (560, 860), [
-            w.label("Title", "Settings", (0, 360), (440, 80), 52, w.GOLD, lang=False),
+            w.label("Title", "Settings", (0, 360), (440, 80), 52, w.GOLD),
             w.close_button(pos=(240, 390)),
             row("Music", "Music", 220),
             row("Sound", "Sound", 80),

@@ -16,7 +16,7 @@ constexpr Color kOn{0.31f, 0.76f, 0.23f, 1.0f};
 constexpr Color kOff{0.42f, 0.45f, 0.52f, 1.0f};
 
 void Show(Button* button, Text* caption, bool on) {
-  if (caption) caption->SetText(on ? "On" : "Off");
+  Util::SetText(caption, on ? "On" : "Off");
   if (!button) return;
   if (auto* image = button->GetGameObject().GetComponent<Image>()) image->SetColor(on ? kOn : kOff);
 }

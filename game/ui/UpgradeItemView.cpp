@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -60,7 +61,7 @@ UpgradeItemView::~UpgradeItemView() = default;
 
 void UpgradeItemView::InitView() {
   if (!info) return;
-  if (txtTitle) txtTitle->SetText(EnumToName(info->refUpgrade.UpgradeType));
+  Util::SetText(txtTitle, EnumToName(info->refUpgrade.UpgradeType));
   Util::SetSprite(imgIcon, info->refUpgrade.Icon, "UI");
   Refresh();
 }
@@ -70,21 +71,20 @@ void UpgradeItemView::Refresh() {
   const int level = info->GetLevel();
   const bool max = level >= info->refUpgrade.MaxLv;
   const UpgradeType type = info->refUpgrade.UpgradeType;
-  if (txtLevel)
-    txtLevel->SetText(
-        RefLanguage::GetValueParam(kLevelKey, {std::to_string(level), std::to_string(info->refUpgrade.MaxLv)}));
+  Util::SetTextFormat(txtLevel, kLevelKey, {std::to_string(level), std::to_string(info->refUpgrade.MaxLv)});
   if (txtDesc) {
-    std::string desc = RefLanguage::GetValueParam(info->refUpgrade.Desc, {ValueText(type, info->GetValue())});
-    if (!max) {
-      desc += '\n';
-      desc += RefLanguage::GetValueParam(kNextKey, {ValueText(type, UpgradeInfo::ValueAt(type, level + 1))});
-    }
-    txtDesc->SetText(desc);
+    // Two translated texts in one label: the window puts them together again
+    // when the language changes.
+    std::vector<std::string> parts{
+        RefLanguage::GetValueParam(info->refUpgrade.Desc, {ValueText(type, info->GetValue())})};
+    if (!max)
+      parts.push_back(RefLanguage::GetValueParam(kNextKey, {ValueText(type, UpgradeInfo::ValueAt(type, level + 1))}));
+    Util::SetTextFormat(txtDesc, max ? "{0}" : "{0}\n{1}", parts);
   }
   if (txtCost) {
     txtCost->GetGameObject().SetActive(!max);
     const double price = info->GetCost();
-    txtCost->SetText(price == 0.0 ? "Free" : ToolMgr::ACNum(price, false, 3));
+    Util::SetText(txtCost, price == 0.0 ? "Free" : ToolMgr::ACNum(price, false, 3));
   }
   if (disableGO) disableGO->SetActive(!info->CheckCanUpgrade());
   if (maxGO) maxGO->SetActive(max);

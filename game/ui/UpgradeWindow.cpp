@@ -56,16 +56,20 @@ void UpgradeWindow::InitMsg() {
   if (btnClose) btnClose->AddListener(this, &UpgradeWindow::OnCloseClick);
   Send::RegisterMsg(SendType::GoldChange, this, &UpgradeWindow::GoldChange);
   Send::RegisterMsg(SendType::UpgradeSuccess, this, &UpgradeWindow::UpgradeSuccess);
+  Send::RegisterMsg(SendType::LangChange, this, &UpgradeWindow::LangChange);
 }
 
 void UpgradeWindow::ClearMsg() {
   if (btnClose) btnClose->RemoveListener(this, &UpgradeWindow::OnCloseClick);
   Send::UnregisterMsg(SendType::GoldChange, this, &UpgradeWindow::GoldChange);
   Send::UnregisterMsg(SendType::UpgradeSuccess, this, &UpgradeWindow::UpgradeSuccess);
+  Send::UnregisterMsg(SendType::LangChange, this, &UpgradeWindow::LangChange);
 }
 
 void UpgradeWindow::GoldChange(MsgArgs) { RefreshAll(); }
 void UpgradeWindow::UpgradeSuccess(MsgArgs) { RefreshAll(); }
+// The descriptions are put together from several texts: build them again.
+void UpgradeWindow::LangChange(MsgArgs) { RefreshAll(); }
 
 void UpgradeWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<UpgradeWindow>(); }
 

@@ -37,6 +37,7 @@ class UpgradeWindow final : public BaseWindowWrapper<UpgradeWindow> {
   // Bus handlers.
   void GoldChange(MsgArgs args);
   void UpgradeSuccess(MsgArgs args);
+  void LangChange(MsgArgs);
   void OnCloseClick();
   // The first row's buy button, where the tutorial points; none before the rows exist.
   std::optional<Vec3> GetFirstUpgradeBtn() const;

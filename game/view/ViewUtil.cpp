@@ -2,7 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/Text.h"
+#include "game/core/LangProxy.h"
 #include "game/core/ToolMgr.h"
+#include "game/core/UtilText.h"
 
 namespace reaper::ViewUtil {
 
@@ -21,6 +23,20 @@ void WarnMissingComponent(GameObject* root, std::string_view path, std::string_v
 
 void SetText(Text* text, const std::string& value) {
   if (text && text->GetText() != value) text->SetText(value);
+}
+
+void SetWords(Text* text, const std::string& key) {
+  if (!text) return;
+  const LangProxy* proxy = text->GetGameObject().GetComponent<LangProxy>();
+  if (proxy && proxy->isDynamic && proxy->langKey == key && !proxy->langValue) return;
+  Util::SetText(text, key);
+}
+
+void SetWordsFormat(Text* text, const std::string& key, const std::vector<std::string>& args) {
+  if (!text) return;
+  const LangProxy* proxy = text->GetGameObject().GetComponent<LangProxy>();
+  if (proxy && proxy->isDynamic && proxy->langKey == key && proxy->langValue && *proxy->langValue == args) return;
+  Util::SetTextFormat(text, key, args);
 }
 
 std::string PriceText(double price) { return price == 0.0 ? std::string("Free") : ToolMgr::ACNum(price, false, 3); }
