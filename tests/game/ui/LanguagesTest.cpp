@@ -40,9 +40,11 @@
 #include "game/ui/FlyRewardWindow.h"
 #include "game/ui/GuideWindow.h"
 #include "game/ui/ResetFloorWindow.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "support/TempDir.h"
 #include "support/game/GameHarness.h"
+#include "tests/game/ui/UiFixture.h"
 
 namespace reaper {
 namespace {
@@ -321,6 +323,45 @@ TEST_F(LanguagesTest, EveryTranslatedLabelFitsItsBox) {
   for (const std::string& f : failures) list += "\n  " + f;
   EXPECT_TRUE(failures.empty()) << failures.size() << " labels run over:" << list;
   EXPECT_GT(shrunk, 0);  // the long languages do need the shrinking
+}
+
+class LanguageListTest : public test::UiFixture {};
+
+TEST_F(LanguageListTest, TheSettingsListTheOfferedLanguagesAndATapRelabelsEverythingAtOnce) {
+  Press(WindowMgr::Instance().GetWindow("MainWindow"), "Root/btnSettings");
+  Run(0.5);
+  SettingsWindow* settings = SettingsWindow::Instance();
+  ASSERT_TRUE(IsOpen("SettingsWindow"));
+  Transform* list = settings->GetTransform().Find("Root/BG/Scroll/Content/secLanguage/rowLanguage/list");
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> names;
+  for (int i = 0; i < list->ChildCount(); ++i)
+    names.push_back(TextAt(list->GetChild(i)->GetGameObject().GetComponent<RectTransform>(), "txtName"));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"English", "简体中文", "Deutsch", "Español", "français", "日本語", "português"}));
+  Component* hud = WindowMgr::Instance().GetWindow("MainWindow");
+  EXPECT_EQ(TextAt(hud, "Root/Bottom/btnUpgrade/Text"), "Upgrade");
+
+  Press(settings, "Root/BG/Scroll/Content/secLanguage/rowLanguage/list/lang22");
+  Run(0.2);
+  EXPECT_EQ(LanguageMgr::Instance().CurLang(), 22);
+  EXPECT_EQ(LocalSave::GetInt(LanguageMgr::CUR_LANGUAGE_KEY, 0), 22);
+  // The window itself, the HUD behind it and the world's panels, at once.
+  EXPECT_EQ(TextAt(settings, "Root/BG/Title"), "設定");
+  EXPECT_EQ(TextAt(settings, "Root/BG/Scroll/Content/secSound/rowMusic/btnMusic/txtMusic"), "オン");
+  EXPECT_EQ(TextAt(hud, "Root/Bottom/btnUpgrade/Text"), "強化");
+  // The names stay each in its own language.
+  EXPECT_EQ(TextAt(settings, "Root/BG/Scroll/Content/secLanguage/rowLanguage/list/lang10/txtName"), "English");
+  const auto colour = [&](const char* item) {
+    return Child<Image>(settings, std::string("Root/BG/Scroll/Content/secLanguage/rowLanguage/list/") + item)
+        ->GetColor();
+  };
+  EXPECT_NE(colour("lang22"), colour("lang10"));
+  EXPECT_EQ(colour("lang10"), colour("lang40"));
+
+  game->Restart();
+  EXPECT_EQ(LanguageMgr::Instance().CurLang(), 22);
+  EXPECT_EQ(TextAt(WindowMgr::Instance().GetWindow("MainWindow"), "Root/Bottom/btnUpgrade/Text"), "強化");
 }
 
 }  // namespace
