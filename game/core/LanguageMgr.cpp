@@ -15,7 +15,7 @@
 #ifdef __EMSCRIPTEN__
 // The browser's language tag ("de-DE", "zh-Hant-TW"), written into `out`.
 EM_JS(void, reaper_browser_language, (char* out, int size), {
-  var tag = (typeof navigator != 'undefined' && navigator.language) ? navigator.language : '';
+  var tag = (typeof navigator != "undefined" && navigator.language) ? navigator.language : "";
   stringToUTF8(tag, out, size);
 });
 #endif

@@ -111,7 +111,7 @@ void GraveUI::Refresh() {
       const bool atTop = level >= GraveItemInfo::MAX_LEVEL;
       ViewUtil::SetActive(maxGO, atTop);
       ViewUtil::SetActive(ViewUtil::ObjectOf(txtUpgradeCost), !atTop);
-      ViewUtil::SetWordsFormat(txtLevel, "Level {0}", {std::to_string(level)});
+      ViewUtil::SetWordsFormat(txtLevel, "Level {0}", std::to_string(level));
       ViewUtil::SetText(txtGain, ToolMgr::ACNum(info->gain, false, 3));
       ViewUtil::SetText(txtIntoTime, IntoTimeText(info->productTime, ADMgr::Instance().batInUse()));
       ViewUtil::SetText(txtUpgradeCost, atTop ? std::string("--") : ToolMgr::ACNum(info->GetUpgradeCost(-1), false, 3));

@@ -32,11 +32,13 @@ void SetWords(Text* text, const std::string& key) {
   Util::SetText(text, key);
 }
 
-void SetWordsFormat(Text* text, const std::string& key, const std::vector<std::string>& args) {
+void SetWordsFormat(Text* text, std::string_view key, std::string_view arg) {
   if (!text) return;
   const LangProxy* proxy = text->GetGameObject().GetComponent<LangProxy>();
-  if (proxy && proxy->isDynamic && proxy->langKey == key && proxy->langValue && *proxy->langValue == args) return;
-  Util::SetTextFormat(text, key, args);
+  if (proxy && proxy->isDynamic && proxy->langKey == key && proxy->langValue && proxy->langValue->size() == 1 &&
+      proxy->langValue->front() == arg)
+    return;
+  Util::SetTextFormat(text, key, {std::string(arg)});
 }
 
 std::string PriceText(double price) { return price == 0.0 ? std::string("Free") : ToolMgr::ACNum(price, false, 3); }

@@ -48,7 +48,8 @@ void SetText(Text* text, const std::string& value);
 // language change relabels it; a text without a translation (a number)
 // shows as it is. Writes only when the key or the arguments change.
 void SetWords(Text* text, const std::string& key);
-void SetWordsFormat(Text* text, const std::string& key, const std::vector<std::string>& args);
+// One argument ("Level {0}"); an unchanged label allocates nothing.
+void SetWordsFormat(Text* text, std::string_view key, std::string_view arg);
 
 // The price form every tap target and panel shows: "Free" for exactly 0,
 // else the short number form.
