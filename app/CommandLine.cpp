@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/run/Screen.h"
+#include "game/core/LanguageCodes.h"
 
 namespace reaper {
 namespace {
@@ -85,6 +86,9 @@ std::string UsageText() {
          "  --quality Q         the world's resolution for this run: auto, high or low\n"
          "                      (default: the settings window's choice; offscreen, auto\n"
          "                      draws at full resolution)\n"
+         "  --language CODE     store the language choice as the settings would: en, zh\n"
+         "                      (simplified), zh-TW, de, es, fr, ja, pt... (texts the table\n"
+         "                      lacks show in English)\n"
          "  --preset NAME       start a save folder that holds no store yet from a\n"
          "                      prepared store (loop, late); refused if one is there\n"
          "  --save-dir DIR      save folder (default $XDG_DATA_HOME/reaper-row or\n"
@@ -173,6 +177,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) return fail("--quality needs auto, high or low");
       if (v != "auto" && v != "high" && v != "low") return fail("--quality: \"" + v + "\" is none of auto, high, low");
       line.quality = v;
+    } else if (a == "--language") {
+      if (!value(v) || v.empty()) return fail("--language needs a language code such as zh, ja or de");
+      const std::int32_t language = LanguageCodes::FromCode(v);
+      if (language == LanguageCodes::kUnknown)
+        return fail("--language: \"" + v +
+                    "\" is none of the game's languages (en, zh, zh-TW, de, es, fr, id, it, ja, "
+                    "ko, pt, ru, th, tr, vi)");
+      line.language = language;
     } else if (a == "--preset") {
       if (!value(v) || v.empty()) return fail("--preset needs the name of a prepared store");
       if (isOption(v)) return fail("--preset needs a name, not the option \"" + v + "\"");

@@ -31,6 +31,8 @@
 #include "game/GameBoot.h"
 #include "game/SavePresets.h"
 #include "game/StartFailure.h"
+#include "game/core/LanguageMgr.h"
+#include "game/core/LocalSave.h"
 #include "game/services/QualitySetting.h"
 #include "game/services/SDKBundle.h"
 #include "game/ui/BaseWindow.h"
@@ -208,6 +210,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (cl.language) LocalSave::SetInt(LanguageMgr::CUR_LANGUAGE_KEY, *cl.language);
   if (cl.quality) QualitySetting::SetRunOverride(QualitySetting::Parse(*cl.quality));
 
   BackendOptions options;

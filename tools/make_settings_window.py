@@ -69,9 +69,46 @@ def stat_row(name, caption):
     ]))
 
 
+LANG_CELL = (176, 80)
+LANG_GAP = (16, 14)
+LANG_COLUMNS = 3
+# The language columns of the table, of which those with texts are offered.
+LANG_COLUMN_NAMES = ("CN", "DE", "ES", "FR", "ID", "IT", "JA", "KO", "PT", "RU", "TH", "TR", "VI", "ZH_TW")
+
+
+def authored_languages(root):
+    """English and each language the table holds a text for: the list's room."""
+    path = os.path.join(root, "refdata", "language.tsv")
+    if not os.path.exists(path):
+        return 1
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    fields = lines[1].split("\t") if len(lines) > 1 else []
+    written = set()
+    for line in lines[2:]:
+        for name, cell in zip(fields, line.split("\t")):
+            if name in LANG_COLUMN_NAMES and cell.strip():
+                written.add(name)
+    return 1 + len(written)
+
+
+def language_list(count):
+    """The language list: a grid the window fills with one button per offered
+    language (ui/Prefab/LanguageItem), with room for `count` of them."""
+    lines = (count + LANG_COLUMNS - 1) // LANG_COLUMNS
+    h = lines * LANG_CELL[1] + (lines - 1) * LANG_GAP[1] + 20
+    return (h, lambda y: w.node("rowLanguage", [top(y, (ROW_W, h))], [
+        w.node("list", [top(10, (ROW_W, h - 20)),
+                        {"type": "GridLayoutGroup", "cellSize": list(LANG_CELL), "spacing": list(LANG_GAP),
+                         "constraint": "FixedColumnCount", "constraintCount": LANG_COLUMNS}]),
+    ]))
+
+
 # The sections, top to bottom. A section without rows is a header only: the
 # rows another change brings (the language list, the save's export and
 # import) go under it.
+LANGUAGES = authored_languages(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
+
 SECTIONS = [
     ("Sound", "Sound", [
         toggle_row("Music", "Music"),
@@ -86,7 +123,7 @@ SECTIONS = [
         choice_row("Notation", "Notation", "Short"),
         choice_row("TextSize", "Text size", "Normal"),
     ]),
-    ("Language", "Language", []),
+    ("Language", "Language", [language_list(LANGUAGES)]),
     ("Save", "Save", []),
     # The figures of the world the first row picks, or of all worlds.
     ("Statistics", "Statistics", [

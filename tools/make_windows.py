@@ -71,6 +71,10 @@ def text(value, size=32, color=TEXT, align=None, fit=None, lang=True):
     t = {"type": "Text", "text": value, "fontSize": size, "color": color, "raycastTarget": False}
     if align:
         t["alignment"] = align
+    # Every label shrinks to fit rather than running over its box: a word can
+    # be twice as long in another language.
+    if not fit:
+        fit = max(14, size // 2)
     if fit:
         t["bestFit"] = True
         t["minSize"] = fit
@@ -404,7 +408,14 @@ def gold_item_window():
     ])
 
 
-PREFABS = [tip_button, upgrade_item]
+def language_item():
+    """One language of the settings' language list: a button with the
+    language's own name, which is never translated (no LangProxy)."""
+    return button("item", (0, 0), (230, 84), None, GREEN, children=[
+        node("txtName", [stretch()] + text("English", 34, fit=18, lang=False))])
+
+
+PREFABS = [tip_button, upgrade_item, language_item]
 
 WINDOWS = [main_window, upgrade_window, guide_window, orv_msg_tip, ad_evil, reset_floor, offline_window,
            fly_reward_window, tip_gift_window, gold_item_window, guide_end_window, rate_window]

@@ -114,7 +114,15 @@ def text(value, size, color="#FFFFFFFF", align=None, taps=False):
         c["alignment"] = align
     if not taps:
         c["raycastTarget"] = False
+    # Shrinks to fit rather than running over its box (words grow in German).
+    c.update(bestFit=True, minSize=max(14, size // 2), maxSize=size)
     return c
+
+
+def words(value, size, color="#FFFFFFFF", align=None):
+    """A label of fixed words: the text and its LangProxy, which shows it in
+    the player's language."""
+    return [text(value, size, color, align), {"type": "LangProxy"}]
 
 
 def ui(name, comps, children=None, active=None):
@@ -152,7 +160,7 @@ def particles(name, props, pos=(0, 0, 0), active=None, sprite="Common/circle"):
 
 
 def button(name, pos, size, color, label, label_size=30, children=None):
-    kids = [ui("txt" + name[3:], [stretch(), text(label, label_size)])] if label else []
+    kids = [ui("txt" + name[3:], [stretch()] + words(label, label_size))] if label else []
     return ui(name, [rt(pos, size), image(color, "Common/button"), {"type": "Button"}], kids + (children or []))
 
 
@@ -196,7 +204,7 @@ def star(i):
 def grave_panel():
     unlock_page = ui("UnlockPanel", [stretch()], [
         ui("bg", [rt((0, 0), (400, 250)), image("#262A35F0", "Common/panel")], [
-            ui("txtTitle", [rt((0, 70), (360, 60)), text("New grave", 40, "#D7FAFFFF")]),
+            ui("txtTitle", [rt((0, 70), (360, 60))] + words("New grave", 40, "#D7FAFFFF")),
             button("btnUnlock", (0, -40), (300, 100), "#75ED31FF", None, children=[
                 ui("txtCoin", [rt((0, 0), (280, 90)), text("0", 44)]),
                 ui("unable", [stretch(), image("#40404AC8", "Common/button")]),
@@ -221,7 +229,7 @@ def grave_panel():
             button("btnMulti", (-160, -90), (80, 90), "#3D8BFDFF", "x1", 30),
             button("btnUpgrade", (-15, -90), (190, 90), "#75ED31FF", None, children=[
                 ui("txtCoin", [rt((0, 0), (176, 80)), dict(text("0", 40), bestFit=True, minSize=22, maxSize=40)]),
-                ui("txtMax", [stretch(), text("MAX", 40, "#FFE27AFF")], active=False),
+                ui("txtMax", [stretch()] + words("MAX", 40, "#FFE27AFF"), active=False),
                 ui("unable", [stretch(), image("#40404AC8", "Common/button")]),
             ]),
             button("btnReset", (145, -90), (110, 90), "#E8A23AFF", "Reset", 26),
@@ -310,7 +318,7 @@ def house(i):
 def build_ui():
     unlock_page = ui("UnlockPanel", [stretch()], [
         ui("bg", [rt((0, 0), (420, 260)), image("#262A35F0", "Common/panel")], [
-            ui("txtTitle", [rt((0, 75), (380, 60)), text("Build a house", 40, "#D7FAFFFF")]),
+            ui("txtTitle", [rt((0, 75), (380, 60))] + words("Build a house", 40, "#D7FAFFFF")),
             button("btnUnlock", (0, -35), (300, 100), "#75ED31FF", None, children=[
                 ui("txtCoin", [rt((0, 0), (280, 90)), text("Free", 44)]),
                 ui("unable", [stretch(), image("#40404AC8", "Common/button")]),

@@ -267,9 +267,14 @@ void CanvasRenderer::DrawText(const Text& text, const Frame& f, float alpha, Qua
   Alignment(text.Alignment(), options.alignH, options.alignV);
   options.lineSpacing = text.LineSpacing();
   options.fontSize = static_cast<float>(text.FontSize());
-  if (text.BestFit())
-    options.fontSize = static_cast<float>(
-        BestFitSize(font, text.GetText(), options, f.width, f.height, text.MinSize(), text.MaxSize(), fitScratch_));
+  if (text.BestFit()) {
+    int size = 0;
+    if (!text.FittedSize(f.width, f.height, size)) {
+      size = BestFitSize(font, text.GetText(), options, f.width, f.height, text.MinSize(), text.MaxSize(), fitScratch_);
+      text.RememberFittedSize(f.width, f.height, size);
+    }
+    options.fontSize = static_cast<float>(size);
+  }
   layout_.Build(font, text.GetText(), options, 0.0f, 0.0f, f.width, f.height);
   // The atlas may have grown while laying out: fetch the texture afterwards.
   batch.SetTexture(textures.FontTexture(font));

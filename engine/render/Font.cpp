@@ -160,6 +160,14 @@ const Glyph& Font::GetGlyph(char32_t codepoint) {
   return others_.emplace(codepoint, Rasterise(codepoint)).first->second;
 }
 
+bool Font::Covers(char32_t codepoint) const {
+  for (const auto& face : faces_) {
+    const int glyph = stbtt_FindGlyphIndex(&face->info, static_cast<int>(codepoint));
+    if (glyph > 0 && glyph < face->file.GlyphCount()) return true;
+  }
+  return false;
+}
+
 float Font::Kerning(char32_t left, char32_t right) const {
   if (faces_.empty()) return 0.0f;
   const Face& f = *faces_.front();

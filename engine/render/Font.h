@@ -57,6 +57,9 @@ class Font {
   bool AddFirstReadable(const std::vector<std::filesystem::path>& files);
   bool HasFace() const { return !faces_.empty(); }
 
+  // Whether one of the faces has a glyph for the code point (no box), found
+  // without rasterising anything.
+  bool Covers(char32_t codepoint) const;
   // The glyph for a code point, rasterised into the atlas on first use.
   const Glyph& GetGlyph(char32_t codepoint);
   // Kerning between two code points of the primary face, pixels at bake size.

@@ -50,6 +50,26 @@ class Text final : public Graphic {
   int MaxSize() const { return maxSize_; }
   float LineSpacing() const { return lineSpacing_; }
 
+  // The size best fit chose for the current string in a box of `width` x
+  // `height`, remembered by the renderer so that an unchanged label is not
+  // measured again every frame; false when not known for this string and box.
+  bool FittedSize(float width, float height, int& size) const {
+    if (fitVersion_ != textVersion_ + 1 || fitWidth_ != width || fitHeight_ != height || fitFace_ != face_ ||
+        fitMin_ != minSize_ || fitMax_ != maxSize_)
+      return false;
+    size = fitSize_;
+    return true;
+  }
+  void RememberFittedSize(float width, float height, int size) const {
+    fitVersion_ = textVersion_ + 1;
+    fitWidth_ = width;
+    fitHeight_ = height;
+    fitFace_ = face_;
+    fitMin_ = minSize_;
+    fitMax_ = maxSize_;
+    fitSize_ = size;
+  }
+
   void Read(const nlohmann::json& properties) override;
 
   static bool ParseAnchor(const std::string& name, TextAnchor& out);
@@ -64,6 +84,10 @@ class Text final : public Graphic {
   int maxSize_ = 40;
   float lineSpacing_ = 1.0f;
   Face face_ = Face::Body;
+  mutable unsigned fitVersion_ = 0;  // textVersion_ + 1 of the remembered fit, 0 for none
+  mutable float fitWidth_ = 0, fitHeight_ = 0;
+  mutable Face fitFace_ = Face::Body;
+  mutable int fitMin_ = 0, fitMax_ = 0, fitSize_ = 0;
 };
 
 }  // namespace reaper

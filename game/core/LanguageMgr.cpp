@@ -2,59 +2,63 @@
 
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
+#include "engine/base/Log.h"
+#include "game/core/LanguageCodes.h"
 #include "game/core/LocalSave.h"
+#include "game/core/RefLanguage.h"
 #include "game/core/Send.h"
+
+#ifdef __EMSCRIPTEN__
+// The browser's language tag ("de-DE", "zh-Hant-TW"), written into `out`.
+EM_JS(void, reaper_browser_language, (char* out, int size), {
+  var tag = (typeof navigator != "undefined" && navigator.language) ? navigator.language : "";
+  stringToUTF8(tag, out, size);
+});
+#endif
 
 namespace reaper {
 namespace {
 
-struct LanguageCode {
-  std::string_view code;  // ISO 639-1, lower case
-  std::int32_t number;
-};
+using LanguageCodes::kListOrder;
 
-// Every language the platform numbers, so that an unsupported one (Dutch, 9)
-// is told apart from an unknown one; only the supported set is kept.
-constexpr LanguageCode kCodes[] = {
-    {"af", 0},  {"ar", 1},  {"eu", 2},  {"be", 3},  {"bg", 4},  {"ca", 5},  {"zh", 6},  {"cs", 7},
-    {"da", 8},  {"nl", 9},  {"en", 10}, {"et", 11}, {"fo", 12}, {"fi", 13}, {"fr", 14}, {"de", 15},
-    {"el", 16}, {"he", 17}, {"iw", 17}, {"hu", 18}, {"is", 19}, {"id", 20}, {"in", 20}, {"it", 21},
-    {"ja", 22}, {"ko", 23}, {"lv", 24}, {"lt", 25}, {"no", 26}, {"nb", 26}, {"nn", 26}, {"pl", 27},
-    {"pt", 28}, {"ro", 29}, {"ru", 30}, {"sh", 31}, {"hr", 31}, {"sr", 31}, {"sk", 32}, {"sl", 33},
-    {"es", 34}, {"sv", 35}, {"th", 36}, {"tr", 37}, {"uk", 38}, {"vi", 39},
-};
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
+bool ColumnHasText(std::int32_t language) {
+  for (const RefLanguage& row : RefLanguage::cacheMap)
+    if (!row.Column(language).empty()) return true;
+  return false;
 }
 
 }  // namespace
 
-std::int32_t LanguageMgr::SystemLanguageFromLocale(std::string_view locale) {
-  // language[_territory][.codeset][@modifier], or a BCP 47 tag (zh-Hant-TW).
-  const std::string l = Lower(locale);
-  const std::size_t cut = l.find_first_of("_-.@");
-  const std::string lang = l.substr(0, cut);
-  const std::string rest = cut == std::string::npos ? std::string() : l.substr(cut);
-  for (const LanguageCode& c : kCodes) {
-    if (c.code != lang) continue;
-    if (c.number != kChinese) return c.number;
-    if (rest.find("hant") != std::string::npos || rest.find("_tw") == 0 || rest.find("-tw") != std::string::npos ||
-        rest.find("_hk") == 0 || rest.find("-hk") != std::string::npos || rest.find("_mo") == 0 ||
-        rest.find("-mo") != std::string::npos)
-      return kChineseTraditional;
-    if (rest.find("hans") != std::string::npos || rest.find("_cn") == 0 || rest.find("-cn") != std::string::npos ||
-        rest.find("_sg") == 0 || rest.find("-sg") != std::string::npos)
-      return kChineseSimplified;
-    return kChinese;
+std::vector<std::int32_t> LanguageMgr::OfferedLanguages() const {
+  std::vector<std::int32_t> offered;
+  for (std::int32_t language : kListOrder) {
+    if (languageDic.count(language) == 0) continue;
+    if (language == kEnglish || ColumnHasText(language)) offered.push_back(language);
   }
-  return kUnknown;
+  return offered;
+}
+
+std::string LanguageMgr::DisplayName(std::int32_t language) const {
+  const auto it = languageDic.find(language);
+  return it == languageDic.end() ? std::string() : it->second;
+}
+
+std::int32_t LanguageMgr::FromCode(std::string_view code) { return LanguageCodes::FromCode(code); }
+
+std::int32_t LanguageMgr::SystemLanguageFromLocale(std::string_view locale) {
+  return LanguageCodes::FromLocale(locale);
 }
 
 std::int32_t LanguageMgr::DeviceLanguage() {
+#ifdef __EMSCRIPTEN__
+  char tag[64] = {};
+  reaper_browser_language(tag, static_cast<int>(sizeof tag));
+  if (tag[0]) return SystemLanguageFromLocale(tag);
+#endif
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
     if (value && *value) return SystemLanguageFromLocale(value);
@@ -68,10 +72,16 @@ void LanguageMgr::Init() {
       {14, "français"},  {20, "Bahasa Indonesia"}, {21, "Italiano"}, {22, "日本語"},  {23, "한국인"},
       {28, "português"}, {30, "русский"},          {36, "ไทย"},      {37, "Türk"},    {39, "Tiếng Việt"},
   };
-  std::int32_t language = kEnglish;
+  std::int32_t language = kUnknown;
   if (LocalSave::HasKey(CUR_LANGUAGE_KEY)) {
-    language = LocalSave::GetInt(CUR_LANGUAGE_KEY, kEnglish);
-  } else {
+    language = LocalSave::GetInt(CUR_LANGUAGE_KEY, kUnknown);
+    if (languageDic.count(language) == 0) {
+      Log::Warning("the stored language " + std::to_string(language) +
+                   " is none the game knows; the device's language (or English) is taken instead");
+      language = kUnknown;
+    }
+  }
+  if (language == kUnknown) {
     language = DeviceLanguage();
     if (language == kChinese) language = kChineseSimplified;
     if (languageDic.count(language) == 0) language = kEnglish;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Resources.h"
 #include "game/core/RefHouse.h"
+#include "game/core/RefLanguage.h"
 #include "game/core/RefProduct.h"
 #include "game/core/RefTipGift.h"
 #include "game/core/RefUnits.h"
@@ -83,12 +84,16 @@ std::string RefDataMgr::InitBasic() {
   RefUpgrade::cacheMap.Clear();
   RefHouse::cacheMap.Clear();
   RefTipGift::cacheMap.Clear();
+  RefLanguage::cacheMap.Clear();
   LoadGeneric(RefWorld::cacheMap);
   LoadGeneric(RefUnits::cacheMap);
   LoadGeneric(RefProduct::cacheMap);
   LoadGeneric(RefUpgrade::cacheMap);
   LoadGeneric(RefHouse::cacheMap);
   LoadGeneric(RefTipGift::cacheMap);
+  // The translations: without the table (or a text in it) a label shows its
+  // English key, so a damaged table costs words, never progress.
+  LoadGeneric(RefLanguage::cacheMap);
   return FirstDamagedTable();
 }
 

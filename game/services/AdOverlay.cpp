@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/UtilText.h"
 #include "game/services/LocalAdService.h"
 
 namespace reaper {
@@ -45,7 +46,7 @@ AdOverlay* AdOverlay::Create(LocalAdService& service) {
   GameObject* title = Child(*scene, *card, "txtTitle", {0.5f, 0.6f}, {0.5f, 0.6f}, {600, 80});
   Text* titleText = title->AddComponent<Text>();
   titleText->SetFontSize(48);
-  titleText->SetText("advertisement");
+  Util::SetText(titleText, "advertisement");
 
   GameObject* time = Child(*scene, *card, "txtTime", {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 60});
   overlay->txtTime_ = time->AddComponent<Text>();

@@ -58,7 +58,7 @@ void GoldItemWindow::OnPreOpen() {
 
 void GoldItemWindow::Fill() {
   Util::SetTextFormat(txtTitle, "MONEY BAG", {});
-  if (txtDesc) txtDesc->SetText("Amazing! We got a money bag!");
+  Util::SetText(txtDesc, "Amazing! We got a money bag!");
   if (tipGiftInfo) Util::SetSprite(imgIcon, tipGiftInfo->GetIconStr(false, factoryID), "UI");
   if (txtCount) txtCount->SetText(ToolMgr::ACNum(reward, false, 3));
 }

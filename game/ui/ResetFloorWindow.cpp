@@ -51,7 +51,7 @@ void ResetFloorWindow::Fill() {
   const int n = p + 1;
   Util::SetTextFormat(txtDesc, "Stage {0} - {1}", {std::to_string(p), std::to_string(n)});
   Util::SetSprite(imgIcon, "ranking" + std::to_string(n), "UI");
-  if (txtLevel) txtLevel->SetText("Stage " + std::to_string(n));
+  Util::SetTextFormat(txtLevel, "Stage {0}", {std::to_string(n)});
   Util::SetTextFormat(txtIncome, "Profit x{0}", {NumberText::Default(floorInfo->GetPrestigeProfit(n))});
 }
 

@@ -1,10 +1,13 @@
 #include "game/ui/SettingsWindow.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/core/LanguageMgr.h"
+#include "game/core/LocalAssetMgr.h"
 #include "game/core/NotationSetting.h"
 #include "game/core/Send.h"
 #include "game/core/ToolMgr.h"
@@ -99,6 +102,35 @@ void SettingsWindow::BindRows() {
   AddStat("StatRewardAds", [counts, count] { return count(counts().rewardedAds); });
   AddStat("StatInterAds", [counts, count] { return count(counts().interstitialAds); });
   AddStat("StatIncome", [counts] { return ToolMgr::ACNum(counts().bestIncome, false, 3) + "/s"; });
+  BindLanguages();
+}
+
+void SettingsWindow::BindLanguages() {
+  Transform* row = FindRow("Language");
+  Transform* list = row ? row->Find("list") : nullptr;
+  Scene* scene = Scene::Active();
+  const auto source = LocalAssetMgr::Instance().Load_UITemplate(kLanguageTemplate);
+  if (!list || !scene || !source) {
+    Log::Error("SettingsWindow: no rowLanguage/list or ui/Prefab/" + std::string(kLanguageTemplate) +
+               "; the language cannot be changed here");
+    return;
+  }
+  for (std::int32_t language : LanguageMgr::Instance().OfferedLanguages()) {
+    GameObject* item = scene->Instantiate(*source, list);
+    if (!item) break;
+    item->SetName("lang" + std::to_string(language));
+    auto r = std::make_unique<Row>();
+    r->owner = this;
+    r->kind = Kind::Language;
+    r->name = item->Name();
+    r->language = language;
+    r->button = item->GetComponent<Button>();
+    // Each language by its own name, never translated: a player lost in a
+    // language they cannot read still finds theirs.
+    r->caption = Util::GetChildControl<Text>(item, "txtName");
+    if (r->caption) r->caption->SetText(LanguageMgr::Instance().DisplayName(language));
+    rows_.push_back(std::move(r));
+  }
 }
 
 void SettingsWindow::InitCtrl() {
@@ -174,6 +206,10 @@ void SettingsWindow::Row::OnClick() {
     case Kind::Button:
       action();
       break;
+    case Kind::Language:
+      // Every label listening relabels itself now, this window's too.
+      if (LanguageMgr::Instance().CurLang() != language) LanguageMgr::Instance().SetCurLang(language);
+      break;
     case Kind::Stat:
       break;
   }
@@ -199,6 +235,11 @@ void SettingsWindow::Row::Show() const {
       break;
     case Kind::Stat:
       if (caption) caption->SetText(value());
+      break;
+    case Kind::Language:
+      if (button)
+        if (auto* image = button->GetGameObject().GetComponent<Image>())
+          image->SetColor(LanguageMgr::Instance().CurLang() == language ? kOn : kOff);
       break;
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,9 @@ class Transform;
 //   AddButton   a button that does one thing when tapped
 //   AddStat     a figure to read, worked out again whenever the window opens
 //
+// The language section lists every language the table has texts for, each
+// by its own name; the current one is green, and a tap on another switches
+// the whole game to it at once.
 // Every row is shown again after any row's tap, so rows that depend on each
 // other stay true. Captions are language keys whose English text is the key.
 class SettingsWindow final : public BaseWindowWrapper<SettingsWindow> {
@@ -34,6 +38,7 @@ class SettingsWindow final : public BaseWindowWrapper<SettingsWindow> {
   // The path of the scrolling list below the window's object.
   static constexpr std::string_view kScrollPath = "Root/BG/Scroll";
   static constexpr std::string_view kListPath = "Root/BG/Scroll/Content";
+  static constexpr std::string_view kLanguageTemplate = "LanguageItem";
 
   void InitCtrl() override;
   void OnPreOpen() override;
@@ -59,7 +64,7 @@ class SettingsWindow final : public BaseWindowWrapper<SettingsWindow> {
   Button* btnClose = nullptr;  // "Root/BG/btnClose"
 
  private:
-  enum class Kind { Toggle, Choice, Button, Stat };
+  enum class Kind { Toggle, Choice, Button, Stat, Language };
   struct Row {
     SettingsWindow* owner = nullptr;
     Kind kind = Kind::Button;
@@ -73,11 +78,14 @@ class SettingsWindow final : public BaseWindowWrapper<SettingsWindow> {
     std::function<void(int)> choose;
     std::function<void()> action;
     std::function<std::string()> value;
+    std::int32_t language = 0;
     void OnClick();
     void Show() const;
   };
   // Every row of the window, bound once the layout's controls are found.
   void BindRows();
+  // One button per offered language in "rowLanguage/list", from the LanguageItem template.
+  void BindLanguages();
   Row* NewRow(std::string_view name, Kind kind);
   void Refresh();
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -65,7 +66,7 @@ UpgradeItemView::~UpgradeItemView() = default;
 
 void UpgradeItemView::InitView() {
   if (!info) return;
-  if (txtTitle) txtTitle->SetText(EnumToName(info->refUpgrade.UpgradeType));
+  Util::SetText(txtTitle, EnumToName(info->refUpgrade.UpgradeType));
   Util::SetSprite(imgIcon, info->refUpgrade.Icon, "UI");
   Refresh();
 }
@@ -75,22 +76,22 @@ void UpgradeItemView::Refresh() {
   const int level = info->GetLevel();
   const bool max = level >= info->refUpgrade.MaxLv;
   const UpgradeType type = info->refUpgrade.UpgradeType;
-  if (txtLevel)
-    txtLevel->SetText(
-        RefLanguage::GetValueParam(kLevelKey, {std::to_string(level), std::to_string(info->refUpgrade.MaxLv)}));
+  Util::SetTextFormat(txtLevel, kLevelKey, {std::to_string(level), std::to_string(info->refUpgrade.MaxLv)});
   if (txtDesc) {
-    std::string desc = RefLanguage::GetValueParam(info->refUpgrade.Desc, {ValueText(type, info->GetValue())});
-    if (!max) {
-      desc += '\n';
-      desc += RefLanguage::GetValueParam(kNextKey, {ValueText(type, UpgradeInfo::ValueAt(type, level + 1))});
-    }
-    txtDesc->SetText(desc);
+    // Two translated texts in one label: the window puts them together again
+    // when the language changes.
+    std::vector<std::string> parts{
+        RefLanguage::GetValueParam(info->refUpgrade.Desc, {ValueText(type, info->GetValue())})};
+    if (!max)
+      parts.push_back(RefLanguage::GetValueParam(kNextKey, {ValueText(type, UpgradeInfo::ValueAt(type, level + 1))}));
+    Util::SetTextFormat(txtDesc, max ? "{0}" : "{0}\n{1}", parts);
   }
   if (txtCost) {
     txtCost->GetGameObject().SetActive(!max);
     const BuyMode mode = BuyMany::Instance().Effective();
     const BuyMany::Plan plan = BuyMany::ForUpgrade(*info, mode, ModelGold::Balance());
-    txtCost->SetText(BuyMany::Caption(mode, plan, info->GetCost()));
+    // "Free" is a word of the language table; counts and prices stay as they are.
+    Util::SetText(txtCost, BuyMany::Caption(mode, plan, info->GetCost()));
   }
   if (disableGO) disableGO->SetActive(!info->CheckCanUpgrade());
   if (maxGO) maxGO->SetActive(max);

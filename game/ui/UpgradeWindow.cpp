@@ -61,6 +61,7 @@ void UpgradeWindow::InitMsg() {
   Send::RegisterMsg(SendType::GoldChange, this, &UpgradeWindow::GoldChange);
   Send::RegisterMsg(SendType::UpgradeSuccess, this, &UpgradeWindow::UpgradeSuccess);
   BuyMany::Instance().changed.Add(this, &UpgradeWindow::MultiChange);
+  Send::RegisterMsg(SendType::LangChange, this, &UpgradeWindow::LangChange);
 }
 
 void UpgradeWindow::ClearMsg() {
@@ -68,11 +69,14 @@ void UpgradeWindow::ClearMsg() {
   Send::UnregisterMsg(SendType::GoldChange, this, &UpgradeWindow::GoldChange);
   Send::UnregisterMsg(SendType::UpgradeSuccess, this, &UpgradeWindow::UpgradeSuccess);
   if (BuyMany::HasInstance()) BuyMany::Instance().changed.Remove(this, &UpgradeWindow::MultiChange);
+  Send::UnregisterMsg(SendType::LangChange, this, &UpgradeWindow::LangChange);
 }
 
 void UpgradeWindow::GoldChange(MsgArgs) { RefreshAll(); }
 void UpgradeWindow::UpgradeSuccess(MsgArgs) { RefreshAll(); }
 void UpgradeWindow::MultiChange() { RefreshAll(); }
+// The descriptions are put together from several texts: build them again.
+void UpgradeWindow::LangChange(MsgArgs) { RefreshAll(); }
 
 void UpgradeWindow::OnCloseClick() { WindowMgr::Instance().CloseWindow<UpgradeWindow>(); }
 

@@ -39,6 +39,7 @@ class UpgradeWindow final : public BaseWindowWrapper<UpgradeWindow> {
   void UpgradeSuccess(MsgArgs args);
   // The buy-many switch changed: every row's caption follows.
   void MultiChange();
+  void LangChange(MsgArgs);
   void OnCloseClick();
   // The first row's buy button, where the tutorial points; none before the rows exist.
   std::optional<Vec3> GetFirstUpgradeBtn() const;

@@ -84,8 +84,8 @@ void BuildUI::InitView() {
   const UnlockState state = info->GetState();
   ViewUtil::SetActive(waitGO, state == UnlockState::WaitLock);
   const std::string price = ViewUtil::PriceText(info->GetUnlockCost());
-  ViewUtil::SetText(txtFloorCost, price);
-  ViewUtil::SetText(txtCost, price);
+  ViewUtil::SetWords(txtFloorCost, price);
+  ViewUtil::SetWords(txtCost, price);
   ViewUtil::SetActive(ViewUtil::ObjectOf(btnAD), !info->ReadyToUnlock());
   ViewUtil::SetActive(ViewUtil::ObjectOf(btnBuild), info->ReadyToUnlock());
   if (state == UnlockState::WaitLock) RefreshWaitTime(info->GetUnlockLeft());
@@ -161,7 +161,7 @@ void BuildUI::ShowPlot() {
   ViewUtil::SetActive(ViewUtil::ObjectOf(txtFloorCost), forSale);
   ViewUtil::SetActive(siteGO, info->GetState() == UnlockState::WaitLock);
   const bool ready = info->ReadyToUnlock();
-  ViewUtil::SetText(txtWaitTitle, std::string(ready ? kReadyTitle : kBuildingTitle));
+  ViewUtil::SetWords(txtWaitTitle, std::string(ready ? kReadyTitle : kBuildingTitle));
   // At time up the title says it; a "00:00" beside the complete button only repeats it.
   ViewUtil::SetActive(ViewUtil::ObjectOf(txtTime), !ready);
 }

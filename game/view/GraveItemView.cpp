@@ -93,7 +93,7 @@ void GraveItemView::RefreshUI() {
     case UnlockState::WaitLock: {
       const bool affordable = info->CheckCanUnlock();
       ViewUtil::SetActive(arrowGO, affordable);
-      ViewUtil::SetText(txtUnlockCost, ViewUtil::PriceText(info->GetUnlockCost()));
+      ViewUtil::SetWords(txtUnlockCost, ViewUtil::PriceText(info->GetUnlockCost()));
       ViewUtil::SetActive(tipGO, affordable);
       break;
     }

@@ -95,7 +95,7 @@ void GraveUI::InitView() {
     RefreshStep(true);
     RefreshDoubleGO();
   } else if (state == UnlockState::WaitLock) {
-    ViewUtil::SetText(txtUnlockCost, ViewUtil::PriceText(info->GetUnlockCost()));
+    ViewUtil::SetWords(txtUnlockCost, ViewUtil::PriceText(info->GetUnlockCost()));
     Refresh();
   }
   SetEnable(true, false);
@@ -120,7 +120,7 @@ void GraveUI::Refresh() {
       const bool atTop = level >= GraveItemInfo::MAX_LEVEL;
       ViewUtil::SetActive(maxGO, atTop);
       ViewUtil::SetActive(ViewUtil::ObjectOf(txtUpgradeCost), !atTop);
-      ViewUtil::SetText(txtLevel, "Level " + std::to_string(level));
+      ViewUtil::SetWordsFormat(txtLevel, "Level {0}", std::to_string(level));
       ViewUtil::SetText(txtGain, ToolMgr::ACNum(info->gain, false, 3));
       ViewUtil::SetText(txtIntoTime, IntoTimeText(info->productTime, ADMgr::Instance().batInUse()));
       if (atTop) {

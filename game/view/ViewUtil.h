@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 
@@ -42,6 +43,13 @@ inline Transform* TransformOf(GameObject* go) { return go ? &go->GetTransform() 
 // Writes only when the string changes: the gold balance changes at every
 // ghost and every label follows it, and an unchanged label costs nothing.
 void SetText(Text* text, const std::string& value);
+
+// Shows `key` in the current language and keeps it on the label, so a
+// language change relabels it; a text without a translation (a number)
+// shows as it is. Writes only when the key or the arguments change.
+void SetWords(Text* text, const std::string& key);
+// One argument ("Level {0}"); an unchanged label allocates nothing.
+void SetWordsFormat(Text* text, std::string_view key, std::string_view arg);
 
 // The price form every tap target and panel shows: "Free" for exactly 0,
 // else the short number form.

@@ -44,11 +44,28 @@ TEST(AppRunTest, BadCommandLinesExitWithCodeTwoAndSayWhy) {
                  Case{"--seconds ' 1'", "is not a number"}, Case{"--seconds 1.2.3", "is not a number"},
                  Case{"--seconds .", "is not a number"},
                  // The folder was left out; the next option is no folder name.
-                 Case{"--save-dir --headless", "--save-dir needs a folder, not the option \"--headless\""}}) {
+                 Case{"--save-dir --headless", "--save-dir needs a folder, not the option \"--headless\""},
+                 Case{"--language klingon", "\"klingon\" is none of the game's languages"},
+                 Case{"--language", "--language needs a language code"}}) {
     RunResult r = RunApp(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
   }
+}
+
+TEST(AppRunTest, TheLanguageGivenIsStoredAndTheSceneSpeaksIt) {
+  test::TempDir dir;
+  const std::string folder = " --save-dir " + Quote(dir.Path().string());
+  const std::string scene = (dir / "scene.json").string();
+  RunResult run = RunApp("--headless --seconds 0.5 --language zh --dump-scene " + Quote(scene) + folder);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::string dump = ReadFile(scene);
+  EXPECT_NE(dump.find("\"升级\""), std::string::npos);  // the HUD's upgrade button
+  EXPECT_EQ(dump.find("\"Upgrade\""), std::string::npos);
+  // Later starts keep the stored choice.
+  ASSERT_EQ(RunApp("--headless --seconds 0.2" + folder).exitCode, 0);
+  RunResult prefs = RunApp("--dump-prefs" + folder);
+  EXPECT_NE(prefs.out.find("CurLanguage\tint\t40"), std::string::npos) << prefs.out;
 }
 
 TEST(AppRunTest, TheSmallestAndLargestSurfaceSidesAreAccepted) {

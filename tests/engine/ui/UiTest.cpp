@@ -708,5 +708,29 @@ TEST_F(UiTest, ASpriteBurstSpreadsFadesHidesAndReusesItsPieces) {
   EXPECT_TRUE(pieces[0]->ActiveSelf());
 }
 
+// The renderer remembers the size a best-fit label shrank to; a new string,
+// a new box or new limits must be measured again, or a longer text (another
+// language) would keep the old size and run over.
+TEST_F(UiTest, AFittedLabelSizeHoldsOnlyForItsStringAndBox) {
+  GameObject* go = GameObject::Create("label", nullptr);
+  Text* t = go->AddComponent<Text>();
+  t->SetBestFit(true);
+  t->SetText("Collect");
+  int size = 0;
+  EXPECT_FALSE(t->FittedSize(200, 80, size));
+  t->RememberFittedSize(200, 80, 31);
+  ASSERT_TRUE(t->FittedSize(200, 80, size));
+  EXPECT_EQ(size, 31);
+  EXPECT_FALSE(t->FittedSize(180, 80, size));  // the box changed
+  EXPECT_FALSE(t->FittedSize(200, 60, size));
+  t->SetFace(Text::Face::Display);
+  EXPECT_FALSE(t->FittedSize(200, 80, size));  // another face, other widths
+  t->SetFace(Text::Face::Body);
+  EXPECT_TRUE(t->FittedSize(200, 80, size));
+  t->SetText("Einsammeln und weiterspielen");
+  EXPECT_FALSE(t->FittedSize(200, 80, size));
+  engine.GetScene().DestroyImmediate(*go);
+}
+
 }  // namespace
 }  // namespace reaper

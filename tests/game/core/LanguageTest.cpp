@@ -112,13 +112,31 @@ TEST_F(LanguageTest, FirstStartTakesTheDeviceLanguage) {
   }
 }
 
-TEST_F(LanguageTest, TheSavedChoiceIsKeptEvenWhenNotOffered) {
-  LocaleEnv env(nullptr, nullptr, "de_DE.UTF-8");
-  LocalSave::SetInt("CurLanguage", 99);
-  LanguageMgr::Instance().Init();
-  EXPECT_EQ(LanguageMgr::Instance().CurLang(), 99);
-  LoadLanguages();
-  EXPECT_EQ(RefLanguage::GetValue("Play"), "Play");  // a number without a column reads Key
+TEST_F(LanguageTest, TheSavedChoiceWinsUnlessItIsNoLanguage) {
+  struct Case {
+    int stored;
+    const char* device;
+    int chosen;
+    bool warned;
+  };
+  const Case cases[] = {
+      {22, "de_DE.UTF-8", 22, false},  // chosen once, kept whatever the device says
+      {23, "de_DE.UTF-8", 23, false},  // supported without texts: shows English, kept
+      {99, "de_DE.UTF-8", 15, true},   // no language: the device's
+      {-1, "nl_NL.UTF-8", 10, true},   // ... or English
+  };
+  for (const Case& c : cases) {
+    LocaleEnv env(nullptr, nullptr, c.device);
+    PrefStore::Current().OpenInMemory();
+    SingletonRegistry::DestroyAllForTests();
+    LocalSave::SetInt("CurLanguage", c.stored);
+    test::LogCapture log;
+    LanguageMgr::Instance().Init();
+    EXPECT_EQ(LanguageMgr::Instance().CurLang(), c.chosen) << c.stored;
+    EXPECT_EQ(LocalSave::GetInt("CurLanguage", 0), c.chosen) << c.stored;
+    EXPECT_EQ(log.Contains(LogLevel::Warning, "the stored language " + std::to_string(c.stored)), c.warned)
+        << log.Dump();
+  }
 }
 
 TEST_F(LanguageTest, LookupsFallBackToTheKey) {
@@ -133,8 +151,25 @@ TEST_F(LanguageTest, LookupsFallBackToTheKey) {
   LanguageMgr::Instance().SetCurLang(40);
   EXPECT_EQ(RefLanguage::GetValue("Play"), "玩");
   EXPECT_EQ(RefLanguage::GetValue("Two words"), "Two words");  // empty cell
+  LanguageMgr::Instance().SetCurLang(22);
+  EXPECT_EQ(RefLanguage::GetValue("Play"), "Play");  // the row stops before its JA column
   LanguageMgr::Instance().SetCurLang(10);
   EXPECT_EQ(RefLanguage::GetValue("Play"), "Play");
+}
+
+TEST_F(LanguageTest, OnlyLanguagesWithTextsAreOffered) {
+  LanguageMgr::Instance().Init();
+  EXPECT_EQ(LanguageMgr::Instance().OfferedLanguages(), std::vector<std::int32_t>{10});  // no table: English only
+  LoadLanguages();                                                                       // texts in CN and DE
+  EXPECT_EQ(LanguageMgr::Instance().OfferedLanguages(), (std::vector<std::int32_t>{10, 40, 15}));
+  EXPECT_EQ(LanguageMgr::Instance().DisplayName(40), "简体中文");
+  struct Case {
+    const char* code;
+    int number;
+  };
+  for (const Case& c : {Case{"zh", 40}, Case{"zh-TW", 41}, Case{"ja", 22}, Case{"pt_BR", 28}, Case{"nl", 42},
+                        Case{"", 42}, Case{"english", 42}})
+    EXPECT_EQ(LanguageMgr::FromCode(c.code), c.number) << c.code;
 }
 
 TEST_F(LanguageTest, FormatCompositeFillsPlaceholders) {
