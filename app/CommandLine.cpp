@@ -79,6 +79,9 @@ std::string UsageText() {
          "  --size WxH          surface size in pixels, sides 240 to 8192 (default 750x1334)\n"
          "  --screenshot FILE   with --seconds: write the last frame as a PNG\n"
          "  --dump-scene FILE   with --seconds: write the scene tree at the end as JSON\n"
+         "  --open-window NAME[:UNITS]  once the game runs, open the window NAME\n"
+         "                      (SettingsWindow, UpgradeWindow, ...), its list scrolled\n"
+         "                      down UNITS canvas units: for screenshots and scene dumps\n"
          "  --quality Q         the world's resolution for this run: auto, high or low\n"
          "                      (default: the settings window's choice; offscreen, auto\n"
          "                      draws at full resolution)\n"
@@ -159,6 +162,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return fail("--dump-scene needs a file name");
       if (isOption(v)) return fail("--dump-scene needs a file name, not the option \"" + v + "\"");
       line.dumpScene = v;
+    } else if (a == "--open-window") {
+      if (!value(v) || v.empty() || isOption(v)) return fail("--open-window needs a window's name");
+      const std::size_t colon = v.find(':');
+      line.openWindow = v.substr(0, colon);
+      if (colon != std::string::npos) {
+        double units = 0.0;
+        if (!ParseSeconds(v.substr(colon + 1), units))
+          return fail("--open-window: \"" + v.substr(colon + 1) + "\" is not a number of canvas units (0 or more)");
+        line.openScroll = units;
+      }
+      if (line.openWindow->empty()) return fail("--open-window needs a window's name");
     } else if (a == "--quality") {
       if (!value(v)) return fail("--quality needs auto, high or low");
       if (v != "auto" && v != "high" && v != "low") return fail("--quality: \"" + v + "\" is none of auto, high, low");

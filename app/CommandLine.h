@@ -19,6 +19,8 @@ struct CommandLine {
   std::optional<std::filesystem::path> dumpScene;  // the scene tree as JSON at the end of the run
   std::optional<std::string> preset;               // a prepared store to start a new save folder with
   std::optional<std::string> quality;              // "auto", "high" or "low" for this run, not stored
+  std::optional<std::string> openWindow;           // a window opened once the game runs (screenshots)
+  double openScroll = 0.0;                         // canvas units its list is scrolled down
   std::uint64_t seed = 0;
   bool seedGiven = false;
   bool sizeGiven = false;

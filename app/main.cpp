@@ -31,12 +31,15 @@
 #include "engine/run/Screen.h"
 #include "engine/scene/Resources.h"
 #include "engine/store/PrefStore.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/GameBoot.h"
 #include "game/SavePresets.h"
 #include "game/StartFailure.h"
 #include "game/core/SaveLine.h"
 #include "game/services/QualitySetting.h"
 #include "game/services/SDKBundle.h"
+#include "game/ui/BaseWindow.h"
+#include "game/ui/WindowMgr.h"
 
 namespace {
 
@@ -75,6 +78,24 @@ std::filesystem::path FindAssets(const std::optional<std::filesystem::path>& giv
     if (std::filesystem::is_directory(dir / "assets" / "ui", ec)) return dir / "assets";
   }
   return "assets";
+}
+
+// --open-window: the window opened over the running game, its list (if it
+// has one) scrolled down, as a player would have left it.
+void OpenWindowForShot(const std::string& name, double scroll) {
+  using namespace reaper;
+  BaseWindow* window = WindowMgr::Instance().GetWindow(name);
+  if (!window) {
+    Log::Error("--open-window: there is no window \"" + name + "\"");
+    return;
+  }
+  WindowMgr::Instance().OpenWindow(name);
+  if (auto* list = window->GetGameObject().GetComponentInChildren<ScrollRect>()) {
+    list->SetOffset(static_cast<float>(scroll));
+  } else if (scroll > 0.0) {
+    Log::Warning("--open-window: " + name + " has no list to scroll");
+  }
+  Log::Info("--open-window: " + name + " opened");
 }
 
 }  // namespace
@@ -339,6 +360,8 @@ int main(int argc, char** argv) {
         if (dt <= 0.0f) dt = Engine::kFixedStep;
       }
       dt = driver.FrameStep(frame, dt);
+      // After the first frame, which started the game.
+      if (frame == 1 && cl.openWindow) OpenWindowForShot(*cl.openWindow, cl.openScroll);
       engine.Step(dt);
       // The first frame read the tables.
       if (frame == 0 && StartFailure::Failed()) return StopOnDamagedData();

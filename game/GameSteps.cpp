@@ -1,5 +1,6 @@
 #include "game/GameSteps.h"
 
+#include "engine/run/Time.h"
 #include "game/BattleMgr.h"
 #include "game/GameStateMgr.h"
 #include "game/actors/CameraMgr.h"
@@ -7,12 +8,14 @@
 #include "game/actors/PeopleMgr.h"
 #include "game/core/CurrencyMgr.h"
 #include "game/core/LanguageMgr.h"
+#include "game/core/NotationSetting.h"
 #include "game/core/ObjectPool.h"
 #include "game/core/RateMgr.h"
 #include "game/model/ADMgr.h"
 #include "game/model/BoostMgr.h"
 #include "game/model/GuideMgr.h"
 #include "game/model/OfflineMgr.h"
+#include "game/model/Statistics.h"
 #include "game/model/UpgradeMgr.h"
 #include "game/model/WorldMgr.h"
 #include "game/services/QualitySetting.h"
@@ -39,6 +42,7 @@ void InitLogic() {
   // 6-9 ScoreMgr, ShopMgr, TaskMgr, SignMgr (template modules, not built)
   SoundMgr::Instance().Init();                            // 10: the music and sound switches in place of SettingsMgr
   QualitySetting::Load();                                 // 10: the world's quality switch
+  NotationSetting::Load();                                // 10: how large numbers are written
   BoostMgr::Instance().Init();                            // 11
   OfflineMgr::Instance().Init();                          // 12
   UpgradeMgr::Instance().Init();                          // 13
@@ -49,6 +53,7 @@ void InitLogic() {
   InstallWindowHooks();                                   // the windows the models open and close
   TipMgr::Instance().Init();                              // 17
   WorldMgr::Instance().Init();                            // 18
+  Statistics::Instance().Init();                          // 18: the counts of every world, listening
   PeopleMgr::Instance().Init();                           // 19: RefreshHeight, InitMsg
   WorldViewMgr::Instance().Init();                        // 20
   DeathMgr::Instance().Init();                            // 21
@@ -63,6 +68,7 @@ void FrameTick() {
   WorldMgr::Instance().Update();
   ADMgr::Instance().Update();
   TipMgr::Instance().Update();
+  Statistics::Instance().Update(Time::UnscaledDeltaTime());
 }
 
 void OnPause(bool paused) { OfflineMgr::Instance().OnPause(paused); }

@@ -4,11 +4,21 @@
 Usage: tools/make_settings_window.py [ASSETS_DIR]   (default: the repository's assets/)
 
 Built from the card, label and button helpers of tools/make_windows.py, so
-it looks like every other window: a card with a title, a close button and
-one row per switch (music, sound, vibration, the screen kept on), each a
-button whose caption says "On" or "Off", and the quality row, whose button says
-"Auto", "High" or "Low" (its label and captions are language keys). Only the
-Python standard library is used.
+it looks like every other window: a card with a title and a close button
+over a list that scrolls inside the card (Root/BG/Scroll/Content). The list
+is made of sections (a header and its rows) stacked from the top; each row
+is one of a few kinds, and game/ui/SettingsWindow binds each row by its name:
+
+  toggle_row(name, caption)          a switch whose button says "On" or "Off"
+  choice_row(name, caption)          a button cycling through values ("Auto", "High", ...)
+  button_row(name, caption, action)  a button that does one thing ("Export")
+  stat_row(name, caption)            a figure to read (the statistics)
+
+A row named N is the node "rowN", its button "btnN" and the button's caption
+"txtN"; the row's own label is "txtNName". Adding a row is one line in
+SECTIONS below and one in SettingsWindow::BindRows. All labels are language
+keys whose English text is the key itself. Only the Python standard library
+is used.
 """
 
 import json
@@ -18,33 +28,113 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_windows as w  # noqa: E402
 
+CARD = (620, 1060)
+# The scrolling list's window inside the card, below the title.
+VIEW_POS, VIEW_SIZE = (0, -50), (580, 900)
+ROW_W, ROW_H = 560, 110
+HEAD_H = 80
+SECTION_GAP = 24
+STAT_H = 60
 
-def row(name, caption, y):
-    return w.node("row" + name, [w.rect((0, y), (500, 120))], [
-        w.label("txt" + name + "Name", caption, (-110, 0), (260, 90), 42, align="MiddleLeft", lang=False),
-        w.button("btn" + name, (140, 0), (200, 100), None, w.GREEN, children=[
-            w.node("txt" + name, [w.stretch()] + w.text("On", 40, lang=False))]),
-    ])
+
+def top(y, size, x=0):
+    """A box hung from its parent's top edge, `y` units down."""
+    return w.rect((x, -y), size, (0.5, 1), (0.5, 1), pivot=(0.5, 1))
 
 
-def quality_row(y):
-    return w.node("rowQuality", [w.rect((0, y), (500, 120))], [
-        w.label("txtQualityName", "Quality", (-110, 0), (260, 90), 42, align="MiddleLeft"),
-        w.button("btnQuality", (140, 0), (200, 100), None, w.GREEN, children=[
-            w.node("txtQuality", [w.stretch()] + w.text("Auto", 40))]),
-    ])
+def _row(name, caption, button_caption, color):
+    return (ROW_H, lambda y: w.node("row" + name, [top(y, (ROW_W, ROW_H))], [
+        w.label("txt" + name + "Name", caption, (-125, 0), (290, 90), 40, align="MiddleLeft", fit=24),
+        w.button("btn" + name, (150, 0), (240, 90), None, color, children=[
+            w.node("txt" + name, [w.stretch()] + w.text(button_caption, 36, fit=20))]),
+    ]))
+
+
+def toggle_row(name, caption):
+    return _row(name, caption, "On", w.GREEN)
+
+
+def choice_row(name, caption, first):
+    return _row(name, caption, first, w.BLUE)
+
+
+def button_row(name, caption, action):
+    return _row(name, caption, action, w.PURPLE)
+
+
+def stat_row(name, caption):
+    return (STAT_H, lambda y: w.node("row" + name, [top(y, (ROW_W, STAT_H))], [
+        w.label("txt" + name + "Name", caption, (-110, 0), (320, 54), 30, w.TEXT_DIM, align="MiddleLeft", fit=18),
+        w.label("txt" + name, "0", (170, 0), (210, 54), 32, align="MiddleRight", fit=18, lang=False),
+    ]))
+
+
+# The sections, top to bottom. A section without rows is a header only: the
+# rows another change brings (the language list, the save's export and
+# import) go under it.
+SECTIONS = [
+    ("Sound", "Sound", [
+        toggle_row("Music", "Music"),
+        toggle_row("Sound", "Sound"),
+    ]),
+    ("Vibration", "Vibration", [
+        toggle_row("Vibrate", "Vibration"),
+    ]),
+    ("Display", "Display", [
+        toggle_row("Awake", "Screen on"),
+        choice_row("Quality", "Quality", "Auto"),
+        choice_row("Notation", "Notation", "Short"),
+        choice_row("TextSize", "Text size", "Normal"),
+    ]),
+    ("Language", "Language", []),
+    ("Save", "Save", [
+        button_row("Export", "Export", "Show"),
+        button_row("Import", "Import", "Paste"),
+    ]),
+    # The figures of the world the first row picks, or of all worlds.
+    ("Statistics", "Statistics", [
+        choice_row("StatScope", "Shown", "All worlds"),
+        stat_row("StatTime", "Time played"),
+        stat_row("StatGold", "Gold earned"),
+        stat_row("StatGhosts", "Ghosts buried"),
+        stat_row("StatReaped", "People reaped"),
+        stat_row("StatPrestiges", "Prestiges"),
+        stat_row("StatRewardAds", "Ads watched for rewards"),
+        stat_row("StatInterAds", "Ads between plays"),
+        stat_row("StatIncome", "Best income"),
+    ]),
+]
+
+
+def section(name, caption, rows, y):
+    """The section node (its header and rows) at `y` below the list's top, and its height."""
+    kids = [w.node("txtHead", [top(8, (ROW_W, HEAD_H - 16))] + w.text(caption, 44, w.GOLD, align="MiddleLeft"))]
+    h = HEAD_H
+    for height, make in rows:
+        kids.append(make(h))
+        h += height
+    return w.node("sec" + name, [top(y, (ROW_W, h))], kids), h
+
+
+def content():
+    y, nodes = 0, []
+    for name, caption, rows in SECTIONS:
+        node, h = section(name, caption, rows, y)
+        nodes.append(node)
+        y += h + SECTION_GAP
+    height = y - SECTION_GAP + 20
+    return w.node("Content", [top(0, (ROW_W, height))], nodes)
 
 
 def settings():
+    half = CARD[1] / 2
     return w.window("SettingsWindow", [
-        w.card("BG", (560, 860), [
-            w.label("Title", "Settings", (0, 360), (440, 80), 52, w.GOLD, lang=False),
-            w.close_button(pos=(240, 390)),
-            row("Music", "Music", 220),
-            row("Sound", "Sound", 80),
-            row("Vibrate", "Vibration", -60),
-            row("Awake", "Screen on", -200),
-            quality_row(-340),
+        w.card("BG", CARD, [
+            w.label("Title", "Settings", (0, half - 60), (440, 80), 52, w.GOLD),
+            w.close_button(pos=(CARD[0] / 2 - 40, half - 40)),
+            # The list's window: it clips the list and takes the drags between rows.
+            w.node("Scroll", [w.rect(VIEW_POS, VIEW_SIZE), w.image("#00000000"), {"type": "RectMask"},
+                              {"type": "ScrollRect", "content": "Content"}], [content()]),
         ]),
     ])
 

@@ -60,6 +60,10 @@ int CanvasRenderer::Draw(const Canvas& canvas, QuadBatch& batch, TextureSource& 
     if (item.alpha <= 0.0f) continue;
     Frame frame;
     if (!MakeFrame(*item.graphic, screen, frame)) continue;
+    // Masks clip screen canvases only (a world canvas's rectangle is no box on the screen).
+    clipping_ = screen && item.clipped;
+    clip_ = item.clip;
+    if (clipping_ && (clip_.width <= 0.0f || clip_.height <= 0.0f)) continue;
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
       DrawImage(*image, frame, item.alpha, batch, textures);
       ++drawn;
@@ -68,7 +72,47 @@ int CanvasRenderer::Draw(const Canvas& canvas, QuadBatch& batch, TextureSource& 
       ++drawn;
     }
   }
+  clipping_ = false;
   return drawn;
+}
+
+bool CanvasRenderer::InsideClip(const Frame& f) const {
+  if (!clipping_) return true;
+  const Vec3 corners[4] = {f.At(0, 0), f.At(f.width, 0), f.At(f.width, f.height), f.At(0, f.height)};
+  for (const Vec3& c : corners)
+    if (!clip_.Contains({c.x, c.y})) return false;
+  return true;
+}
+
+void CanvasRenderer::Quad(const Frame& f, float ax, float ay, float bx, float by, float u0, float v0, float u1,
+                          float v1, Color color, QuadBatch& batch) const {
+  if (!clipping_) {
+    batch.AddQuad(f.At(ax, ay), f.At(bx, ay), f.At(bx, by), f.At(ax, by), u0, v0, u1, v1, color);
+    return;
+  }
+  // Cut in canvas units when the frame is upright (a window, however scaled);
+  // a turned frame is drawn only when it lies wholly inside.
+  constexpr float kTurn = 1e-4f;
+  const bool upright = std::abs(f.ex.y) < kTurn && std::abs(f.ey.x) < kTurn && f.ex.x > 0.0f && f.ey.y > 0.0f;
+  const Vec3 lo = f.At(ax, ay), hi = f.At(bx, by);
+  if (!upright) {
+    const Vec3 c1 = f.At(bx, ay), c3 = f.At(ax, by);
+    if (clip_.Contains({lo.x, lo.y}) && clip_.Contains({hi.x, hi.y}) && clip_.Contains({c1.x, c1.y}) &&
+        clip_.Contains({c3.x, c3.y}))
+      batch.AddQuad(lo, c1, hi, c3, u0, v0, u1, v1, color);
+    return;
+  }
+  const float w = hi.x - lo.x, h = hi.y - lo.y;
+  if (!(w > 0.0f) || !(h > 0.0f)) return;
+  const float x0 = std::max(lo.x, clip_.x), x1 = std::min(hi.x, clip_.x + clip_.width);
+  const float y0 = std::max(lo.y, clip_.y), y1 = std::min(hi.y, clip_.y + clip_.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  // The texture follows the cut: uv moves with the share of the quad cut off.
+  const float s0 = (x0 - lo.x) / w, s1 = (x1 - lo.x) / w;
+  const float t0 = (y0 - lo.y) / h, t1 = (y1 - lo.y) / h;
+  const float cu0 = u0 + (u1 - u0) * s0, cu1 = u0 + (u1 - u0) * s1;
+  const float cv0 = v0 + (v1 - v0) * t0, cv1 = v0 + (v1 - v0) * t1;
+  batch.AddQuad({x0, y0, lo.z}, {x1, y0, lo.z}, {x1, y1, lo.z}, {x0, y1, lo.z}, cu0, cv0, cu1, cv1, color);
 }
 
 bool CanvasRenderer::MakeFrame(const Graphic& graphic, bool screen, Frame& frame) const {
@@ -124,7 +168,7 @@ void CanvasRenderer::DrawImage(const Image& image, const Frame& f, float alpha, 
   }
   const auto quad = [&](float ax, float ay, float bx, float by, float u0, float v0, float u1, float v1) {
     // (ax, ay) bottom-left, (bx, by) top-right in the rectangle; uv likewise.
-    batch.AddQuad(f.At(ax, ay), f.At(bx, ay), f.At(bx, by), f.At(ax, by), u0, v0, u1, v1, color);
+    Quad(f, ax, ay, bx, by, u0, v0, u1, v1, color, batch);
   };
 
   switch (image.Type()) {
@@ -173,6 +217,8 @@ void CanvasRenderer::DrawImage(const Image& image, const Frame& f, float alpha, 
       return;
     }
     case FillMethod::Radial360: {
+      // A fan is not cut: under a mask it shows only when wholly inside.
+      if (!InsideClip(f)) return;
       // A fan from the centre, clockwise from the top, through each corner passed.
       const float end = amount * 2.0f * Mathf::kPi;
       const auto vertex = [&](Vec2 p) {
@@ -231,9 +277,7 @@ void CanvasRenderer::DrawText(const Text& text, const Frame& f, float alpha, Qua
   layout_.Build(font, text.GetText(), options, 0.0f, 0.0f, f.width, f.height);
   // The atlas may have grown while laying out: fetch the texture afterwards.
   batch.SetTexture(textures.FontTexture(font));
-  for (const LaidGlyph& g : layout_.Glyphs())
-    batch.AddQuad(f.At(g.x0, g.y0), f.At(g.x1, g.y0), f.At(g.x1, g.y1), f.At(g.x0, g.y1), g.u0, g.v1, g.u1, g.v0,
-                  color);
+  for (const LaidGlyph& g : layout_.Glyphs()) Quad(f, g.x0, g.y0, g.x1, g.y1, g.u0, g.v1, g.u1, g.v0, color, batch);
 }
 
 }  // namespace reaper

@@ -59,10 +59,18 @@ class CanvasRenderer {
     Vec3 At(float x, float y) const { return origin + ex * x + ey * y; }
   };
   bool MakeFrame(const Graphic& graphic, bool screen, Frame& frame) const;
+  // Adds the frame's local rectangle (ax, ay)-(bx, by) with uv (u0, v0)-(u1,
+  // v1), cut to the clip while one is set.
+  void Quad(const Frame& f, float ax, float ay, float bx, float by, float u0, float v0, float u1, float v1, Color color,
+            QuadBatch& batch) const;
+  // Whether the whole frame lies inside the clip (or nothing clips).
+  bool InsideClip(const Frame& f) const;
   void DrawImage(const Image& image, const Frame& frame, float alpha, QuadBatch& batch, TextureSource& textures);
   void DrawText(const Text& text, const Frame& frame, float alpha, QuadBatch& batch, TextureSource& textures);
 
   std::vector<UiDrawItem> items_;
+  bool clipping_ = false;
+  UiRect clip_{};
   TextLayout layout_;
   TextLayout fitScratch_;
   std::string spritePath_;

@@ -87,6 +87,7 @@ void Input::BeginFrame() {
   pointerCanceled_ = primary.canceledEvent;
   pointerHeld_ = primary.down || primary.releaseHeld;
   if (pointerDown_ || pointerHeld_ || pointerUp_ || pointerCanceled_) pointerPosition_ = primary.position;
+  hoverPosition_ = primary.position;
   if (!pointerDown_ && !pointerHeld_ && !pointerUp_) pointerOverUi_ = false;
 
   float zoom = pendingZoom_;
@@ -118,6 +119,7 @@ void Input::Reset() {
   touchCount_ = 0;
   pointerDown_ = pointerHeld_ = pointerUp_ = pointerCanceled_ = pointerOverUi_ = false;
   zoomDelta_ = pendingZoom_ = 0.0f;
+  hoverPosition_ = {};
 }
 
 }  // namespace reaper

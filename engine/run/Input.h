@@ -61,12 +61,17 @@ class Input {
   // press is no release, so it must not click or tap. PointerHeld is false.
   static bool PointerCanceled() { return pointerCanceled_; }
   static Vec2 PointerPosition() { return pointerPosition_; }
+  // Where the primary pointer was last seen, held or not (a mouse hovering):
+  // where the wheel is turned.
+  static Vec2 HoverPosition() { return hoverPosition_; }
   // Zoom this frame from a pinch or the mouse wheel: > 0 zooms in. One wheel
   // notch is 1; a pinch reports its change in finger distance / 100 px.
   // The pinch counts the first two touches (lowest finger ids) while both
   // are held and neither began, ended or was canceled this frame: spreading
   // the fingers 100 px further apart gives +1.
   static float ZoomDelta() { return zoomDelta_; }
+  // The wheel was used on something else (a list it scrolled): no zoom this frame.
+  static void ConsumeZoom() { zoomDelta_ = 0.0f; }
   // Set by the UI event system when the primary pointer's press landed on a
   // UI graphic; scene taps and camera drags then leave it alone.
   static bool IsPointerOverUi() { return pointerOverUi_; }
@@ -99,6 +104,7 @@ class Input {
   static inline bool pointerCanceled_ = false;
   static inline bool pointerOverUi_ = false;
   static inline Vec2 pointerPosition_{};
+  static inline Vec2 hoverPosition_{};
   static inline float zoomDelta_ = 0.0f;
   static inline float pendingZoom_ = 0.0f;
   static inline InputListener* listener_ = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiJson.h"
 
@@ -31,19 +32,34 @@ bool BeforeInHierarchy(const Transform& a, const Transform& b) {
   return na < nb;  // an ancestor comes before its descendants
 }
 
-void Collect(const GameObject& go, float alpha, bool blocks, bool interactable, std::vector<UiDrawItem>& out) {
+UiRect Overlap(const UiRect& a, const UiRect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void Collect(const GameObject& go, UiDrawItem state, std::vector<UiDrawItem>& out) {
   if (!go.ActiveInHierarchy()) return;
   if (const CanvasGroup* g = go.GetComponent<CanvasGroup>(); g && g->Enabled()) {
-    alpha *= g->Alpha();
-    blocks = blocks && g->BlocksRaycasts();
-    interactable = interactable && g->Interactable();
+    state.alpha *= g->Alpha();
+    state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
+    state.interactable = state.interactable && g->Interactable();
+  }
+  if (const RectMask* mask = go.GetComponent<RectMask>(); mask && mask->Enabled()) {
+    if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
+      const UiRect r = rt->CanvasRect();
+      state.clip = state.clipped ? Overlap(state.clip, r) : r;
+      state.clipped = true;
+    }
   }
   for (const auto& c : go.Components()) {
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->Enabled())
-      out.push_back({graphic, alpha, blocks, interactable});
+    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->Enabled()) {
+      state.graphic = graphic;
+      out.push_back(state);
+    }
   }
   const Transform& t = go.GetTransform();
-  for (int i = 0; i < t.ChildCount(); ++i) Collect(t.GetChild(i)->GetGameObject(), alpha, blocks, interactable, out);
+  for (int i = 0; i < t.ChildCount(); ++i) Collect(t.GetChild(i)->GetGameObject(), state, out);
 }
 
 void Layout(GameObject& go) {
@@ -104,7 +120,11 @@ void Canvas::CollectGraphics(std::vector<UiDrawItem>& out) const {
   const float alpha = above ? CanvasGroup::AlphaAt(*above) : 1.0f;
   const bool blocks = above ? CanvasGroup::BlocksRaycastsAt(*above) : true;
   const bool interactable = above ? CanvasGroup::InteractableAt(*above) : true;
-  Collect(go, alpha, blocks, interactable, out);
+  UiDrawItem state;
+  state.alpha = alpha;
+  state.blocksRaycasts = blocks;
+  state.interactable = interactable;
+  Collect(go, state, out);
 }
 
 void Canvas::UpdateLayout() { Layout(GetGameObject()); }

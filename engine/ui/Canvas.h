@@ -4,6 +4,7 @@
 
 #include "engine/base/Vec2.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/RectTransform.h"
 
 namespace reaper {
 
@@ -18,6 +19,10 @@ struct UiDrawItem {
   float alpha = 1.0f;          // product of the CanvasGroup alphas above it
   bool blocksRaycasts = true;  // false under a group that lets taps through
   bool interactable = true;    // false under a non-interactable group
+  // Under a RectMask: only the part inside `clip` (canvas units, the
+  // overlap of every mask above) is drawn and tapped.
+  bool clipped = false;
+  UiRect clip{};
 };
 
 // A surface UI is drawn on. A root canvas (no Canvas above it) is drawn and

@@ -6,7 +6,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace reaper {
@@ -19,6 +21,8 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<Text>();
   ComponentRegistry::Register<Button>();
   ComponentRegistry::Register<GridLayoutGroup>();
+  ComponentRegistry::Register<RectMask>();
+  ComponentRegistry::Register<ScrollRect>();
 }
 
 }  // namespace reaper

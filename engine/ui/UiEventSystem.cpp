@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace reaper {
 namespace {
@@ -44,6 +45,8 @@ Graphic* UiEventSystem::PickGraphic(Vec2 screenPoint) {
     (*c)->CollectGraphics(items);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       if (!it->blocksRaycasts || !it->graphic->RaycastTarget()) continue;
+      // The part of a list scrolled out of its window is not there to tap.
+      if (it->clipped && !it->clip.Contains((*c)->ScreenToCanvas(screenPoint))) continue;
       if (it->graphic->ContainsScreenPoint(screenPoint)) return it->graphic;
     }
   }
@@ -57,9 +60,24 @@ Button* UiEventSystem::ButtonFor(Graphic* graphic) {
   return nullptr;
 }
 
+ScrollRect* UiEventSystem::ScrollFor(Graphic* graphic) {
+  if (!graphic) return nullptr;
+  for (const Transform* t = &graphic->GetTransform(); t; t = t->Parent())
+    if (ScrollRect* s = t->GetGameObject().GetComponent<ScrollRect>(); s && s->Enabled()) return s;
+  return nullptr;
+}
+
 void UiEventSystem::Forget(const Button* button) {
   for (UiEventSystem* s : LiveSystems())
     if (s->pressed_ == button) s->pressed_ = nullptr;
+}
+
+void UiEventSystem::Forget(const ScrollRect* scroll) {
+  for (UiEventSystem* s : LiveSystems())
+    if (s->scroll_ == scroll) {
+      s->scroll_ = nullptr;
+      s->dragging_ = false;
+    }
 }
 
 void UiEventSystem::OnDown(Vec2 position) {
@@ -68,12 +86,42 @@ void UiEventSystem::OnDown(Vec2 position) {
   Input::SetPointerOverUi(pressActive_);
   pressed_ = ButtonFor(hit);
   if (pressed_) pressed_->ShowPressed();
+  scroll_ = ScrollFor(hit);
+  dragging_ = false;
+  downPosition_ = lastPosition_ = position;
+}
+
+void UiEventSystem::OnHeld(Vec2 position) {
+  if (!scroll_) return;
+  const auto* rt = scroll_->GetGameObject().GetComponent<RectTransform>();
+  const Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
+  const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+  if (!dragging_) {
+    if ((position - downPosition_).Magnitude() <= ScrollRect::kDragThreshold * scale) return;
+    // Now a drag: the button it began on is let go without a click.
+    dragging_ = true;
+    if (pressed_) pressed_->ShowReleased();
+    pressed_ = nullptr;
+  }
+  // The list follows the finger: up the screen moves it up (further down the list).
+  scroll_->ScrollBy((position.y - lastPosition_.y) / scale);
+  lastPosition_ = position;
+}
+
+void UiEventSystem::OnWheel(Vec2 position, float notches) {
+  ScrollRect* scroll = ScrollFor(PickGraphic(position));
+  if (!scroll) return;
+  // A notch up (zoom in) goes back up the list.
+  scroll->ScrollBy(-notches * ScrollRect::kWheelStep);
+  Input::ConsumeZoom();
 }
 
 void UiEventSystem::OnUp(Vec2 position) {
   Button* pressed = pressed_;
   pressed_ = nullptr;
   pressActive_ = false;
+  scroll_ = nullptr;
+  dragging_ = false;
   if (!pressed) return;
   // The release is judged on the button at its full size: the press shrank
   // the face, not the target, so a tap near its edge still lands.
@@ -93,7 +141,9 @@ void UiEventSystem::Tick(FrameStage) {
     OnDown(Input::PointerPosition());
   } else if (pressActive_ && Input::PointerHeld()) {
     Input::SetPointerOverUi(true);
+    OnHeld(Input::PointerPosition());
   }
+  if (Input::ZoomDelta() != 0.0f && Input::TouchCount() < 2) OnWheel(Input::HoverPosition(), Input::ZoomDelta());
   if (Input::PointerUp()) {
     OnUp(Input::PointerPosition());
   } else if (Input::PointerCanceled()) {
@@ -101,6 +151,8 @@ void UiEventSystem::Tick(FrameStage) {
     if (pressed_) pressed_->ShowReleased();
     pressed_ = nullptr;
     pressActive_ = false;
+    scroll_ = nullptr;
+    dragging_ = false;
   }
 }
 

@@ -166,8 +166,8 @@ const std::vector<std::string_view>& DeviceSettingKeys() {
   // screen, the picture's quality, the text size, the number notation and
   // the buy multiplier.
   static const std::vector<std::string_view> keys = {
-      "CurLanguage",  "OpenMusic", "OpenSound",      "OpenVirate",    "OpenWakeLock",
-      "WorldQuality", "TextSize",  "NumberNotation", "BuyMultiplier",
+      "CurLanguage",  "OpenMusic", "OpenSound", "OpenVirate",    "OpenWakeLock",
+      "WorldQuality", "TextSize",  "Notation",  "BuyMultiplier",
   };
   return keys;
 }

@@ -51,9 +51,12 @@ enum class SendType : int {
   ShowTip = 44,
   UprgadePrestige = 45,
   TryInterAD = 46,
+  // The player chose another text size (stored as "TextSize"): layouts that
+  // scale their text follow. No arguments.
+  TextSizeChanged = 47,
 };
 
 inline constexpr int kSendTypeFirst = 1;
-inline constexpr int kSendTypeLast = 46;
+inline constexpr int kSendTypeLast = 47;
 
 }  // namespace reaper

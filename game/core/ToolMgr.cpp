@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "game/core/NotationSetting.h"
 #include "game/core/RefUnits.h"
 
 namespace reaper {
@@ -47,6 +48,37 @@ Digits15 SignificantDigits(double magnitude) {
   }
   out.exp = neg ? -e : e;
   return out;
+}
+
+// `magnitude` (1000 or more) with three significant digits and a power of ten:
+// "1.23e45", or with the power a multiple of three, "123e42". The digits are
+// rounded as FormatFixed rounds (15 significant digits, then half up), and a
+// carry moves the power ("9.995e6" is "1e7"); zeros after the point go.
+std::string ExponentForm(double magnitude, bool engineering) {
+  const Digits15 g = SignificantDigits(magnitude);
+  int d[3] = {g.d[0] - '0', g.d[1] - '0', g.d[2] - '0'};
+  int exp = g.exp;
+  if (g.d[3] >= '5') {
+    int k = 2;
+    while (k >= 0 && d[k] == 9) d[k--] = 0;
+    if (k >= 0) {
+      ++d[k];
+    } else {
+      d[0] = 1;  // 9.995 became 10.00: one digit more in front
+      ++exp;
+    }
+  }
+  int power = exp;
+  if (engineering) power = (exp >= 0 ? exp / 3 : -((-exp + 2) / 3)) * 3;
+  const int front = exp - power + 1;  // digits before the point: 1, or 1 to 3 in engineering
+  std::string text;
+  for (int k = 0; k < front; ++k) text.push_back(static_cast<char>('0' + d[k]));
+  std::string rest;
+  for (int k = front; k < 3; ++k) rest.push_back(static_cast<char>('0' + d[k]));
+  while (!rest.empty() && rest.back() == '0') rest.pop_back();
+  if (!rest.empty()) text.append(".").append(rest);
+  text.append("e").append(std::to_string(power));
+  return text;
 }
 
 }  // namespace
@@ -114,6 +146,10 @@ std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) {
   // the reduction below (0 / 1000 is still >= 0).
   if (!(limit > 0.0)) limit = std::numeric_limits<double>::denorm_min();
   if (num < limit) return FormatFixed(num, getFloat ? 1 : 0);
+  // Past the plain numbers the player's notation decides (the units table's
+  // suffixes unless another was chosen).
+  if (const Notation notation = NotationSetting::Current(); notation != Notation::Short)
+    return ExponentForm(num, notation == Notation::Engineering);
   std::int32_t units = 0;
   while (num >= limit) {
     num /= 1000.0;

@@ -18,7 +18,9 @@ class ToolMgr : public Singleton<ToolMgr> {
   // step's suffix from the units table ("1.23K", "124K", "1M"). Rounds like
   // the shop prices always did: first to 15 significant digits, then half
   // away from zero. Independent of the process locale. The game always
-  // passes (num, false, 3).
+  // passes (num, false, 3). From 10^unitCount on the player's notation
+  // (NotationSetting) may write it as "1.23e45" or "123e42" instead; below,
+  // every notation writes the plain number.
   static std::string ACNum(double num, bool getFloat = false, int unitCount = 3);
   // The suffix of `Units` thousands-steps ("" for 0 or beyond the table).
   static std::string GetUnit(std::int32_t Units);

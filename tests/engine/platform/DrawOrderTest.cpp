@@ -102,6 +102,34 @@ TEST_F(DrawOrder, RadialAndVerticalFillsShowOnlyTheirShare) {
   EXPECT_COLOR(At(w * 0.25f, h * 0.9f), 0, 0, 0, 1);
 }
 
+TEST_F(DrawOrder, AMaskShowsOnlyWhatLiesInsideItAndMasksInsideMasksTheirOverlap) {
+  // The mask is the screen's lower half; inside it a red box covers the
+  // whole screen (twice the mask's height). A mask inside the mask that
+  // reaches above it shows a blue box only where the two overlap.
+  Make((R"({ "name": "UI", "components": [ { "type": "Canvas" } ], "children": [ )" + Full("Back", "[0, 0, 0]") +
+        R"(, { "name": "Mask", "components": [ { "type": "RectMask" },
+                { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.5], "sizeDelta": [0, 0] } ],
+              "children": [ { "name": "Box", "components": [
+                { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 2], "sizeDelta": [0, 0] },
+                { "type": "Image", "color": [1, 0, 0] } ] },
+              { "name": "Inner", "components": [ { "type": "RectMask" },
+                { "type": "RectTransform", "anchorMin": [0, 0.25], "anchorMax": [0.5, 1.5], "sizeDelta": [0, 0] } ],
+                "children": [ { "name": "Blue", "components": [
+                  { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+                  { "type": "Image", "color": [0, 0, 1] } ] } ] } ] } ] })")
+           .c_str());
+  Frames(1);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  EXPECT_COLOR(At(w * 0.75f, h * 0.1f), 255, 0, 0, 1);
+  EXPECT_COLOR(At(w * 0.75f, h * 0.45f), 255, 0, 0, 1);
+  EXPECT_COLOR(At(w * 0.75f, h * 0.55f), 0, 0, 0, 1);  // the box goes on here, outside the mask
+  EXPECT_COLOR(At(w * 0.75f, h * 0.9f), 0, 0, 0, 1);
+  // The inner mask reaches above the outer one: the overlap only.
+  EXPECT_COLOR(At(w * 0.25f, h * 0.3f), 0, 0, 255, 1);
+  EXPECT_COLOR(At(w * 0.25f, h * 0.05f), 255, 0, 0, 1);
+  EXPECT_COLOR(At(w * 0.25f, h * 0.6f), 0, 0, 0, 1);
+}
+
 TEST_F(DrawOrder, TransparentThingsDrawFarthestFirstAndSolidsHideThem) {
   Make(R"({ "name": "World", "children": [
     { "name": "Cam", "position": [0, 0, -10],

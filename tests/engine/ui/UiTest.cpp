@@ -16,7 +16,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiEventSystem.h"
@@ -515,6 +517,76 @@ TEST_F(UiTest, WorldCanvasIsHitThroughTheMainCamera) {
   EXPECT_EQ(UiEventSystem::PickGraphic({375, 690}), face);
   canvas->GetTransform().SetLocalPosition({0, 0, -10});  // behind the camera
   EXPECT_EQ(UiEventSystem::PickGraphic({375, 690}), nullptr);
+}
+
+// A list of six rows 100 units tall in a window 200 tall at the screen's
+// centre (y 567 to 767 on a 750 x 1334 screen, one unit a pixel).
+TEST_F(UiTest, AListScrollsByDragAndWheelAndOnlyWhatItShowsTakesTaps) {
+  Canvas* canvas = MakeCanvas("canvas", 0);
+  Image* window = MakeImage("List", &canvas->GetTransform(), Centred({300, 200}));
+  window->SetColor({0, 0, 0, 0});
+  window->GetGameObject().AddComponent<RectMask>();
+  GameObject* content = MakeUi("Content", &window->GetTransform(), Centred({300, 600}));
+  ClickCounter clicks[6];
+  for (int i = 0; i < 6; ++i) {
+    Image* face = MakeImage(("row" + std::to_string(i)).c_str(), &content->GetTransform(),
+                            Box{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100.0f * static_cast<float>(i)}, {300, 100}});
+    face->GetGameObject().AddComponent<Button>()->onClick.Add(&clicks[i], &ClickCounter::OnClick);
+  }
+  auto* scroll = window->GetGameObject().AddComponent<ScrollRect>();
+  ASSERT_EQ(scroll->Content(), content->GetComponent<RectTransform>());
+  EXPECT_EQ(scroll->MaxOffset(), 400.0f);
+  const auto drag = [&](std::initializer_list<float> ys) {
+    auto y = ys.begin();
+    Input::FeedPointerDown(0, {375, *y});
+    engine.Step();
+    for (++y; y != ys.end(); ++y) {
+      Input::FeedPointerMove(0, {375, *y});
+      engine.Step();
+    }
+    Input::FeedPointerUp(0, {375, *(ys.end() - 1)});
+    engine.Step();
+  };
+
+  Tap({375, 717});
+  EXPECT_EQ(clicks[0].clicks, 1);
+  // Row 2 hangs below the window there: hidden, so not there to tap.
+  Tap({375, 517});
+  EXPECT_EQ(clicks[2].clicks, 0);
+  // A press that wanders past the threshold is a drag, even when it comes back.
+  drag({600, 640, 600});
+  EXPECT_EQ(clicks[1].clicks, 0);
+  EXPECT_EQ(scroll->Offset(), 0.0f);
+  // A press that moves less is still a tap.
+  drag({600, 608});
+  EXPECT_EQ(clicks[1].clicks, 1);
+  EXPECT_EQ(scroll->Offset(), 0.0f);
+
+  drag({600, 700, 800, 850});
+  EXPECT_EQ(scroll->Offset(), 250.0f);
+  Tap({375, 717});  // 300 units down the list
+  EXPECT_EQ(clicks[3].clicks, 1);
+  drag({600, 900, 1200});
+  EXPECT_EQ(scroll->Offset(), 400.0f);  // the last row at the window's bottom
+  drag({700, 400, 100});
+  EXPECT_EQ(scroll->Offset(), 0.0f);
+
+  // The wheel scrolls the list under the mouse, and does not zoom then.
+  Input::FeedPointerMove(0, {375, 667});
+  Input::FeedZoom(-2.0f);
+  engine.Step();
+  EXPECT_EQ(scroll->Offset(), 2.0f * ScrollRect::kWheelStep);
+  EXPECT_EQ(Input::ZoomDelta(), 0.0f);
+  Input::FeedPointerMove(0, {375, 200});
+  Input::FeedZoom(1.0f);
+  engine.Step();
+  EXPECT_EQ(scroll->Offset(), 2.0f * ScrollRect::kWheelStep);
+  EXPECT_EQ(Input::ZoomDelta(), 1.0f);
+
+  scroll->ScrollIntoView(*content->GetTransform().Find("row5")->GetGameObject().GetComponent<RectTransform>());
+  EXPECT_EQ(scroll->Offset(), 400.0f);
+  scroll->ScrollIntoView(*content->GetTransform().Find("row1")->GetGameObject().GetComponent<RectTransform>());
+  EXPECT_EQ(scroll->Offset(), 100.0f);
 }
 
 TEST_F(UiTest, FadesOnAnObjectThatWasNeverActiveEndWithIt) {

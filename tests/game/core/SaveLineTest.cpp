@@ -10,7 +10,13 @@
 #include <string>
 
 #include "engine/store/PrefStore.h"
+#include "game/core/LanguageMgr.h"
+#include "game/core/NotationSetting.h"
 #include "game/core/SaveLine.h"
+#include "game/model/OfflineMgr.h"
+#include "game/services/QualitySetting.h"
+#include "game/services/SoundMgr.h"
+#include "game/services/TextSizeSetting.h"
 #include "support/TempDir.h"
 #include "support/game/GameHarness.h"
 
@@ -107,7 +113,7 @@ TEST(SaveLine, ALateGameStoreArrivesKeyForKeyAndTheDeviceSettingsStayBehind) {
 }
 
 // Five worlds played to the end: every key of the late world's graves,
-// houses and upgrades again for worlds 2 to 5, at other levels, and gold
+// houses, upgrades and statistics again for worlds 2 to 5, at other levels, and gold
 // far past the named units.
 TEST(SaveLine, FiveCompleteWorldsFitInFourKilobytes) {
   TempDir a;
@@ -118,10 +124,12 @@ TEST(SaveLine, FiveCompleteWorldsFitInFourKilobytes) {
   for (const std::string& key : late.Keys()) {
     const PrefKind kind = *late.KindOf(key);
     for (int w = 1; w <= 5; ++w) {
+      // The world's id sits inside the key ("Grave_1_3_LEVEL") or ends it ("Stats_Ghosts_1").
       std::string k = key;
-      const std::size_t at = k.find("_1_");
+      std::size_t at = k.find("_1_");
+      if (at == std::string::npos && k.ends_with("_1")) at = k.size() - 2;
       if (w > 1 && at == std::string::npos) break;
-      if (w > 1) k.replace(at, 3, "_" + std::to_string(w) + "_");
+      if (w > 1) k.replace(at, 2, "_" + std::to_string(w));
       if (kind == PrefKind::Int)
         five.SetInt(k, k.ends_with("LEVEL") && w > 1 ? (late.GetInt(key) * 7 + w) % 25 + 1 : late.GetInt(key));
       else if (kind == PrefKind::Float)
@@ -146,6 +154,19 @@ TEST(SaveLine, FiveCompleteWorldsFitInFourKilobytes) {
   EXPECT_EQ(s.world, 5);
   EXPECT_EQ(s.graves, 10);
   EXPECT_DOUBLE_EQ(s.gold, 1.23456789012346E+47);
+}
+
+// The list names the keys the settings are kept under: a renamed setting
+// would otherwise start to travel.
+TEST(SaveLine, EveryDeviceSettingOfTheGameStaysBehind) {
+  for (const std::string_view key :
+       {LanguageMgr::CUR_LANGUAGE_KEY, std::string_view(SoundMgr::kMusicKey), std::string_view(SoundMgr::kSoundKey),
+        std::string_view(SoundMgr::kVibrateKey), std::string_view(SoundMgr::kWakeLockKey),
+        std::string_view(QualitySetting::kKey), std::string_view(NotationSetting::kKey),
+        std::string_view(TextSizeSetting::kKey), OfflineMgr::OFFLINE_DATE_KEY})
+    EXPECT_TRUE(SaveLine::StaysBehind(key)) << key;
+  for (const std::string_view key : {"Gold", "CUR_WORLD_ID", "Stats_Ghosts_1", "PLAYER_AD_COUNT", "BoostLastTime_x2"})
+    EXPECT_FALSE(SaveLine::StaysBehind(key)) << key;
 }
 
 TEST(SaveLine, ACutChangedOrNewerLineIsRefusedWithItsReason) {

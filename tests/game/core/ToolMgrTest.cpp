@@ -9,6 +9,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Resources.h"
 #include "game/core/ColorMgr.h"
+#include "game/core/NotationSetting.h"
 #include "game/core/RefDataMgr.h"
 #include "game/core/RefUnits.h"
 #include "game/core/Singleton.h"
@@ -68,6 +69,42 @@ TEST_F(ToolMgrTest, ACNumShortForms) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ToolMgr::ACNum(c.num, c.getFloat, 3), c.text) << "num " << c.num << " getFloat " << c.getFloat;
+}
+
+TEST_F(ToolMgrTest, ACNumInEachNotation) {
+  struct Case {
+    double num;
+    const char* shortForm;
+    const char* scientific;
+    const char* engineering;
+  };
+  const std::string top = "179.8" + ToolMgr::GetUnit(102);
+  const Case cases[] = {
+      {0, "0", "0", "0"},
+      {999, "999", "999", "999"},
+      {999.5, "1000", "1000", "1000"},  // below the limit every notation writes the plain number
+      {-5e6, "-5000000", "-5000000", "-5000000"},
+      {1000, "1K", "1e3", "1e3"},
+      {1234, "1.23K", "1.23e3", "1.23e3"},
+      {12340, "12.34K", "1.23e4", "12.3e3"},
+      {123456, "123.5K", "1.23e5", "123e3"},
+      {999999, "1000K", "1e6", "1e6"},  // 999.999K: the carry moves the power
+      {9.995e6, "10M", "1e7", "10e6"},
+      {1e15, "1aa", "1e15", "1e15"},
+      {4.56e18, "4.56ab", "4.56e18", "4.56e18"},
+      {1.23456e44, "123.5aj", "1.23e44", "123e42"},
+      {1.23456e45, "1.23ak", "1.23e45", "1.23e45"},
+      {DBL_MAX, top.c_str(), "1.8e308", "180e306"},  // the last step of the units
+  };
+  for (const Case& c : cases) {
+    NotationSetting::Apply(Notation::Short);
+    EXPECT_EQ(ToolMgr::ACNum(c.num, false, 3), c.shortForm) << c.num;
+    NotationSetting::Apply(Notation::Scientific);
+    EXPECT_EQ(ToolMgr::ACNum(c.num, false, 3), c.scientific) << c.num;
+    NotationSetting::Apply(Notation::Engineering);
+    EXPECT_EQ(ToolMgr::ACNum(c.num, false, 3), c.engineering) << c.num;
+  }
+  NotationSetting::Apply(Notation::Short);
 }
 
 TEST_F(ToolMgrTest, ACNumCoversEveryFiniteDoubleWithASuffix) {

@@ -41,6 +41,24 @@ class SaveMoveWindowsTest : public UiFixture {
   std::optional<std::string> pasteText;
 };
 
+TEST_F(SaveMoveWindowsTest, TheSettingsSaveSectionOpensExportAndImport) {
+  for (const char* name : {"Export", "Import"}) {
+    SCOPED_TRACE(name);
+    Press(WindowMgr::Instance().GetWindow("MainWindow"), "Root/btnSettings");
+    Run(0.5);
+    ASSERT_TRUE(IsOpen("SettingsWindow"));
+    const std::string row = std::string("Root/BG/Scroll/Content/secSave/row") + name + "/btn" + name;
+    Press(WindowMgr::Instance().GetWindow("SettingsWindow"), row);
+    Run(0.5);
+    const std::string window = std::string(name) + "SaveWindow";
+    EXPECT_TRUE(IsOpen(window));
+    Press(WindowMgr::Instance().GetWindow(window), "Root/BG/btnClose");
+    Press(WindowMgr::Instance().GetWindow("SettingsWindow"), "Root/BG/btnClose");
+    Run(0.5);
+    EXPECT_FALSE(IsOpen(window));
+  }
+}
+
 TEST_F(SaveMoveWindowsTest, ExportCopiesTheLineOrShowsItSelectedWithoutAClipboard) {
   SetGold(12345.0);
   FakeClipboard();

@@ -1,7 +1,12 @@
 #include "UiFixture.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/render/RenderScale.h"
+#include "engine/run/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/core/LocalSave.h"
+#include "game/model/WorldMgr.h"
 #include "game/services/QualitySetting.h"
 #include "game/services/SoundMgr.h"
 #include "game/ui/SettingsWindow.h"
@@ -18,24 +23,105 @@ class SettingsWindowTest : public UiFixture {
     EXPECT_TRUE(IsOpen("SettingsWindow"));
     return SettingsWindow::Instance();
   }
+  // A control's box on the screen, in pixels.
+  static UiRect OnScreen(Component* window, std::string_view path) {
+    Canvas::UpdateAllLayouts();
+    auto* rt = Child<RectTransform>(window, path);
+    if (!rt || !rt->GetCanvas()) return {};
+    const UiRect r = rt->CanvasRect();
+    const float k = rt->GetCanvas()->ScaleFactor();
+    return {r.x * k, r.y * k, r.width * k, r.height * k};
+  }
+  // Through the input, as a finger does.
+  void TapAt(Vec2 p) {
+    Input::FeedPointerDown(0, p);
+    game->Step();
+    Input::FeedPointerUp(0, p);
+    game->Step();
+  }
+  void Drag(Vec2 from, Vec2 by) {
+    Input::FeedPointerDown(0, from);
+    game->Step();
+    for (int i = 1; i <= 10; ++i) {
+      Input::FeedPointerMove(0, from + by * (static_cast<float>(i) / 10.0f));
+      game->Step();
+    }
+    Input::FeedPointerUp(0, from + by);
+    game->Step();
+  }
 };
+
+constexpr const char* kQuality = "Root/BG/Scroll/Content/secDisplay/rowQuality/btnQuality";
+
+TEST_F(SettingsWindowTest, TheListScrollsToItsLastSectionAndOnlyTheRowsItShowsTakeTaps) {
+  SettingsWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  ScrollRect* scroll = w->Scroll();
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_GT(scroll->MaxOffset(), 0.0f);
+  const UiRect view = OnScreen(w, SettingsWindow::kScrollPath);
+  // Every section is there, in order, the last one below the window.
+  float last = view.y + view.height + 1.0f;
+  for (const char* section : {"secSound", "secVibration", "secDisplay", "secLanguage", "secSave", "secStatistics"}) {
+    const UiRect r = OnScreen(w, std::string(SettingsWindow::kListPath) + "/" + section);
+    EXPECT_LT(r.y + r.height, last) << section;
+    last = r.y + r.height;
+  }
+  EXPECT_LT(OnScreen(w, std::string(SettingsWindow::kListPath) + "/secStatistics").y, view.y);
+
+  // A drag up from a row's button moves the list as far as the finger went
+  // and presses nothing.
+  const float units = view.height / (view.width / 580.0f);  // the window is 580 units wide
+  const UiRect quality = OnScreen(w, kQuality);
+  Drag(quality.Center(), {0.0f, view.height});
+  EXPECT_NEAR(scroll->Offset(), units, 0.01f);
+  EXPECT_EQ(RenderScale::Chosen(), WorldQuality::Auto);
+  // The quality row went up out of the window: a tap where it now lies misses it.
+  const UiRect hidden = OnScreen(w, kQuality);
+  ASSERT_GT(hidden.y, view.y + view.height);
+  TapAt(hidden.Center());
+  EXPECT_EQ(RenderScale::Chosen(), WorldQuality::Auto);
+
+  // On to the end: the last section shows whole, and its rows take taps.
+  Drag(view.Center(), {0.0f, view.height});
+  EXPECT_EQ(scroll->Offset(), scroll->MaxOffset());
+  const UiRect stats = OnScreen(w, std::string(SettingsWindow::kListPath) + "/secStatistics");
+  EXPECT_GE(stats.y, view.y - 0.5f);
+  EXPECT_LE(stats.y + stats.height, view.y + view.height + 0.5f);
+  const std::string scope = std::string(SettingsWindow::kListPath) + "/secStatistics/rowStatScope/btnStatScope";
+  EXPECT_EQ(TextAt(w, scope + "/txtStatScope"), "All worlds");
+  TapAt(OnScreen(w, scope).Center());
+  EXPECT_EQ(TextAt(w, scope + "/txtStatScope"), WorldMgr::Instance().WorldDic().begin()->second->refWorld.Name);
+
+  // The wheel brings the top back; the next opening starts at the top too.
+  Input::FeedPointerMove(0, view.Center());
+  Input::FeedZoom(20.0f);
+  game->Step();
+  EXPECT_EQ(scroll->Offset(), 0.0f);
+  Drag(view.Center(), {0.0f, 100.0f});
+  EXPECT_GT(scroll->Offset(), 0.0f);
+  Press(w, "Root/BG/btnClose");
+  Run(0.5);
+  w = Open();
+  EXPECT_EQ(w->Scroll()->Offset(), 0.0f);
+}
 
 TEST_F(SettingsWindowTest, EachSwitchFlipsItsOwnSettingAndIsShownAsKeptAfterARestart) {
   SettingsWindow* w = Open();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(TextAt(w, "Root/BG/rowMusic/btnMusic/txtMusic"), "On");
-  EXPECT_EQ(TextAt(w, "Root/BG/rowSound/btnSound/txtSound"), "On");
+  EXPECT_EQ(TextAt(w, "Root/BG/Scroll/Content/secSound/rowMusic/btnMusic/txtMusic"), "On");
+  EXPECT_EQ(TextAt(w, "Root/BG/Scroll/Content/secSound/rowSound/btnSound/txtSound"), "On");
 
-  Press(w, "Root/BG/rowMusic/btnMusic");
+  Press(w, "Root/BG/Scroll/Content/secSound/rowMusic/btnMusic");
   EXPECT_FALSE(SoundMgr::Instance().MusicOn());
   EXPECT_TRUE(SoundMgr::Instance().SoundOn());
   EXPECT_FALSE(AudioMixer::Default().MusicEnabled());
-  EXPECT_EQ(TextAt(w, "Root/BG/rowMusic/btnMusic/txtMusic"), "Off");
-  EXPECT_EQ(TextAt(w, "Root/BG/rowSound/btnSound/txtSound"), "On");
+  EXPECT_EQ(TextAt(w, "Root/BG/Scroll/Content/secSound/rowMusic/btnMusic/txtMusic"), "Off");
+  EXPECT_EQ(TextAt(w, "Root/BG/Scroll/Content/secSound/rowSound/btnSound/txtSound"), "On");
 
-  Press(w, "Root/BG/rowSound/btnSound");
+  Press(w, "Root/BG/Scroll/Content/secSound/rowSound/btnSound");
   EXPECT_FALSE(SoundMgr::Instance().SoundOn());
-  EXPECT_EQ(TextAt(w, "Root/BG/rowSound/btnSound/txtSound"), "Off");
+  EXPECT_EQ(TextAt(w, "Root/BG/Scroll/Content/secSound/rowSound/btnSound/txtSound"), "Off");
 
   Press(w, "Root/BG/btnClose");
   Run(0.5);
@@ -44,9 +130,9 @@ TEST_F(SettingsWindowTest, EachSwitchFlipsItsOwnSettingAndIsShownAsKeptAfterARes
   game->Restart();
   w = Open();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(TextAt(w, "Root/BG/rowMusic/btnMusic/txtMusic"), "Off");
-  EXPECT_EQ(TextAt(w, "Root/BG/rowSound/btnSound/txtSound"), "Off");
-  Press(w, "Root/BG/rowMusic/btnMusic");
+  EXPECT_EQ(TextAt(w, "Root/BG/Scroll/Content/secSound/rowMusic/btnMusic/txtMusic"), "Off");
+  EXPECT_EQ(TextAt(w, "Root/BG/Scroll/Content/secSound/rowSound/btnSound/txtSound"), "Off");
+  Press(w, "Root/BG/Scroll/Content/secSound/rowMusic/btnMusic");
   EXPECT_TRUE(SoundMgr::Instance().MusicOn());
   EXPECT_FALSE(SoundMgr::Instance().SoundOn());
 }
@@ -59,9 +145,10 @@ TEST_F(SettingsWindowTest, VibrationAndTheScreenKeptOnAreSwitchesOfTheirOwn) {
     const char* caption;
     bool (SoundMgr::*on)() const;
   };
-  const Row rows[] = {
-      {"Root/BG/rowVibrate/btnVibrate", "Root/BG/rowVibrate/btnVibrate/txtVibrate", &SoundMgr::VibrateOn},
-      {"Root/BG/rowAwake/btnAwake", "Root/BG/rowAwake/btnAwake/txtAwake", &SoundMgr::WakeLockOn}};
+  const Row rows[] = {{"Root/BG/Scroll/Content/secVibration/rowVibrate/btnVibrate",
+                       "Root/BG/Scroll/Content/secVibration/rowVibrate/btnVibrate/txtVibrate", &SoundMgr::VibrateOn},
+                      {"Root/BG/Scroll/Content/secDisplay/rowAwake/btnAwake",
+                       "Root/BG/Scroll/Content/secDisplay/rowAwake/btnAwake/txtAwake", &SoundMgr::WakeLockOn}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.button);
     EXPECT_EQ(TextAt(w, r.caption), "On");
@@ -85,15 +172,15 @@ TEST_F(SettingsWindowTest, VibrationAndTheScreenKeptOnAreSwitchesOfTheirOwn) {
 TEST_F(SettingsWindowTest, QualityGoesAutoHighLowAndIsKeptForTheRenderersAfterARestart) {
   SettingsWindow* w = Open();
   ASSERT_NE(w, nullptr);
-  const char* caption = "Root/BG/rowQuality/btnQuality/txtQuality";
+  const char* caption = "Root/BG/Scroll/Content/secDisplay/rowQuality/btnQuality/txtQuality";
   EXPECT_EQ(TextAt(w, caption), "Auto");
   EXPECT_EQ(RenderScale::Chosen(), WorldQuality::Auto);
-  EXPECT_EQ(TextAt(w, "Root/BG/rowQuality/txtQualityName"), "Quality");
+  EXPECT_EQ(TextAt(w, "Root/BG/Scroll/Content/secDisplay/rowQuality/txtQualityName"), "Quality");
 
-  Press(w, "Root/BG/rowQuality/btnQuality");
+  Press(w, "Root/BG/Scroll/Content/secDisplay/rowQuality/btnQuality");
   EXPECT_EQ(TextAt(w, caption), "High");
   EXPECT_EQ(RenderScale::Chosen(), WorldQuality::High);
-  Press(w, "Root/BG/rowQuality/btnQuality");
+  Press(w, "Root/BG/Scroll/Content/secDisplay/rowQuality/btnQuality");
   EXPECT_EQ(TextAt(w, caption), "Low");
   EXPECT_EQ(RenderScale::Chosen(), WorldQuality::Low);
   EXPECT_EQ(LocalSave::GetString(QualitySetting::kKey, ""), "low");
@@ -104,7 +191,7 @@ TEST_F(SettingsWindowTest, QualityGoesAutoHighLowAndIsKeptForTheRenderersAfterAR
   w = Open();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(TextAt(w, caption), "Low");
-  Press(w, "Root/BG/rowQuality/btnQuality");
+  Press(w, "Root/BG/Scroll/Content/secDisplay/rowQuality/btnQuality");
   EXPECT_EQ(TextAt(w, caption), "Auto");
   EXPECT_EQ(RenderScale::Chosen(), WorldQuality::Auto);
 }
@@ -116,7 +203,7 @@ TEST_F(SettingsWindowTest, AStoredQualityItDoesNotKnowReadsAsAuto) {
   EXPECT_EQ(RenderScale::Chosen(), WorldQuality::Auto);
   SettingsWindow* w = Open();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(TextAt(w, "Root/BG/rowQuality/btnQuality/txtQuality"), "Auto");
+  EXPECT_EQ(TextAt(w, "Root/BG/Scroll/Content/secDisplay/rowQuality/btnQuality/txtQuality"), "Auto");
 }
 
 }  // namespace
