@@ -30,7 +30,7 @@ def export_window():
             w.label("txtHint", "Your progress as one line: copy it and paste it into Import on another device",
                     (0, 290), (600, 90), 28, w.TEXT_DIM, fit=16),
             w.node("bgLine", [w.rect((0, -10), (600, 480)), w.image(BOX, "panel", "Common", sliced=True)], [
-                w.label("txtLine", "", (0, 0), (580, 460), 14, fit=6, lang=False),
+                w.label("txtLine", "", (0, 0), (580, 460), 18, fit=6, lang=False),
             ]),
             w.label("txtStatus", "", (0, -290), (600, 60), 26, w.TEXT_DIM, fit=14),
             w.button("btnCopy", (0, -380), (340, 100), "Copy", w.GREEN, font=40),
