@@ -144,7 +144,8 @@ TEST(SaveLine, FiveCompleteWorldsFitInFourKilobytes) {
   const std::string lateLine = SaveLine::Export(late);
   const std::string fiveLine = SaveLine::Export(five);
   std::cout << "save line: late game " << late.Size() << " keys, " << lateLine.size() << " characters; five worlds "
-            << five.Size() << " keys, " << fiveLine.size() << " characters\n";
+            << five.Size() << " keys, " << fiveLine.size() << " characters (" << fiveLine.substr(0, fiveLine.rfind('.'))
+            << ")\n";
   EXPECT_LE(lateLine.size(), 4096u);
   EXPECT_LE(fiveLine.size(), 4096u);
   const SaveLine::Parsed back = SaveLine::Parse(fiveLine);
