@@ -1,10 +1,10 @@
 #include "game/core/SaveLine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -110,9 +110,15 @@ bool Deserialize(std::string_view payload, std::vector<Entry>& out, std::string&
         return fail("holds no whole number for " + e.key);
       e.i = static_cast<std::int32_t>(*v);
     } else if (e.kind == PrefKind::Float) {
-      const auto r = std::from_chars(value.data(), value.data() + value.size(), e.f);
-      if (r.ec != std::errc() || r.ptr != value.data() + value.size() || !std::isfinite(e.f))
+      // Decimal only (no "inf", "nan" or hexadecimal), read straight into a
+      // float: through a double the shortest text could round twice.
+      // (strtof, as the browser's library has no from_chars for floats; a
+      // subnormal reads as itself, too large a number as infinity.)
+      char* end = nullptr;
+      if (value.empty() || value.find_first_not_of("0123456789+-.eE") != std::string::npos)
         return fail("holds no number for " + e.key);
+      e.f = std::strtof(value.c_str(), &end);
+      if (end != value.c_str() + value.size() || !std::isfinite(e.f)) return fail("holds no number for " + e.key);
     } else {
       e.s = std::move(value);
     }

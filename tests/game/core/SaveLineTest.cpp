@@ -175,6 +175,11 @@ TEST(SaveLine, ACutChangedOrNewerLineIsRefusedWithItsReason) {
   store.SetString("Gold", "1234");
   for (int i = 0; i < 10; ++i) store.SetInt("Grave_1_" + std::to_string(i) + "_LEVEL", i + 1);
   store.SetString("Player\tname\n", "tab\there\\ and a line\nbreak");
+  // Floats read back bit for bit, the smallest and largest too.
+  store.SetFloat("HouseLeftTenth", 0.1f);
+  store.SetFloat("HouseLeftSubnormal", 1e-40f);
+  store.SetFloat("HouseLeftLargest", 3.4028235e38f);
+  store.SetFloat("HouseLeftNegative", -2.5f);
   const std::string line = SaveLine::Export(store);
   // The header's six fields, then the base64 text.
   const std::size_t body = line.rfind('.') + 1;
