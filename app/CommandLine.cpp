@@ -108,6 +108,9 @@ std::string UsageText() {
          "                      size, frames and clock are the recording's)\n"
          "  --clock-start T     the wall clock starts at T (Unix seconds) and moves with game time\n"
          "  --dump-prefs        print every stored key, its kind and value, then exit\n"
+         "  --export-save       print the progress as one line of text to move it, then exit\n"
+         "  --import-save FILE  replace the progress with the line in FILE (the device's\n"
+         "                      settings stay), then exit\n"
          "  --help              show this text\n"
          "  --version           show the version\n"
          "\n"
@@ -115,7 +118,8 @@ std::string UsageText() {
          "line or a malformed or cut recording, 3 a replay differs from its recording or\n"
          "ends before it, 4 the save could not be read or written (the message names the\n"
          "folder), 5 another running game holds the save folder, 6 the game's own data is\n"
-         "damaged (the message names the file and the row).\n";
+         "damaged (the message names the file and the row), 7 a save line that is cut,\n"
+         "damaged or from a newer version was refused (nothing was changed).\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -229,6 +233,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (a == "--dump-prefs") {
       line.dumpPrefs = true;
+    } else if (a == "--export-save") {
+      line.exportSave = true;
+    } else if (a == "--import-save") {
+      if (!value(v) || v.empty()) return fail("--import-save needs a file holding a save line");
+      if (isOption(v)) return fail("--import-save needs a file, not the option \"" + v + "\"");
+      line.importSave = v;
     } else if (a == "--help" || a == "-h") {
       line.help = true;
     } else if (a == "--version") {
@@ -237,6 +247,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return fail("unknown option \"" + a + "\"");
     }
   }
+  // Each of these does one job on the store and exits.
+  if (int(line.dumpPrefs) + int(line.exportSave) + int(line.importSave.has_value()) > 1)
+    return fail("--dump-prefs, --export-save and --import-save each run alone: give one of them");
+  if ((line.exportSave || line.importSave) &&
+      (line.preset || line.replay || line.record || line.autoplay || line.seconds))
+    return fail(
+        "--export-save and --import-save only read or write the store: they take no --preset, --replay, "
+        "--record, --autoplay or --seconds");
   if (line.screenshot && !line.seconds) return fail("--screenshot needs --seconds N to know which frame to write");
   if (line.dumpScene && !line.seconds) return fail("--dump-scene needs --seconds N to know when the run ends");
   // A replay starts from the store it recorded; a prepared one would replace it.

@@ -40,7 +40,9 @@ struct CommandLine {
   std::optional<double> clockStart;           // Unix seconds: the wall clock starts there and moves with game time
   double resumeAt = 0.0;                      // game seconds played before this process (set by restarts)
   bool dumpPrefs = false;
-  std::vector<std::string> args;  // as given, for a restart that runs the same command line
+  bool exportSave = false;                          // print the progress as one line of text, then exit
+  std::optional<std::filesystem::path> importSave;  // a file holding such a line, to replace the progress with
+  std::vector<std::string> args;                    // as given, for a restart that runs the same command line
   bool help = false;
   bool version = false;
 };

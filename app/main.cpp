@@ -1,12 +1,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -22,6 +25,7 @@
 #include "engine/base/WallClock.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/BrowserStorage.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/SaveFolderLock.h"
 #include "engine/run/Engine.h"
 #include "engine/run/Screen.h"
@@ -33,6 +37,7 @@
 #include "game/StartFailure.h"
 #include "game/core/LanguageMgr.h"
 #include "game/core/LocalSave.h"
+#include "game/core/SaveLine.h"
 #include "game/services/QualitySetting.h"
 #include "game/services/SDKBundle.h"
 #include "game/ui/BaseWindow.h"
@@ -48,6 +53,9 @@ constexpr int kExitFolderInUse = 5;
 // The game's own data (a table, the main scene) is damaged: the start stops
 // after one line naming the file, before any save point.
 constexpr int kExitDamagedData = 6;
+// --import-save was given a line that is cut, damaged or from a newer format;
+// nothing was changed.
+constexpr int kExitLineRefused = 7;
 
 // StartFailure has logged its line (stderr and the log); nothing is saved.
 int StopOnDamagedData() {
@@ -56,6 +64,8 @@ int StopOnDamagedData() {
 }
 
 std::atomic<bool> g_stopSignal{false};
+// An import in the game wrote a new store: play starts again on it.
+bool g_restartForImport = false;
 
 void OnStopSignal(int) { g_stopSignal.store(true); }
 
@@ -121,6 +131,40 @@ int main(int argc, char** argv) {
     std::fputs(PrefStore::Current().DumpSorted().c_str(), stdout);
     return 0;
   }
+  if (cl.exportSave) {
+    // Reads like --dump-prefs: no lock, nothing written.
+    Log::SetConsoleLevel(LogLevel::Warning);
+    const PrefStore::OpenResult opened = PrefStore::Current().OpenReadOnly(paths.Prefs());
+    if (opened == PrefStore::OpenResult::Unreadable || opened == PrefStore::OpenResult::Newer) {
+      std::fprintf(stderr, "reaper-row: --export-save: cannot read the save in %s: %s\n", paths.saveDir.c_str(),
+                   PrefStore::Current().ReadError().c_str());
+      return kExitSaveFailed;
+    }
+    std::printf("%s\n", SaveLine::Export(PrefStore::Current()).c_str());
+    return 0;
+  }
+  std::optional<SaveLine::Parsed> importLine;
+  if (cl.importSave) {
+    // The line is read before the folder is touched: a refused one changes nothing.
+    std::string text;
+    if (std::FILE* f = std::fopen(cl.importSave->c_str(), "rb")) {
+      char buffer[4096];
+      std::size_t n = 0;
+      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < (std::size_t{8} << 20))
+        text.append(buffer, n);
+      std::fclose(f);
+    } else {
+      std::fprintf(stderr, "reaper-row: --import-save: cannot read %s: %s\n", cl.importSave->c_str(),
+                   std::strerror(errno));
+      return 2;
+    }
+    importLine = SaveLine::Parse(text);
+    if (!importLine->Ok()) {
+      std::fprintf(stderr, "reaper-row: --import-save: %s refused: %s; nothing was changed\n", cl.importSave->c_str(),
+                   importLine->error.c_str());
+      return kExitLineRefused;
+    }
+  }
 
   std::error_code ec;
   std::filesystem::create_directories(paths.saveDir, ec);
@@ -136,6 +180,26 @@ int main(int argc, char** argv) {
   if (folderLock.Acquire(paths.saveDir, lockNote) == SaveFolderLock::Result::InUse) {
     std::fprintf(stderr, "reaper-row: %s; nothing was changed\n", lockNote.c_str());
     return kExitFolderInUse;
+  }
+
+  if (importLine) {
+    Log::SetConsoleLevel(LogLevel::Warning);
+    PrefStore& store = PrefStore::Current();
+    if (const PrefStore::OpenResult opened = store.Open(paths.Prefs());
+        opened == PrefStore::OpenResult::Unreadable || opened == PrefStore::OpenResult::Newer) {
+      std::fprintf(stderr, "reaper-row: --import-save: cannot read the save in %s: %s; nothing was changed\n",
+                   paths.saveDir.c_str(), store.ReadError().c_str());
+      return kExitSaveFailed;
+    }
+    std::string why;
+    if (!SaveLine::Import(store, importLine->entries, WallClock::Now() / 1000000, why)) {
+      std::fprintf(stderr, "reaper-row: --import-save: %s\n", why.c_str());
+      return kExitSaveFailed;
+    }
+    const SaveLine::Summary summary = SaveLine::Summarize(importLine->entries);
+    std::printf("imported into %s: world %d, %d graves, gold %s (%zu keys)\n", paths.saveDir.c_str(), summary.world,
+                summary.graves, store.GetString("Gold", "0").c_str(), importLine->entries.size());
+    return 0;
   }
 
   if (cl.preset) {
@@ -230,6 +294,20 @@ int main(int argc, char** argv) {
     Engine& engine = *engineOwner;
     std::unique_ptr<Backend> backend = CreateBackend(options);
     backend->Attach(engine);
+    {
+      Engine* e = &engine;
+      const bool page = options.kind == BackendKind::Web;
+      SaveLine::SetRestartHandler([e, page] {
+        // The page starts the game anew from the store just written; a
+        // native run quits (its saves refused) and runs itself again.
+        if (page) {
+          Device::ReloadPage();
+          return;
+        }
+        g_restartForImport = true;
+        e->RequestQuit();
+      });
+    }
     BootGame(engine);
     if (StartFailure::Failed()) return StopOnDamagedData();
     driver.AfterBoot(engine);
@@ -316,7 +394,7 @@ int main(int argc, char** argv) {
     if (cl.screenshot && !backend->SaveScreenshot(*cl.screenshot)) exitCode = 1;
     // The quit's save is the one that counts: a launcher or script must see
     // that the progress of this run did not reach the disk.
-    if (const std::string& why = PrefStore::Current().LastFlushError(); !why.empty()) {
+    if (const std::string& why = PrefStore::Current().LastFlushError(); !why.empty() && !g_restartForImport) {
       std::fprintf(stderr, "reaper-row: the game could not be saved in %s: %s\n", paths.saveDir.c_str(), why.c_str());
       exitCode = kExitSaveFailed;
     }
@@ -324,6 +402,24 @@ int main(int argc, char** argv) {
   }
   Log::CloseFile();
   folderLock.Release();  // the restart below is this process again and locks anew
+  if (g_restartForImport && !g_stopSignal.load()) {
+    // The same command line, less a prepared store (the folder holds one now).
+    std::vector<std::string> again{argv[0]};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      if (args[i] == "--preset") {
+        ++i;
+        continue;
+      }
+      again.push_back(args[i]);
+    }
+    std::vector<char*> argvAgain;
+    for (auto& a : again) argvAgain.push_back(a.data());
+    argvAgain.push_back(nullptr);
+    std::fflush(nullptr);
+    execv("/proc/self/exe", argvAgain.data());
+    std::fprintf(stderr, "reaper-row: cannot start again on the imported save: %s\n", std::strerror(errno));
+    return 1;
+  }
   if (exitCode == 0 && !g_stopSignal.load()) driver.RestartIfDue(argv[0]);
   return exitCode;
 }

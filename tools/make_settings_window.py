@@ -124,7 +124,10 @@ SECTIONS = [
         choice_row("TextSize", "Text size", "Normal"),
     ]),
     ("Language", "Language", [language_list(LANGUAGES)]),
-    ("Save", "Save", []),
+    ("Save", "Save", [
+        button_row("Export", "Export", "Show"),
+        button_row("Import", "Import", "Paste"),
+    ]),
     # The figures of the world the first row picks, or of all worlds.
     ("Statistics", "Statistics", [
         choice_row("StatScope", "Shown", "All worlds"),

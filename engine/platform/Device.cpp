@@ -12,6 +12,7 @@ EM_JS(void, reaper_page_vibrate, (int ms), {
 EM_JS(void, reaper_page_keep_awake, (int on), {
   if (window.reaperSetKeepAwake) window.reaperSetKeepAwake(!!on);
 });
+EM_JS(void, reaper_page_reload, (), { window.location.reload(); });
 #endif
 
 namespace reaper::Device {
@@ -34,6 +35,12 @@ void KeepScreenAwake(bool on) {
   if (TheWatcher().keepAwake) TheWatcher().keepAwake(on);
 #ifdef __EMSCRIPTEN__
   reaper_page_keep_awake(on ? 1 : 0);
+#endif
+}
+
+void ReloadPage() {
+#ifdef __EMSCRIPTEN__
+  reaper_page_reload();
 #endif
 }
 

@@ -13,6 +13,10 @@ void Vibrate(int milliseconds);
 // Keeps the screen from dimming while the game is shown (on) or lets it dim.
 void KeepScreenAwake(bool on);
 
+// The browser build loads the page again (the game starts over from its
+// store); natively nothing happens.
+void ReloadPage();
+
 // Receives every request instead of nothing on the desktop (and besides the
 // page in the browser); an empty function stops that.
 struct Watcher {

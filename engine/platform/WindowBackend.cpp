@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/AudioOutput.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/FingerSlots.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/Renderer.h"
@@ -27,6 +28,7 @@ constexpr int kWindowSamples = 4;
 class WindowBackend final : public Backend {
  public:
   ~WindowBackend() override {
+    Clipboard::SetPlatform({});
     audio_.reset();
     if (context_) SDL_GL_MakeCurrent(window_, context_);
     renderer_.reset();  // GL objects go while the context is current
@@ -46,6 +48,15 @@ class WindowBackend final : public Backend {
       return false;
     }
     videoStarted_ = true;
+    Clipboard::SetPlatform({[](std::string_view text) { return SDL_SetClipboardText(std::string(text).c_str()) == 0; },
+                            []() -> std::optional<std::string> {
+                              char* text = SDL_GetClipboardText();
+                              if (!text) return std::nullopt;
+                              std::string out(text);
+                              SDL_free(text);
+                              if (out.empty()) return std::nullopt;
+                              return out;
+                            }});
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

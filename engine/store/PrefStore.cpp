@@ -829,4 +829,24 @@ bool PrefStore::Flush() {
   return true;
 }
 
+bool PrefStore::SaveCopyAs(const std::filesystem::path& file, std::string& error) const {
+  const fs::path tmp = WithSuffix(file, ".tmp");
+  StoreFiles& files = StoreFiles::Current();
+  if (std::string why = WriteSynced(tmp, Serialize(generation_)); !why.empty()) {
+    files.Unlink(tmp.c_str());
+    error = why;
+    return false;
+  }
+  if (files.Rename(tmp.c_str(), file.c_str()) != 0) {
+    error = "renaming " + tmp.string() + " failed: " + Errno(errno);
+    files.Unlink(tmp.c_str());
+    return false;
+  }
+  if (std::string why = SyncFolder(file.parent_path()); !why.empty()) {
+    error = why;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace reaper

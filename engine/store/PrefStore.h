@@ -127,6 +127,11 @@ class PrefStore {
   // file is then untouched, and the next Flush tries again with everything in
   // memory. In memory: nothing to write, true.
   [[nodiscard]] bool Flush();
+  // Writes what the store holds now, in its own file format, to `file`
+  // (through "<file>.tmp", synced and renamed into place), leaving the
+  // store's own file, backup and mirror as they are. Opened as a store, the
+  // copy loads. False with `error` when it could not be written.
+  [[nodiscard]] bool SaveCopyAs(const std::filesystem::path& file, std::string& error) const;
   // Whether a value was written, changed kind or was deleted since the store
   // was opened or last flushed in full; rewriting a value a key already holds
   // changes nothing. The autosave skips a store that answers false.

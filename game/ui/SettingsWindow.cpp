@@ -19,6 +19,7 @@
 #include "game/services/SoundMgr.h"
 #include "game/services/TextSizeSetting.h"
 #include "game/ui/MainWindow.h"
+#include "game/ui/SaveMoveWindows.h"
 #include "game/ui/WindowMgr.h"
 
 namespace reaper {
@@ -77,6 +78,10 @@ void SettingsWindow::BindRows() {
       "TextSize",
       {TextSizeSetting::Caption(TextSizeSetting::kNormal), TextSizeSetting::Caption(TextSizeSetting::kLarge)},
       [] { return TextSizeSetting::Current(); }, [](int i) { TextSizeSetting::Set(i); });
+
+  // The progress as one line of text, to take to another device, and back.
+  AddButton("Export", [] { WindowMgr::Instance().OpenWindow<ExportSaveWindow>(); });
+  AddButton("Import", [] { WindowMgr::Instance().OpenWindow<ImportSaveWindow>(); });
 
   // The statistics of one world or of all: the scope is this window's, not stored.
   std::vector<std::string> scopes{"All worlds"};

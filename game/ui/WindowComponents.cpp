@@ -15,6 +15,7 @@
 #include "game/ui/OpenWindowButton.h"
 #include "game/ui/OrvMsgTipWindow.h"
 #include "game/ui/ResetFloorWindow.h"
+#include "game/ui/SaveMoveWindows.h"
 #include "game/ui/SettingsWindow.h"
 #include "game/ui/TipGiftWindow.h"
 #include "game/ui/UIRootTwoD.h"
@@ -43,6 +44,8 @@ void RegisterWindowComponents() {
   ComponentRegistry::Register<GoldItemWindow>();
   ComponentRegistry::Register<FxCoinProxy>();
   ComponentRegistry::Register<SettingsWindow>();
+  ComponentRegistry::Register<ExportSaveWindow>();
+  ComponentRegistry::Register<ImportSaveWindow>();
   ComponentRegistry::Register<OpenWindowButton>();
 }
 

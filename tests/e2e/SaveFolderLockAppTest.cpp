@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -53,11 +54,18 @@ TEST(SaveFolderLockAppTest, AHeldFolderRefusesEveryWriterUntilItsHolderIsKilled)
   const auto before = Contents(dir.Path());
   ASSERT_EQ(before.count("prefs.json"), 1u);
 
+  // A line to import, exported from the held folder itself (an export only reads).
+  const auto exported = RunReaperRow("--export-save" + save);
+  ASSERT_EQ(exported.exitCode, 0) << exported.out;
+  const auto lineFile = elsewhere / "line";
+  std::ofstream(lineFile) << exported.out;
+
   const std::string refusal = "reaper-row: the save folder " + dir.Path().string() +
                               " is in use by another game (process " + std::to_string(holder) +
                               "); nothing was changed\n";
   for (const std::string& args : {"--headless --seconds 5" + save, "--headless --seconds 5 --preset loop" + save,
-                                  "--replay " + ShellQuote((elsewhere / "none.rec").string()) + save}) {
+                                  "--replay " + ShellQuote((elsewhere / "none.rec").string()) + save,
+                                  "--import-save " + ShellQuote(lineFile.string()) + save}) {
     SCOPED_TRACE(args);
     const auto started = std::chrono::steady_clock::now();
     const auto r = RunReaperRow(args);
