@@ -103,7 +103,7 @@ def dress(A):
         j = load(A, p)
         dress_model(child(child(j, "Body"), "Model"), "Models/Death")
         # A pale violet rim outlines the dark robe against the dark ground.
-        child(child(j, "Body"), "Model")["components"][-1]["rim"] = [0.78, 0.7, 1.0, 0.9]
+        child(child(j, "Body"), "Model")["components"][-1]["rim"] = [0.8, 0.72, 1.0, 3.0]
         shadow(j, 0.55)
         slash = child(j, "fx_Slash")
         if slash: set_comp(slash, {"type": "ParticleRenderer", "sprite": "Fx/spark", "additive": True})
