@@ -115,7 +115,7 @@ def dress(A):
         dress_model(child(child(j, "Body"), "Model"), "Models/Ghost")
         child(child(j, "Body"), "Model")["components"][-1]["rim"] = [0.6, 0.9, 1.0, 0.7]
         # A soft halo of their own light round each ghost, added over the ground.
-        set_comp(child(j, "Body"), {"type": "Glow", "radius": 0.95, "color": [0.45, 0.8, 1.0, 0.32]})
+        set_comp(child(j, "Body"), {"type": "Glow", "radius": 0.75, "color": [0.45, 0.8, 1.0, 0.4]})
         shadow(j, 0.35, 0.3)
         save(A, p, j); changed.append(p)
     # People
@@ -184,8 +184,8 @@ def dress(A):
                 [([-2.2, 0, 5.5], 0), ([9.0, 0, 5.5], 180), ([-2.2, 0, 16.0], 0), ([2.2, 0, 30.0], 180), ([-2.2, 0, 44.0], 0),
                  ([2.2, 0, 58.0], 180), ([20.0, 0, 5.5], 180)])]
             for lamp in lamps:  # each lamp's warm pool of light on the ground
-                lamp["components"].append({"type": "Glow", "flat": True, "radius": 2.6,
-                                           "color": [1.0, 0.74, 0.4, 0.42]})
+                lamp["components"].append({"type": "Glow", "flat": True, "radius": 2.1,
+                                           "color": [1.0, 0.74, 0.4, 0.45]})
             scenery["children"].append({"name": "Lamps", "children": lamps})
         gate = find(scenery, "Gate") if scenery is not None else None
         if gate is not None:
@@ -265,8 +265,8 @@ def dress(A):
         j["children"] = [model_child("Look", "Models/house_%02d" % i, scale=[1, 1, depth])] + keep
         # The lit windows' warm light falls on the ground in front of the house.
         j["children"].append({"name": "WindowLight", "position": [0, 0, round(door["position"][2] + 1.2, 3) if door else 2.8],
-                              "components": [{"type": "Glow", "flat": True, "radius": 3.0,
-                                              "color": [1.0, 0.72, 0.38, 0.3]}]})
+                              "components": [{"type": "Glow", "flat": True, "radius": 2.4,
+                                              "color": [1.0, 0.72, 0.38, 0.34]}]})
         model = find(door, "Model") if door else None
         if model:
             model["children"] = [model_child("Leaf", "Models/door")]

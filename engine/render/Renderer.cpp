@@ -90,9 +90,9 @@ void main() {
 
 // The ground's materials: the same light and fog as the mesh shader, with
 // one sample of a tiling picture laid over the mesh from above. The tiles
-// are broken up by a gentle, slow change of brightness whose two phases run
-// linearly across the world, so they interpolate exactly and cost two sines
-// a pixel: no second sample.
+// are broken up by a gentle, slow change of brightness: two triangle waves
+// whose phases run linearly across the world, so they interpolate exactly
+// and cost a few additions a pixel, no second sample and no sine.
 const char* kGroundVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -119,7 +119,7 @@ void main() {
   float fog = (gl_Position.w - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001) * uLit;
   vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
   vLit = vec4(lit, fog);
-  vPlace = vec4(world.xz / uTile, world.x * 0.21 + world.z * 0.07, world.z * 0.17 - world.x * 0.12);
+  vPlace = vec4(world.xz / uTile, world.x * 0.033 + world.z * 0.011, world.z * 0.027 - world.x * 0.019);
 }
 )";
 
@@ -133,7 +133,8 @@ uniform float uAlpha;
 out vec4 fragColor;
 void main() {
   vec3 detail = texture(uTexture, vPlace.xy).rgb;
-  float vary = 1.0 + 0.09 * sin(vPlace.z) * sin(vPlace.w);
+  vec2 wave = abs(fract(vPlace.zw) - 0.5) * 4.0 - 1.0;
+  float vary = 1.0 + 0.09 * wave.x * wave.y;
   vec3 c = vLit.rgb * detail * vary;
   fragColor = vec4(mix(c, uFogColor, clamp(vLit.a, 0.0, 1.0)), uAlpha);
 }
@@ -258,11 +259,18 @@ bool Renderer::Init(std::string& error) {
     error = "the ground shader does not build: " + error;
     return false;
   }
-  for (auto& [slot, name] : {std::pair{&ground_.mvp, "uMvp"}, {&ground_.model, "uModel"},
-                             {&ground_.normalMatrix, "uNormalMatrix"}, {&ground_.color, "uColor"},
-                             {&ground_.lightDir, "uLightDir"}, {&ground_.lightColor, "uLightColor"},
-                             {&ground_.ambient, "uAmbient"}, {&ground_.lit, "uLit"}, {&ground_.fogColor, "uFogColor"},
-                             {&ground_.fogRange, "uFogRange"}, {&ground_.tile, "uTile"}, {&ground_.alpha, "uAlpha"},
+  for (auto& [slot, name] : {std::pair{&ground_.mvp, "uMvp"},
+                             {&ground_.model, "uModel"},
+                             {&ground_.normalMatrix, "uNormalMatrix"},
+                             {&ground_.color, "uColor"},
+                             {&ground_.lightDir, "uLightDir"},
+                             {&ground_.lightColor, "uLightColor"},
+                             {&ground_.ambient, "uAmbient"},
+                             {&ground_.lit, "uLit"},
+                             {&ground_.fogColor, "uFogColor"},
+                             {&ground_.fogRange, "uFogRange"},
+                             {&ground_.tile, "uTile"},
+                             {&ground_.alpha, "uAlpha"},
                              {&ground_.texture, "uTexture"}})
     *slot = groundShader_.Uniform(name);
   if (!upscaleShader_.Build(kUpscaleVertex, kUpscaleFragment, error)) {
@@ -609,6 +617,9 @@ GLuint Renderer::TiledTexture(const SpriteAsset& sprite) {
   GLuint id = 0;
   glGenTextures(1, &id);
   UploadRgba(id, sprite.bitmap);
+  // The nearest of the smaller copies, filtered within it: blending two
+  // copies costs the software rasteriser more and shows no better here.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   tiledTextures_.emplace(sprite.serial, id);
@@ -632,6 +643,9 @@ void Renderer::MakeGlowTexture() {
   }
   glGenTextures(1, &glowTexture_);
   UploadRgba(glowTexture_, disc);
+  // A soft gradient needs no smaller copies: one filtered sample, however
+  // large the pool of light is drawn.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 }
 
 void Renderer::DrawGlows(const Camera& camera) {
@@ -648,8 +662,8 @@ void Renderer::DrawGlows(const Camera& camera) {
     const float r = g->Radius() * std::max(std::fabs(scale.x), std::fabs(scale.z));
     if (g->Flat()) {
       const float y = g->Height();
-      batch_.AddQuad({p.x - r, y, p.z - r}, {p.x + r, y, p.z - r}, {p.x + r, y, p.z + r}, {p.x - r, y, p.z + r},
-                     0.0f, 1.0f, 1.0f, 0.0f, g->GetColor());
+      batch_.AddQuad({p.x - r, y, p.z - r}, {p.x + r, y, p.z - r}, {p.x + r, y, p.z + r}, {p.x - r, y, p.z + r}, 0.0f,
+                     1.0f, 1.0f, 0.0f, g->GetColor());
     } else {
       const Vec3 rr = right * r, uu = up * r;
       batch_.AddQuad(p - rr - uu, p + rr - uu, p + rr + uu, p - rr + uu, 0.0f, 1.0f, 1.0f, 0.0f, g->GetColor());

@@ -31,15 +31,12 @@ class GroundMaterial : public OffscreenFixture {
     Resources::SetRoot(dir.Path());
     SpriteLibrary::Clear();
     const auto tile = [](const char* name, float x, const char* texture) {
-      return nlohmann::json{{"name", name},
-                            {"position", {x, 0, 0}},
-                            {"scale", {0.3, 1, 0.9}},
-                            {"components",
-                             {{{"type", "MeshRenderer"},
-                               {"mesh", "Plane"},
-                               {"lit", false},
-                               {"texture", texture},
-                               {"tile", 1.5}}}}};
+      return nlohmann::json{
+          {"name", name},
+          {"position", {x, 0, 0}},
+          {"scale", {0.3, 1, 0.9}},
+          {"components",
+           {{{"type", "MeshRenderer"}, {"mesh", "Plane"}, {"lit", false}, {"texture", texture}, {"tile", 1.5}}}}};
     };
     const nlohmann::json scene = {
         {"name", "GroundMaterial"},
@@ -48,7 +45,8 @@ class GroundMaterial : public OffscreenFixture {
            {"position", {0, 14, 0}},
            {"rotation", {90, 0, 0}},
            {"components", {{{"type", "Camera"}, {"fieldOfView", 60}, {"clearColor", {0, 0, 0}}, {"main", true}}}}},
-          tile("Grass", -3.5f, "Ground/grass"), tile("Missing", 0.0f, "Ground/nothere"),
+          tile("Grass", -3.5f, "Ground/grass"),
+          tile("Missing", 0.0f, "Ground/nothere"),
           tile("Broken", 3.5f, "Ground/broken")}}};
     root = engine->GetScene().Instantiate(Template("GroundMaterial", scene));
     ASSERT_NE(root, nullptr);
