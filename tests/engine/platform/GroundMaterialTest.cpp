@@ -42,7 +42,7 @@ class GroundMaterial : public OffscreenFixture {
         {"name", "GroundMaterial"},
         {"children",
          {{{"name", "Camera"},
-           {"position", {0, 14, 0}},
+           {"position", {0, 22, 0}},
            {"rotation", {90, 0, 0}},
            {"components", {{{"type", "Camera"}, {"fieldOfView", 60}, {"clearColor", {0, 0, 0}}, {"main", true}}}}},
           tile("Grass", -3.5f, "Ground/grass"),
@@ -100,11 +100,11 @@ TEST_F(GroundMaterial, PictureTilesAndAMissingOrDamagedOneShowsMagentaWithItsPat
 }
 
 TEST_F(GroundMaterial, GlowsAddLightFlatOnTheGroundAndAsAHalo) {
-  // Over the black sky beside the tiles: a halo shows only as light added.
-  const Vec3 left = Camera::Main()->WorldToScreenPoint({-6.5f, 0, 0});
+  // Over the black sky beyond the tiles' ends: a halo shows only as light added.
+  const Vec3 left = Camera::Main()->WorldToScreenPoint({0, 1, 7.5f});
   EXPECT_COLOR(At(left.x, left.y), 0, 0, 0, 2);
   GameObject* halo = GameObject::Create("Halo", &root->GetTransform());
-  halo->GetTransform().SetPosition({-6.5f, 1, 0});
+  halo->GetTransform().SetPosition({0, 1, 7.5f});
   auto* glow = halo->AddComponent<Glow>();
   glow->SetRadius(1.0f);
   glow->SetColor({0.4f, 0.8f, 1.0f, 0.8f});
