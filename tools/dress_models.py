@@ -102,6 +102,8 @@ def dress(A):
     if os.path.exists(os.path.join(A, p)):
         j = load(A, p)
         dress_model(child(child(j, "Body"), "Model"), "Models/Death")
+        # A pale violet rim outlines the dark robe against the dark ground.
+        child(child(j, "Body"), "Model")["components"][-1]["rim"] = [0.8, 0.72, 1.0, 3.0]
         shadow(j, 0.55)
         slash = child(j, "fx_Slash")
         if slash: set_comp(slash, {"type": "ParticleRenderer", "sprite": "Fx/spark", "additive": True})
@@ -111,6 +113,9 @@ def dress(A):
     if os.path.exists(os.path.join(A, p)):
         j = load(A, p)
         dress_model(child(child(j, "Body"), "Model"), "Models/Ghost")
+        child(child(j, "Body"), "Model")["components"][-1]["rim"] = [0.6, 0.9, 1.0, 0.7]
+        # A soft halo of their own light round each ghost, added over the ground.
+        set_comp(child(j, "Body"), {"type": "Glow", "radius": 0.75, "color": [0.45, 0.8, 1.0, 0.4]})
         shadow(j, 0.35, 0.3)
         save(A, p, j); changed.append(p)
     # People
@@ -178,6 +183,9 @@ def dress(A):
             lamps = [model_child("lamp%d" % i, "Models/Lamp", pos, [0, r, 0]) for i, (pos, r) in enumerate(
                 [([-2.2, 0, 5.5], 0), ([9.0, 0, 5.5], 180), ([-2.2, 0, 16.0], 0), ([2.2, 0, 30.0], 180), ([-2.2, 0, 44.0], 0),
                  ([2.2, 0, 58.0], 180), ([20.0, 0, 5.5], 180)])]
+            for lamp in lamps:  # each lamp's warm pool of light on the ground
+                lamp["components"].append({"type": "Glow", "flat": True, "radius": 2.1,
+                                           "color": [1.0, 0.74, 0.4, 0.45]})
             scenery["children"].append({"name": "Lamps", "children": lamps})
         gate = find(scenery, "Gate") if scenery is not None else None
         if gate is not None:
@@ -251,10 +259,14 @@ def dress(A):
             if c["name"].startswith("shadow_"):
                 c["components"] = [{"type": "BlobShadow", "radius": 2.6, "strength": 0.45}]
                 c["scale"] = [1, 1, 1]
-        keep = [c for c in keep if c["name"] != "Look"]
+        keep = [c for c in keep if c["name"] not in ("Look", "WindowLight")]
         door = find(j, "Door")
         depth = round(door["position"][2] / 1.82, 3) if door else 1.0
         j["children"] = [model_child("Look", "Models/house_%02d" % i, scale=[1, 1, depth])] + keep
+        # The lit windows' warm light falls on the ground in front of the house.
+        j["children"].append({"name": "WindowLight", "position": [0, 0, round(door["position"][2] + 1.2, 3) if door else 2.8],
+                              "components": [{"type": "Glow", "flat": True, "radius": 2.4,
+                                              "color": [1.0, 0.72, 0.38, 0.34]}]})
         model = find(door, "Model") if door else None
         if model:
             model["children"] = [model_child("Leaf", "Models/door")]

@@ -852,6 +852,185 @@ def coin():
     return Node("Coin", None, (0, 0, 0), [Node("Face", m)])
 
 
+# ---------------------------------------------------------------- a world's scenery
+
+# The graveyard round the row of graves and the street's side, merged into one
+# model per world so the whole of it is a single draw. Scenery only: nothing
+# here is walked round, so the paths and the baked navigation stay as they
+# are. The placement is the data block below (world units, the world's own
+# frame: the graves at z = 2 from x = -1.25 every 2.5, their queues towards
+# -z, the submit point's plaza at (3.75, 5.5), the street from z = 10 along
+# x in [-1.5, 1.5]); the colours are each world's palette, so another world
+# reuses the placement with its own.
+
+WORLD1_SCENERY = {
+    # the graveyard's iron fence: its back behind the graves, with the gate
+    # where the path comes in, and its two sides
+    "fence_back": {"z": 3.7, "x0": -3.7, "x1": 23.7, "gate": (0.2, 3.2)},
+    "fence_sides": {"x": (-3.7, 23.7), "z0": -16.0, "z1": 3.7},
+    "mausoleum": {"at": (-7.6, -3.0), "turn": 90},
+    "dead_trees": [(-5.6, -1.2, 1.1, 20), (-9.8, 3.5, 1.25, 140), (26.2, -0.5, 1.2, 250), (-5.2, -11.0, 1.0, 75),
+                   (27.5, -9.0, 1.1, 300)],
+    "bushes": [(-4.7, 1.2, 0.55), (-4.5, -2.3, 0.45), (-6.3, -5.8, 0.6), (24.8, 2.5, 0.5), (25.2, -4.0, 0.6),
+               (6.4, 3.1, 0.4), (-0.2, 8.8, 0.35), (-4.4, 9.4, 0.5), (6.8, 9.0, 0.45)],
+    # candles between the queues' lanes, in front of the graves, and lanterns
+    # on the gate's pillars (the world's lights lay their pools round them)
+    "candles": [(-1.25 + 2.5 * i + 1.25, z) for i in range(9) for z in (-1.2,)] + [(-3.0, 1.6), (22.9, 1.6)],
+    "lanterns": [(0.0, 3.7), (3.4, 3.7)],
+    "headstones": [(-6.0, -7.5, 12), (-6.6, -9.2, -8), (-5.4, -13.0, 5), (25.0, -6.5, -10), (26.0, -12.0, 15)],
+    # the street's pavements and kerbs, each side of the road
+    "kerbs": {"x": (1.55, -1.55), "z0": 10.0, "z1": 92.0},
+    # the night sky standing behind the far end of the ground, and its moon
+    "sky": {"z": 93.0, "x0": -60.0, "x1": 70.0, "height": 45.0, "moon": (-14.0, 24.0, 5.0)},
+}
+
+SCENERY_PALETTES = {
+    1: {"iron": ((0.13, 0.13, 0.16, 1), None), "stone": ((0.52, 0.53, 0.58, 1), None),
+        "stone_dark": ((0.34, 0.35, 0.40, 1), None), "roof": ((0.24, 0.25, 0.32, 1), None),
+        "bark": ((0.26, 0.20, 0.17, 1), None), "leaf": ((0.16, 0.27, 0.20, 1), None),
+        "leaf_dark": ((0.11, 0.20, 0.16, 1), None), "wax": ((0.92, 0.88, 0.76, 1), None),
+        "flame": ((1.0, 0.82, 0.42, 1), (1.0, 0.70, 0.28)), "glass": ((1.0, 0.85, 0.45, 1), (1.0, 0.72, 0.30)),
+        "window": ((0.70, 0.45, 0.90, 1), (0.45, 0.25, 0.65)), "kerb": ((0.42, 0.42, 0.46, 1), None),
+        "sky_low": ((0, 0, 0, 1), (0.22, 0.17, 0.36)), "sky_high": ((0, 0, 0, 1), (0.03, 0.04, 0.11)),
+        "moon": ((0, 0, 0, 1), (0.95, 0.93, 0.82))},
+    2: {"iron": ((0.12, 0.12, 0.18, 1), None), "stone": ((0.46, 0.48, 0.58, 1), None),
+        "stone_dark": ((0.30, 0.31, 0.40, 1), None), "roof": ((0.20, 0.24, 0.34, 1), None),
+        "bark": ((0.22, 0.20, 0.26, 1), None), "leaf": ((0.14, 0.26, 0.30, 1), None),
+        "leaf_dark": ((0.10, 0.19, 0.24, 1), None), "wax": ((0.86, 0.90, 0.92, 1), None),
+        "flame": ((0.62, 1.0, 0.85, 1), (0.35, 0.95, 0.70)), "glass": ((0.62, 1.0, 0.85, 1), (0.35, 0.90, 0.70)),
+        "window": ((0.45, 0.90, 0.80, 1), (0.25, 0.65, 0.55)), "kerb": ((0.38, 0.38, 0.46, 1), None),
+        "sky_low": ((0, 0, 0, 1), (0.12, 0.24, 0.30)), "sky_high": ((0, 0, 0, 1), (0.02, 0.05, 0.09)),
+        "moon": ((0, 0, 0, 1), (0.85, 0.95, 0.92))},
+}
+
+
+def scenery(world, layout, palette):
+    """One world's scenery as one mesh: `layout` says where things stand,
+    `palette` (role -> (colour, emissive)) what colour they are."""
+    mats = {}
+    for role, spec in palette.items():
+        name = "w%d_%s" % (world, role)
+        PALETTE[name] = spec
+        mats[role] = name
+    iron, stone, dark = mats["iron"], mats["stone"], mats["stone_dark"]
+    m = Mesh()
+
+    def bars(x0, z0, x1, z1, skip=None):
+        """An iron fence from (x0, z0) to (x1, z1): spiked bars every 0.75,
+        two rails, a stone post every 4.5 m; `skip` (a, b) leaves a gap."""
+        length = math.hypot(x1 - x0, z1 - z0)
+        n = max(1, int(round(length / 0.75)))
+        along_x = abs(x1 - x0) >= abs(z1 - z0)
+        spans = []
+        start = None
+        for k in range(n + 1):
+            t = k / n
+            x, z = x0 + (x1 - x0) * t, z0 + (z1 - z0) * t
+            inside = skip and skip[0] < (x if along_x else z) < skip[1]
+            if inside:
+                if start is not None:
+                    spans.append((start, (x, z)))
+                    start = None
+                continue
+            if start is None:
+                start = (x, z)
+            if k % 6 == 0:
+                m.extend(box(dark, (0.22, 1.25, 0.22), (x, 0.62, z)))
+                m.extend(prism(stone, 0.17, 0.0, 0.18, 4, (x, 1.25, z), phase=0.5))
+            else:
+                m.extend(box(iron, (0.05, 1.0, 0.05), (x, 0.5, z)))
+                m.extend(prism(iron, 0.045, 0.0, 0.14, 4, (x, 1.0, z)))
+            last = (x, z)
+        if start is not None:
+            spans.append((start, last))
+        for (ax, az), (bx, bz) in spans:
+            cx, cz = (ax + bx) / 2, (az + bz) / 2
+            lx, lz = abs(bx - ax) + 0.05, abs(bz - az) + 0.05
+            for y in (0.28, 0.85):
+                m.extend(box(iron, (max(lx, 0.05), 0.05, max(lz, 0.05)), (cx, y, cz)))
+
+    fb = layout["fence_back"]
+    bars(fb["x0"], fb["z"], fb["x1"], fb["z"], skip=fb["gate"])
+    fs = layout["fence_sides"]
+    for x in fs["x"]:
+        bars(x, fs["z0"], x, fs["z1"])
+    # The gate: two stone pillars each side of the path, leaves swung open.
+    g0, g1 = fb["gate"]
+    for x, side in ((g0, 1), (g1, -1)):
+        m.extend(box(stone, (0.42, 1.7, 0.42), (x, 0.85, fb["z"])))
+        m.extend(box(dark, (0.52, 0.12, 0.52), (x, 1.76, fb["z"])))
+        leaf = Mesh()
+        for k in range(4):
+            leaf.extend(box(iron, (0.04, 1.2, 0.04), (side * (0.25 + k * 0.25), 0.62, 0)))
+            leaf.extend(prism(iron, 0.045, 0.0, 0.12, 4, (side * (0.25 + k * 0.25), 1.22, 0)))
+        leaf.extend(box(iron, (1.0, 0.05, 0.05), (side * 0.6, 1.0, 0)))
+        leaf.extend(box(iron, (1.0, 0.05, 0.05), (side * 0.6, 0.3, 0)))
+        m.extend(place(leaf, (x, 0, fb["z"]), ry=side * 70))
+    for x, z in layout["lanterns"]:
+        m.extend(box(iron, (0.2, 0.05, 0.2), (x, 1.85, z)))
+        m.extend(box(mats["glass"], (0.16, 0.24, 0.16), (x, 2.0, z)))
+        m.extend(prism(iron, 0.15, 0.0, 0.14, 4, (x, 2.12, z), phase=0.5))
+
+    # The mausoleum: a stone house with pillars, a pitched roof and a violet
+    # light in its door, seen from the graves.
+    mx, mz = layout["mausoleum"]["at"]
+    ms = Mesh()
+    ms.extend(box(dark, (3.4, 0.3, 3.6), (0, 0.15, 0)))
+    ms.extend(box(stone, (2.8, 2.3, 3.0), (0, 1.45, -0.1)))
+    for x in (-1.15, 1.15):
+        ms.extend(prism(stone, 0.16, 0.14, 2.3, 8, (x, 0.3, 1.5)))
+    ms.extend(box(dark, (3.2, 0.25, 3.5), (0, 2.72, 0.1)))
+    ms.extend(slab(mats["roof"], [(-1.75, 0.0), (1.75, 0.0), (0.0, 1.0)], 3.6, 0.1).transformed(
+        lambda p: (p[0], p[1] + 2.84, p[2])))
+    ms.extend(box(mats["window"], (1.0, 1.5, 0.05), (0, 1.05, 1.41)))
+    ms.extend(box(dark, (1.3, 0.2, 0.1), (0, 1.9, 1.42)))
+    ms.extend(box(stone, (0.12, 0.6, 0.1), (0, 3.95, 1.2)))
+    ms.extend(box(stone, (0.4, 0.12, 0.1), (0, 4.05, 1.2)))
+    m.extend(place(ms, (mx, 0, mz), ry=layout["mausoleum"]["turn"]))
+
+    for x, z, s, turn in layout["dead_trees"]:
+        t = merge(prism(mats["bark"], 0.2, 0.12, 1.6, 6))
+        for ang, tilt, y, length in ((0, 40, 1.2, 1.0), (130, 45, 1.45, 0.8), (240, 35, 1.0, 0.9), (60, 20, 1.55, 0.7)):
+            t.extend(place(prism(mats["bark"], 0.08, 0.02, length, 5), (0, y, 0), rz=tilt, ry=ang))
+        m.extend(place(t, (x, 0, z), ry=turn, s=(s, s, s)))
+    for i, (x, z, r) in enumerate(layout["bushes"]):
+        m.extend(sphere(mats["leaf"] if i % 2 else mats["leaf_dark"], r, (x, r * 0.55, z), sides=7, rings=4,
+                        s=(1.15, 0.8, 1.0)))
+        m.extend(sphere(mats["leaf_dark"] if i % 2 else mats["leaf"], r * 0.7, (x + r * 0.7, r * 0.4, z - r * 0.3),
+                        sides=6, rings=4))
+    for x, z in layout["candles"]:
+        for dx, h in ((-0.16, 0.42), (0.14, 0.3), (0.0, 0.22)):
+            m.extend(prism(mats["wax"], 0.08, 0.08, h, 6, (x + dx, 0.0, z + abs(dx) * 0.5)))
+            m.extend(prism(mats["flame"], 0.06, 0.0, 0.16, 4, (x + dx, h + 0.01, z + abs(dx) * 0.5)))
+    for x, z, tilt in layout["headstones"]:
+        stone_piece = merge(slab(stone, [(-0.3, 0), (0.3, 0), (0.3, 0.6), (0.15, 0.75), (-0.15, 0.75), (-0.3, 0.6)],
+                                 0.12), box(dark, (0.8, 0.1, 0.4), (0, 0.05, 0)))
+        m.extend(place(stone_piece, (x, 0, z), rz=tilt * 0.4, ry=tilt))
+    # The sky: bands from the horizon's glow up to the night's dark (black
+    # bases with a light of their own, so neither moon nor fog changes
+    # them), and a round moon in front of it.
+    sky = layout["sky"]
+    low, high = palette["sky_low"][1], palette["sky_high"][1]
+    bands = 8
+    for k in range(bands):
+        t = k / (bands - 1)
+        name = "w%d_sky%d" % (world, k)
+        PALETTE[name] = ((0, 0, 0, 1), tuple(low[i] + (high[i] - low[i]) * t for i in range(3)))
+        y0, y1 = sky["height"] * k / bands, sky["height"] * (k + 1) / bands
+        z = sky["z"]
+        # facing -z, towards the graves and the camera
+        m.quad(name, (sky["x0"], y0, z), (sky["x0"], y1, z), (sky["x1"], y1, z), (sky["x1"], y0, z))
+    mx_, my_, mr = sky["moon"]
+    rim = [(mx_ + math.cos(2 * math.pi * i / 16) * mr, my_ + math.sin(2 * math.pi * i / 16) * mr) for i in range(16)]
+    for i in range(16):
+        a, b = rim[i], rim[(i + 1) % 16]
+        m.tri(mats["moon"], (mx_, my_, sky["z"] - 0.5), (b[0], b[1], sky["z"] - 0.5), (a[0], a[1], sky["z"] - 0.5))
+    kb = layout["kerbs"]
+    for x in kb["x"]:
+        m.extend(box(mats["kerb"], (0.18, 0.08, kb["z1"] - kb["z0"]), (x, 0.04, (kb["z0"] + kb["z1"]) / 2)))
+    return Node("Scenery_World%d" % world, None, (0, 0, 0), [Node("Props", m)])
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets")
     out = os.path.join(root, "Models")
@@ -866,6 +1045,8 @@ def main():
         models["grave_piece%d" % step] = grave_piece(step)
     for i, spec in enumerate(HOUSES, 1):
         models["house_%02d" % i] = house(i, spec)
+    for world, palette in SCENERY_PALETTES.items():
+        models["Scenery_World%d" % world] = scenery(world, WORLD1_SCENERY, palette)
     for name, node in sorted(models.items()):
         write_glb(os.path.join(out, name + ".glb"), node)
     print("wrote %d models to %s" % (len(models), out))

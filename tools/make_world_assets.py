@@ -42,9 +42,9 @@ BAT_REST = [-2.8, 1.4, 4.6]
 
 WORLDS = {
     1: {"ground": "#2E3B2E", "yard": "#3A3430", "street": "#4A4440", "fence": "#2A2A30", "tree": "#3B2E26",
-        "fog": "#6C5A8C"},
+        "fog": "#6C5A8C", "pavement": "#5A5A62", "plaza": "#4E4A5A", "lamp": "#FFC070"},
     2: {"ground": "#283344", "yard": "#33303F", "street": "#45424F", "fence": "#23232E", "tree": "#2E2A3A",
-        "fog": "#4C8C7A"},
+        "fog": "#4C8C7A", "pavement": "#50505C", "plaza": "#4E5266", "lamp": "#A0FFD8"},
 }
 
 HOUSE_STYLES = [
@@ -78,10 +78,14 @@ def node(name, pos=None, rot=None, scale=None, comps=None, children=None, layer=
     return n
 
 
-def mesh(name, shape, pos, scale, color, rot=None, lit=True, children=None):
+def mesh(name, shape, pos, scale, color, rot=None, lit=True, children=None, texture=None, tile=None):
     c = {"type": "MeshRenderer", "mesh": shape, "color": color}
     if not lit:
         c["lit"] = False
+    if texture:  # a ground material (tools/make_textures.py), laid from above
+        c["texture"] = texture
+        if tile:
+            c["tile"] = tile
     return node(name, pos, rot, scale, [c], children)
 
 
@@ -430,14 +434,17 @@ def world(index):
     yard_x1 = GRAVE_X0 + GRAVE_DX * (GRAVE_COUNT - 1) + 2.0
     return node("World%d" % index, children=[
         node("Ground", [gx, 0, gz], comps=[{"type": "NavMeshSurface", "size": [sx, 0, sz]}], children=[
-            mesh("grass", "Plane", [0, 0, 0], [sx / 10, 1, sz / 10], colors["ground"], lit=False),
+            mesh("grass", "Plane", [0, 0, 0], [sx / 10, 1, sz / 10], colors["ground"], lit=False,
+                 texture="Ground/grass", tile=3.0),
         ]),
         node("Scenery", children=[
             mesh("yard", "Box", [(yard_x0 + yard_x1) / 2, 0.005, -6.5], [yard_x1 - yard_x0, 0.01, 19],
-                 colors["yard"], lit=False),
+                 colors["yard"], lit=False, texture="Ground/dirt", tile=3.5),
             mesh("street", "Box", [0, 0.008, (10 + GROUND_MAX[1]) / 2], [3.0, 0.01, GROUND_MAX[1] - 10],
-                 colors["street"], lit=False),
-            mesh("path", "Box", [1.5, 0.007, 7.5], [3.0, 0.01, 5.0], colors["street"], lit=False),
+                 colors["street"], lit=False, texture="Ground/cobble", tile=2.0),
+            mesh("path", "Box", [1.5, 0.007, 7.5], [3.0, 0.01, 5.0], colors["street"], lit=False,
+                 texture="Ground/flagstone", tile=1.6),
+        ] + world_scenery(index, colors) + [
             fence_along_x("FenceBack", -16.5, yard_x0, yard_x1, colors["fence"]),
             tree("Perch", [BAT_REST[0], 0, BAT_REST[2]], colors["tree"], BAT_REST[1] + 0.1),
             tree("TreeA", [-6.5, 0, -4.0], colors["tree"], 3.2),
@@ -459,6 +466,42 @@ def world(index):
             node("PointRoot", children=house_points),
         ]),
     ])
+
+
+# --- a world's scenery: the street's pavements, the plaza, the props ---------
+
+
+def world_scenery(index, colors):
+    """What dresses a world's ground beyond its grass, yard, street and path:
+    the pavements each side of the street, the plaza under the submit point
+    and the props model of tools/make_models.py (the graveyard's fence, gate,
+    mausoleum, trees, bushes and candles: one draw). Scenery only, nothing
+    is walked round. The colours come from the world's palette."""
+    plaza_r = 2.3
+    return [
+        mesh("pavementL", "Box", [-2.35, 0.01, (10 + GROUND_MAX[1]) / 2], [1.7, 0.02, GROUND_MAX[1] - 10],
+             colors["pavement"], texture="Ground/pavement", tile=1.7),
+        mesh("pavementR", "Box", [2.35, 0.01, (10 + GROUND_MAX[1]) / 2], [1.7, 0.02, GROUND_MAX[1] - 10],
+             colors["pavement"], texture="Ground/pavement", tile=1.7),
+        mesh("plaza", "Cylinder", [SUBMIT[0], 0.012, SUBMIT[2]], [plaza_r * 2, 0.01, plaza_r * 2], colors["plaza"],
+             texture="Ground/plaza", tile=2.2),
+        node("Props", comps=[{"type": "ModelRenderer", "model": "Models/Scenery_World%d" % index}]),
+        # Pools of light: the gate's lanterns, the candles in front of the
+        # graves and the mausoleum's door.
+        node("GatePool", [1.7, 0, 3.9], comps=[glow_pool(2.4, colors["lamp"], 0.42)]),
+        node("CandlePools", children=[
+            node("Pool%d" % k, [x, 0, z], comps=[glow_pool(1.0, colors["lamp"], 0.4)])
+            for k, (x, z) in enumerate([(GRAVE_X0 + GRAVE_DX * i + GRAVE_DX / 2, -1.2) for i in range(GRAVE_COUNT - 1)]
+                                       + [(-3.0, 1.6), (22.9, 1.6)])]),
+        node("TombPool", [-6.0, 0, -3.0], comps=[glow_pool(2.2, colors["fog"], 0.4)]),
+    ]
+
+
+def glow_pool(radius, color, strength):
+    """A flat pool of light on the ground (the engine's Glow)."""
+    c = color.lstrip("#")
+    rgb = [round(int(c[k:k + 2], 16) / 255, 3) for k in (0, 2, 4)]
+    return {"type": "Glow", "flat": True, "radius": radius, "color": rgb + [strength]}
 
 
 # --- the gain pop-up and the animators -------------------------------------------

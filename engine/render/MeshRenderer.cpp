@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/RenderJson.h"
+#include "engine/render/SpriteLibrary.h"
 
 namespace reaper {
 
@@ -33,6 +34,13 @@ void MeshRenderer::Read(const nlohmann::json& properties) {
   if (mesh != meshName_) SetMesh(mesh);
   RenderJson::ReadColor(properties, "color", color_, "MeshRenderer");
   RenderJson::ReadBool(properties, "lit", lit_, "MeshRenderer");
+  std::string texture;
+  RenderJson::ReadString(properties, "texture", texture, "MeshRenderer");
+  if (!texture.empty()) texture_ = &SpriteLibrary::Get(texture);
+  float tile = tile_;
+  RenderJson::ReadFloat(properties, "tile", tile, "MeshRenderer");
+  SetTile(tile);
+  RenderJson::ReadColor(properties, "rim", rim_, "MeshRenderer");
 }
 
 }  // namespace reaper

@@ -23,6 +23,7 @@ void ModelRenderer::Read(const nlohmann::json& properties) {
   std::string path = path_;
   RenderJson::ReadString(properties, "model", path, "ModelRenderer");
   RenderJson::ReadColor(properties, "color", color_, "ModelRenderer");
+  RenderJson::ReadColor(properties, "rim", rim_, "ModelRenderer");
   if (path != path_) {
     path_ = path;
     if (awake_) Build();
@@ -43,6 +44,11 @@ void ModelRenderer::SetModel(std::string_view path) {
 
 void ModelRenderer::SetColor(Color c) {
   color_ = c;
+  ApplyColor();
+}
+
+void ModelRenderer::SetRim(Color rim) {
+  rim_ = rim;
   ApplyColor();
 }
 
@@ -95,8 +101,11 @@ void ModelRenderer::ApplyColor() {
   }
   scratch_.clear();
   GetGameObject().GetComponentsInChildren(scratch_, true);
-  for (MeshRenderer* m : scratch_)
-    if (m->FromModel()) m->SetColor(color_);
+  for (MeshRenderer* m : scratch_) {
+    if (!m->FromModel()) continue;
+    m->SetColor(color_);
+    m->SetRim(rim_);
+  }
 }
 
 }  // namespace reaper

@@ -30,8 +30,13 @@ class ModelRenderer : public Component {
   Color GetColor() const { return color_; }
   void SetColor(Color c);
 
+  // The rim light of every part (MeshRenderer::SetRim); none by default.
+  Color Rim() const { return rim_; }
+  void SetRim(Color rim);
+
   // Template keys: "model" (resource path, "Models/people_01"), "color"
-  // ([r, g, b(, a)] or "#RRGGBB", a tint, default white).
+  // ([r, g, b(, a)] or "#RRGGBB", a tint, default white), "rim"
+  // ([r, g, b, strength]).
   void Read(const nlohmann::json& properties) override;
   void Awake() override;
 
@@ -43,6 +48,7 @@ class ModelRenderer : public Component {
   const ModelData* model_ = nullptr;
   std::vector<MeshRenderer*> scratch_;  // kept, so fading a model allocates nothing
   Color color_ = Color::White();
+  Color rim_{0, 0, 0, 0};
   bool awake_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/render/BlobShadow.h"
+#include "engine/render/Glow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleRenderer.h"
@@ -16,6 +17,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<MeshRenderer>();
   ComponentRegistry::Register<ModelRenderer>();
   ComponentRegistry::Register<BlobShadow>();
+  ComponentRegistry::Register<Glow>();
   ComponentRegistry::Register<SceneLight>();
   ComponentRegistry::Register<SpriteRenderer>();
   ComponentRegistry::Register<ParticleRenderer>();

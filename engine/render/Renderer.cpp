@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Font.h"
+#include "engine/render/Glow.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
@@ -41,6 +42,9 @@ uniform vec3 uAmbient;
 uniform float uLit;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform mat4 uModel;
+uniform vec3 uEye;
+uniform vec4 uRim;
 out vec4 vShown;
 out vec4 vFog;
 // Moonlight from one direction and a cool ambient that is a little brighter
@@ -53,6 +57,9 @@ out vec4 vFog;
 // is left for each pixel (a large ground has few vertices). What a surface
 // gives off itself is added after the fog, so lamps and ghosts shine
 // through it: shown = lit + emissive - fog * (lit - fog colour).
+//
+// The rim light grows as a face turns edge-on to the eye (a figure's
+// outline), in uRim's colour at uRim.a's strength; zero for most meshes.
 void main() {
   vec3 n = normalize(uNormalMatrix * aNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0);
@@ -61,7 +68,10 @@ void main() {
   vec3 lit = base.rgb * mix(vec3(1.0), ambient + uLightColor * diffuse, uLit);
   gl_Position = uMvp * vec4(aPosition, 1.0);
   float fog = (gl_Position.w - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001) * uLit;
-  vShown = vec4(lit + aEmissive * uColor.rgb, base.a);
+  vec3 toEye = normalize(uEye - (uModel * vec4(aPosition, 1.0)).xyz);
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  vec3 rim = uRim.rgb * (uRim.a * edge * edge);
+  vShown = vec4(lit + aEmissive * uColor.rgb + rim, base.a);
   vFog = vec4(lit - uFogColor, fog);
 }
 )";
@@ -75,6 +85,58 @@ in vec4 vFog;
 out vec4 fragColor;
 void main() {
   fragColor = vec4(vShown.rgb - clamp(vFog.a, 0.0, 1.0) * vFog.rgb, vShown.a);
+}
+)";
+
+// The ground's materials: the same light and fog as the mesh shader, with
+// one sample of a tiling picture laid over the mesh from above. The tiles
+// are broken up by a gentle, slow change of brightness: two triangle waves
+// whose phases run linearly across the world, so they interpolate exactly
+// and cost a few additions a pixel, no second sample and no sine.
+const char* kGroundVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+uniform vec2 uFogRange;
+uniform float uTile;
+out vec4 vLit;
+out vec4 vPlace;
+void main() {
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+  vec4 base = uColor * aColor;
+  vec3 lit = base.rgb * mix(vec3(1.0), ambient + uLightColor * diffuse, uLit);
+  gl_Position = uMvp * vec4(aPosition, 1.0);
+  float fog = (gl_Position.w - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001) * uLit;
+  vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
+  vLit = vec4(lit, fog);
+  vPlace = vec4(world.xz / uTile, world.x * 0.033 + world.z * 0.011, world.z * 0.027 - world.x * 0.019);
+}
+)";
+
+const char* kGroundFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vLit;
+in highp vec4 vPlace;
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+uniform float uAlpha;
+out vec4 fragColor;
+void main() {
+  vec3 detail = texture(uTexture, vPlace.xy).rgb;
+  vec2 wave = abs(fract(vPlace.zw) - 0.5) * 4.0 - 1.0;
+  float vary = 1.0 + 0.09 * wave.x * wave.y;
+  vec3 c = vLit.rgb * detail * vary;
+  fragColor = vec4(mix(c, uFogColor, clamp(vLit.a, 0.0, 1.0)), uAlpha);
 }
 )";
 
@@ -190,18 +252,42 @@ bool Renderer::Init(std::string& error) {
   uLit_ = meshShader_.Uniform("uLit");
   uFogColor_ = meshShader_.Uniform("uFogColor");
   uFogRange_ = meshShader_.Uniform("uFogRange");
+  uModel_ = meshShader_.Uniform("uModel");
+  uEye_ = meshShader_.Uniform("uEye");
+  uRim_ = meshShader_.Uniform("uRim");
+  if (!groundShader_.Build(kGroundVertex, kGroundFragment, error)) {
+    error = "the ground shader does not build: " + error;
+    return false;
+  }
+  for (auto& [slot, name] : {std::pair{&ground_.mvp, "uMvp"},
+                             {&ground_.model, "uModel"},
+                             {&ground_.normalMatrix, "uNormalMatrix"},
+                             {&ground_.color, "uColor"},
+                             {&ground_.lightDir, "uLightDir"},
+                             {&ground_.lightColor, "uLightColor"},
+                             {&ground_.ambient, "uAmbient"},
+                             {&ground_.lit, "uLit"},
+                             {&ground_.fogColor, "uFogColor"},
+                             {&ground_.fogRange, "uFogRange"},
+                             {&ground_.tile, "uTile"},
+                             {&ground_.alpha, "uAlpha"},
+                             {&ground_.texture, "uTexture"}})
+    *slot = groundShader_.Uniform(name);
   if (!upscaleShader_.Build(kUpscaleVertex, kUpscaleFragment, error)) {
     error = "the upscale shader does not build: " + error;
     return false;
   }
   uWorld_ = upscaleShader_.Uniform("uWorld");
   MakeShadowTexture();
+  MakeGlowTexture();
   if (!batch_.Init(error)) {
     error = "the sprite shader does not build: " + error;
     return false;
   }
   opaque_.reserve(1024);
   shadows_.reserve(256);
+  glows_.reserve(256);
+  textured_.reserve(64);
   transparent_.reserve(1024);
   worldCanvases_.reserve(256);
   canvases_.reserve(64);
@@ -219,6 +305,8 @@ Renderer::~Renderer() {
   }
   for (auto& [serial, id] : textures_) glDeleteTextures(1, &id);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  if (glowTexture_) glDeleteTextures(1, &glowTexture_);
+  for (auto& [serial, id] : tiledTextures_) glDeleteTextures(1, &id);
   for (GLuint id : fontTextures_)
     if (id) glDeleteTextures(1, &id);
 }
@@ -296,7 +384,9 @@ void Renderer::GatherObject(const GameObject& object, const Camera* camera, cons
     if (!camera) continue;  // without a camera only the screen canvases draw
     if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c.get())) {
       if (!InView(*mesh)) continue;
-      if (!mesh->Translucent()) {
+      if (!mesh->Translucent() && mesh->Texture()) {
+        textured_.push_back({FarDepth(view, *mesh), mesh});
+      } else if (!mesh->Translucent()) {
         opaque_.push_back({FarDepth(view, *mesh), mesh});
       } else if (mesh->GetColor().a > 0.0f) {
         const float depth = ViewDepth(view, object.GetTransform().Position());
@@ -310,6 +400,8 @@ void Renderer::GatherObject(const GameObject& object, const Camera* camera, cons
       if (!sceneLight_) sceneLight_ = light;
     } else if (const auto* shadow = dynamic_cast<const BlobShadow*>(c.get())) {
       if (shadow->Radius() > 0.0f && shadow->Strength() > 0.0f) shadows_.push_back(shadow);
+    } else if (const auto* glow = dynamic_cast<const Glow*>(c.get())) {
+      if (glow->Radius() > 0.0f && glow->GetColor().a > 0.0f) glows_.push_back(glow);
     } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c.get())) {
       if (particles->ParticleCount() == 0) continue;
       const auto* look = object.GetComponent<ParticleRenderer>();
@@ -379,6 +471,8 @@ void Renderer::Gather(Scene& scene, const Camera* camera) {
   }
   opaque_.clear();
   shadows_.clear();
+  glows_.clear();
+  textured_.clear();
   sceneLight_ = nullptr;
   transparent_.clear();
   worldCanvases_.clear();
@@ -403,6 +497,8 @@ void Renderer::Gather(Scene& scene, const Camera* camera) {
   // Solid things nearest first: what is hidden behind them fails the depth
   // test before it is shaded, which the software rasteriser feels most.
   std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueItem& a, const OpaqueItem& b) { return a.depth < b.depth; });
+  std::sort(textured_.begin(), textured_.end(),
+            [](const OpaqueItem& a, const OpaqueItem& b) { return a.depth < b.depth; });
   const auto farFirst = [](const TransparentItem& a, const TransparentItem& b) {
     if (a.depth != b.depth) return a.depth > b.depth;
     if (a.order != b.order) return a.order < b.order;
@@ -427,6 +523,9 @@ void Renderer::DrawMesh(const MeshRenderer& renderer, const Mat4& viewProjection
   glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, normal);
   glUniform4f(uColor_, color.r, color.g, color.b, color.a);
   glUniform1f(uLit_, renderer.Lit() ? 1.0f : 0.0f);
+  glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.Data());
+  const Color rim = renderer.Rim();
+  glUniform4f(uRim_, rim.r, rim.g, rim.b, rim.a);
   glBindVertexArray(gpu.vao);
   glDrawArrays(GL_TRIANGLES, 0, gpu.count);
   ++stats_.drawCalls;
@@ -486,6 +585,92 @@ void Renderer::DrawParticles(const ParticleSystem& system, const Camera& camera)
     batch_.Flush();
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
+}
+
+void Renderer::DrawTexturedMesh(const MeshRenderer& renderer, const Mat4& viewProjection) {
+  const MeshData* mesh = renderer.Mesh();
+  const Color color = mesh ? renderer.GetColor() : kPlaceholderColor;
+  if (!mesh) mesh = MeshData::Primitive("Box");
+  const GpuMesh& gpu = MeshFor(mesh);
+  const Mat4 model = ModelMatrix(renderer.GetTransform());
+  const Mat4 mvp = viewProjection * model;
+  const Mat4 n = model.Inverse().Transposed();
+  const float normal[9] = {n.At(0, 0), n.At(1, 0), n.At(2, 0), n.At(0, 1), n.At(1, 1),
+                           n.At(2, 1), n.At(0, 2), n.At(1, 2), n.At(2, 2)};
+  glUniformMatrix4fv(ground_.mvp, 1, GL_FALSE, mvp.Data());
+  glUniformMatrix4fv(ground_.model, 1, GL_FALSE, model.Data());
+  glUniformMatrix3fv(ground_.normalMatrix, 1, GL_FALSE, normal);
+  glUniform4f(ground_.color, color.r, color.g, color.b, color.a);
+  glUniform1f(ground_.alpha, color.a);
+  glUniform1f(ground_.lit, renderer.Lit() ? 1.0f : 0.0f);
+  glUniform1f(ground_.tile, renderer.Tile());
+  glBindTexture(GL_TEXTURE_2D, TiledTexture(*renderer.Texture()));
+  glBindVertexArray(gpu.vao);
+  glDrawArrays(GL_TRIANGLES, 0, gpu.count);
+  ++stats_.drawCalls;
+  ++stats_.meshes;
+}
+
+GLuint Renderer::TiledTexture(const SpriteAsset& sprite) {
+  auto it = tiledTextures_.find(sprite.serial);
+  if (it != tiledTextures_.end()) return it->second;
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  UploadRgba(id, sprite.bitmap);
+  // The nearest of the smaller copies, filtered within it: blending two
+  // copies costs the software rasteriser more and shows no better here.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  tiledTextures_.emplace(sprite.serial, id);
+  return id;
+}
+
+void Renderer::MakeGlowTexture() {
+  // White light whose strength falls off softly, most of it near the middle.
+  constexpr int kSize = 64;
+  Bitmap disc;
+  disc.width = disc.height = kSize;
+  disc.pixels.assign(static_cast<std::size_t>(kSize) * kSize * 4, 255);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      disc.pixels[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4 + 3] =
+          static_cast<std::uint8_t>(std::lround(t * t * 255.0f));
+    }
+  }
+  glGenTextures(1, &glowTexture_);
+  UploadRgba(glowTexture_, disc);
+  // A soft gradient needs no smaller copies: one filtered sample, however
+  // large the pool of light is drawn.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+}
+
+void Renderer::DrawGlows(const Camera& camera) {
+  if (glows_.empty()) return;
+  batch_.Flush();
+  batch_.SetTexture(glowTexture_);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  const Transform& ct = camera.GetTransform();
+  const Vec3 right = ct.Right();
+  const Vec3 up = ct.Up();
+  for (const Glow* g : glows_) {
+    const Vec3 p = g->GetTransform().Position();
+    const Vec3 scale = g->GetTransform().LossyScale();
+    const float r = g->Radius() * std::max(std::fabs(scale.x), std::fabs(scale.z));
+    if (g->Flat()) {
+      const float y = g->Height();
+      batch_.AddQuad({p.x - r, y, p.z - r}, {p.x + r, y, p.z - r}, {p.x + r, y, p.z + r}, {p.x - r, y, p.z + r}, 0.0f,
+                     1.0f, 1.0f, 0.0f, g->GetColor());
+    } else {
+      const Vec3 rr = right * r, uu = up * r;
+      batch_.AddQuad(p - rr - uu, p + rr - uu, p + rr + uu, p - rr + uu, 0.0f, 1.0f, 1.0f, 0.0f, g->GetColor());
+    }
+  }
+  batch_.Flush();
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void Renderer::MakeShadowTexture() {
@@ -679,7 +864,23 @@ void Renderer::DrawWorld(const Camera& camera, Color clear) {
   glUniform3f(uAmbient_, ambient.r, ambient.g, ambient.b);
   glUniform3f(uFogColor_, fog.r, fog.g, fog.b);
   glUniform2f(uFogRange_, fogNear, std::max(fogFar, fogNear + 0.001f));
+  const Vec3 eye = camera.GetTransform().Position();
+  glUniform3f(uEye_, eye.x, eye.y, eye.z);
   for (const OpaqueItem& m : opaque_) DrawMesh(*m.renderer, viewProjection_);
+  // The ground last: most of it lies behind what stands on it, which the
+  // depth test then turns away before its picture is sampled.
+  if (!textured_.empty()) {
+    groundShader_.Use();
+    glUniform3f(ground_.lightDir, l.x, l.y, l.z);
+    glUniform3f(ground_.lightColor, lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(ground_.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(ground_.fogColor, fog.r, fog.g, fog.b);
+    glUniform2f(ground_.fogRange, fogNear, std::max(fogFar, fogNear + 0.001f));
+    glUniform1i(ground_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const OpaqueItem& m : textured_) DrawTexturedMesh(*m.renderer, viewProjection_);
+    meshShader_.Use();
+  }
 
   // Transparent things: depth tested, not written, farthest first.
   glDepthMask(GL_FALSE);
@@ -688,6 +889,7 @@ void Renderer::DrawWorld(const Camera& camera, Color clear) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   batch_.Begin(viewProjection_);
   DrawShadows();
+  DrawGlows(camera);
   for (const TransparentItem& item : transparent_) {
     switch (item.kind) {
       case ItemKind::Mesh:

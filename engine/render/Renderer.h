@@ -25,6 +25,7 @@ class BlobShadow;
 class Camera;
 class GameObject;
 class Canvas;
+class Glow;
 class MeshRenderer;
 class ParticleSystem;
 class SceneLight;
@@ -149,6 +150,11 @@ class Renderer final : public FrameSystem {
   static float FarDepth(const Mat4& view, const MeshRenderer& renderer);
   void MakeShadowTexture();
   void DrawShadows();
+  void MakeGlowTexture();
+  void DrawGlows(const Camera& camera);
+  void DrawTexturedMesh(const MeshRenderer& renderer, const Mat4& viewProjection);
+  // A ground material's picture, repeating in both directions.
+  GLuint TiledTexture(const SpriteAsset& sprite);
   GLuint TextureFor(const SpriteAsset& sprite);
   void WaitForLastFrame();
 
@@ -160,7 +166,14 @@ class Renderer final : public FrameSystem {
   std::chrono::steady_clock::time_point lastFrameStart_{};
   ShaderProgram meshShader_;
   GLint uMvp_ = -1, uNormalMatrix_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uLit_ = -1;
-  GLint uFogColor_ = -1, uFogRange_ = -1;
+  GLint uFogColor_ = -1, uFogRange_ = -1, uModel_ = -1, uEye_ = -1, uRim_ = -1;
+  ShaderProgram groundShader_;
+  struct GroundUniforms {
+    GLint mvp = -1, model = -1, normalMatrix = -1, color = -1, lightDir = -1, lightColor = -1, ambient = -1, lit = -1;
+    GLint fogColor = -1, fogRange = -1, tile = -1, alpha = -1, texture = -1;
+  } ground_;
+  GLuint glowTexture_ = 0;
+  std::unordered_map<std::uint64_t, GLuint> tiledTextures_;  // ground materials by SpriteAsset::serial
   ShaderProgram upscaleShader_;
   GLint uWorld_ = -1;
   GLuint shadowTexture_ = 0;
@@ -185,6 +198,8 @@ class Renderer final : public FrameSystem {
   };
   std::vector<OpaqueItem> opaque_;
   std::vector<const BlobShadow*> shadows_;
+  std::vector<const Glow*> glows_;
+  std::vector<OpaqueItem> textured_;  // solid meshes with a ground material, drawn after the rest
   const SceneLight* sceneLight_ = nullptr;
   std::array<std::array<float, 4>, 6>
       frustum_{};  // this frame's view volume, world planes  // this frame's, when the scene has one
