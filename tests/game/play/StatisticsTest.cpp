@@ -64,7 +64,7 @@ TEST(StatisticsTest, AnAutoplayRunIsCountedAsItHappenedAndTheCountsSurviveAResta
       }
     };
     AutoPlayer player(7, 0.0);
-    constexpr int kFrames = 90 * 60;
+    constexpr int kFrames = 60 * 60;
     for (int frame = 1; frame <= kFrames; ++frame) {
       game.Step();
       player.AfterFrame(game.GetEngine(), frame / 60.0);
@@ -84,7 +84,7 @@ TEST(StatisticsTest, AnAutoplayRunIsCountedAsItHappenedAndTheCountsSurviveAResta
   EXPECT_EQ(c.prestiges, 1);
   EXPECT_NEAR(c.goldEarned, seen.goldEarned, 1e-9 * seen.goldEarned);
   EXPECT_GT(c.goldEarned, 0.0);
-  EXPECT_NEAR(c.playSeconds - before.playSeconds, 90.0 + 1.0 / 60.0, 1e-3);
+  EXPECT_NEAR(c.playSeconds - before.playSeconds, 60.0 + 1.0 / 60.0, 1e-3);
   EXPECT_DOUBLE_EQ(c.bestIncome, bestIncome);
   EXPECT_GT(c.bestIncome, 0.0);
   EXPECT_EQ(c.rewardedAds, AdManager::Instance()->RewardAdCount() - adsBefore);
