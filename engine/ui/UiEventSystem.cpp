@@ -43,10 +43,12 @@ Graphic* UiEventSystem::PickGraphic(Vec2 screenPoint) {
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
     items.clear();
     (*c)->CollectGraphics(items);
+    // Masks clip screen canvases only, as they are drawn.
+    const bool screen = (*c)->GetRenderMode() == RenderMode::ScreenSpace;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       if (!it->blocksRaycasts || !it->graphic->RaycastTarget()) continue;
       // The part of a list scrolled out of its window is not there to tap.
-      if (it->clipped && !it->clip.Contains((*c)->ScreenToCanvas(screenPoint))) continue;
+      if (screen && it->clipped && !it->clip.Contains((*c)->ScreenToCanvas(screenPoint))) continue;
       if (it->graphic->ContainsScreenPoint(screenPoint)) return it->graphic;
     }
   }

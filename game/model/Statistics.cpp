@@ -82,6 +82,10 @@ void Statistics::Update(float unscaledSeconds) {
 
 void Statistics::Write() const {
   for (const auto& [id, c] : worlds_) {
+    // A world never played has nothing to keep (and reads as zero).
+    if (c.playSeconds == 0.0 && c.goldEarned == 0.0 && c.ghostsBuried == 0 && c.peopleReaped == 0 && c.prestiges == 0 &&
+        c.rewardedAds == 0 && c.interstitialAds == 0 && c.bestIncome == 0.0)
+      continue;
     LocalSave::SetDouble(Key(kFields[0], id), c.playSeconds);
     LocalSave::SetDouble(Key(kFields[1], id), c.goldEarned);
     LocalSave::SetLong(Key(kFields[2], id), c.ghostsBuried);

@@ -48,7 +48,7 @@ class Statistics : public Singleton<Statistics> {
   void ClearMsg();
   // Time played and the best income of the current world (once a frame).
   void Update(float unscaledSeconds);
-  // Writes every world's counts into the store.
+  // Writes the counts of every world played into the store.
   void Write() const;
 
   // A world's counts (zero for a world never played).

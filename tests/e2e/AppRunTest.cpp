@@ -46,7 +46,9 @@ TEST(AppRunTest, BadCommandLinesExitWithCodeTwoAndSayWhy) {
                  // The folder was left out; the next option is no folder name.
                  Case{"--save-dir --headless", "--save-dir needs a folder, not the option \"--headless\""},
                  Case{"--language klingon", "\"klingon\" is none of the game's languages"},
-                 Case{"--language", "--language needs a language code"}}) {
+                 Case{"--language", "--language needs a language code"},
+                 Case{"--open-window SettingsWindow:up", "is not a number of canvas units"},
+                 Case{"--open-window :100", "needs a window's name"}}) {
     RunResult r = RunApp(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;

@@ -125,5 +125,25 @@ TEST(WorldSceneAppTest, MissingWorldOrGraveTemplatesAreLoggedAndTheGamePlaysOn) 
   }
 }
 
+// --open-window puts a window on the screen of a run, for pictures and dumps;
+// a name that is no window is logged and the game plays on.
+TEST(WorldSceneAppTest, OpenWindowOpensItOverTheRunningGame) {
+  test::TempDir dir, files;
+  const auto run = RunReaperRow("--headless --seconds 1 --preset loop --open-window SettingsWindow:2000 --save-dir " +
+                                ShellQuote(dir.Path()) + " --dump-scene " + ShellQuote((files / "s.json").string()));
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  // Opened after the first frame, the statistics have counted that frame.
+  const Dump d =
+      ReadDump(files / "s.json", "Win_SettingsWindow/Root/BG/Scroll/Content/secStatistics/rowStatTime/txtStatTime");
+  EXPECT_EQ(d.texts.count("0:00:00"), 1u);
+
+  test::TempDir other;
+  const auto wrong =
+      RunReaperRow("--headless --seconds 1 --open-window Nowhere --save-dir " + ShellQuote(other.Path()));
+  EXPECT_EQ(wrong.exitCode, 0) << wrong.out;
+  EXPECT_NE(ReadText(other / "reaper-row.log").find("--open-window: there is no window \"Nowhere\""),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace reaper

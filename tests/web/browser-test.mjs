@@ -217,10 +217,10 @@ function tampered(text) {
 }
 
 // The store's values minus what every save point writes anew: the time
-// stamps and a running build's time left.
+// stamps, a running build's time left and the time played.
 function withoutStamps(prefs) {
   const out = {};
-  for (const [k, v] of Object.entries(prefs)) if (!/^(OfflineDate|BoostLastTime_)|_UNLOCK_LEFT$/.test(k)) out[k] = v;
+  for (const [k, v] of Object.entries(prefs)) if (!/^(OfflineDate|BoostLastTime_|Stats_PlayTime_)|_UNLOCK_LEFT$/.test(k)) out[k] = v;
   return out;
 }
 

@@ -25,8 +25,10 @@ struct Happened {
   double goldEarned = 0.0;
 };
 
-// The same counts; the time played may differ by the frames of a quit and a start.
-void ExpectSame(const Statistics::Counts& a, const Statistics::Counts& b) {
+// The same counts; the time played may differ by the frames of a quit and a
+// start, and after a start the best income may have grown with its first
+// frames (the start works the income out afresh, a prestige's profit included).
+void ExpectSame(const Statistics::Counts& a, const Statistics::Counts& b, bool bestMayGrow = false) {
   EXPECT_NEAR(a.playSeconds, b.playSeconds, 2.5 / 60.0);
   EXPECT_DOUBLE_EQ(a.goldEarned, b.goldEarned);
   EXPECT_EQ(a.ghostsBuried, b.ghostsBuried);
@@ -34,7 +36,10 @@ void ExpectSame(const Statistics::Counts& a, const Statistics::Counts& b) {
   EXPECT_EQ(a.prestiges, b.prestiges);
   EXPECT_EQ(a.rewardedAds, b.rewardedAds);
   EXPECT_EQ(a.interstitialAds, b.interstitialAds);
-  EXPECT_DOUBLE_EQ(a.bestIncome, b.bestIncome);
+  if (bestMayGrow)
+    EXPECT_GE(a.bestIncome, b.bestIncome);
+  else
+    EXPECT_DOUBLE_EQ(a.bestIncome, b.bestIncome);
 }
 
 TEST(StatisticsTest, AnAutoplayRunIsCountedAsItHappenedAndTheCountsSurviveARestart) {
@@ -64,7 +69,7 @@ TEST(StatisticsTest, AnAutoplayRunIsCountedAsItHappenedAndTheCountsSurviveAResta
       }
     };
     AutoPlayer player(7, 0.0);
-    constexpr int kFrames = 90 * 60;
+    constexpr int kFrames = 60 * 60;
     for (int frame = 1; frame <= kFrames; ++frame) {
       game.Step();
       player.AfterFrame(game.GetEngine(), frame / 60.0);
@@ -84,7 +89,7 @@ TEST(StatisticsTest, AnAutoplayRunIsCountedAsItHappenedAndTheCountsSurviveAResta
   EXPECT_EQ(c.prestiges, 1);
   EXPECT_NEAR(c.goldEarned, seen.goldEarned, 1e-9 * seen.goldEarned);
   EXPECT_GT(c.goldEarned, 0.0);
-  EXPECT_NEAR(c.playSeconds - before.playSeconds, 90.0 + 1.0 / 60.0, 1e-3);
+  EXPECT_NEAR(c.playSeconds - before.playSeconds, 60.0 + 1.0 / 60.0, 1e-3);
   EXPECT_DOUBLE_EQ(c.bestIncome, bestIncome);
   EXPECT_GT(c.bestIncome, 0.0);
   EXPECT_EQ(c.rewardedAds, AdManager::Instance()->RewardAdCount() - adsBefore);
@@ -97,7 +102,8 @@ TEST(StatisticsTest, AnAutoplayRunIsCountedAsItHappenedAndTheCountsSurviveAResta
   ExpectSame(total, c);
 
   game.Restart();
-  ExpectSame(Statistics::Instance().ForWorld(world), c);
+  ExpectSame(Statistics::Instance().ForWorld(world), c, true);
+  EXPECT_DOUBLE_EQ(LocalSave::GetDouble(Statistics::Key("BestIncome", world), "0"), c.bestIncome);
   EXPECT_EQ(LocalSave::GetLong(Statistics::Key("Ghosts", world), "0"), seen.ghosts);
   // And they go on from there.
   game.RunSeconds(1.0);

@@ -6,10 +6,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/core/LocalSave.h"
+#include "game/core/NotationSetting.h"
 #include "game/model/WorldMgr.h"
 #include "game/services/QualitySetting.h"
 #include "game/services/SoundMgr.h"
+#include "game/services/TextSizeSetting.h"
 #include "game/ui/SettingsWindow.h"
+#include "support/LogCapture.h"
+#include "support/game/BusRecorder.h"
 
 namespace reaper::test {
 namespace {
@@ -204,6 +208,73 @@ TEST_F(SettingsWindowTest, AStoredQualityItDoesNotKnowReadsAsAuto) {
   SettingsWindow* w = Open();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(TextAt(w, "Root/BG/Scroll/Content/secDisplay/rowQuality/btnQuality/txtQuality"), "Auto");
+}
+
+constexpr const char* kNotation = "Root/BG/Scroll/Content/secDisplay/rowNotation/btnNotation";
+constexpr const char* kTextSize = "Root/BG/Scroll/Content/secDisplay/rowTextSize/btnTextSize";
+
+TEST_F(SettingsWindowTest, NotationRewritesTheBalanceAndIsKeptAfterARestart) {
+  SetGold(1234567.0);
+  Run(0.1);
+  Component* hud = WindowMgr::Instance().GetWindow("MainWindow");
+  EXPECT_EQ(TextAt(hud, "Root/bgCoin/txtCoin"), "1.23M");
+  SettingsWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(TextAt(w, std::string(kNotation) + "/txtNotation"), "Short");
+  const struct {
+    const char* caption;
+    const char* stored;
+    const char* gold;
+  } steps[] = {
+      {"Scientific", "scientific", "1.23e6"}, {"Engineering", "engineering", "1.23e6"}, {"Short", "short", "1.23M"}};
+  for (const auto& step : steps) {
+    Press(w, kNotation);
+    EXPECT_EQ(TextAt(w, std::string(kNotation) + "/txtNotation"), step.caption);
+    EXPECT_EQ(LocalSave::GetString(NotationSetting::kKey, ""), step.stored);
+    EXPECT_EQ(TextAt(hud, "Root/bgCoin/txtCoin"), step.gold) << step.caption;
+  }
+  SetGold(12345678.0);
+  Press(w, kNotation);
+  Press(w, kNotation);
+  EXPECT_EQ(TextAt(hud, "Root/bgCoin/txtCoin"), "12.3e6");
+  // The stored gold keeps its own form whatever the player reads.
+  EXPECT_EQ(LocalSave::GetString(CurrencyMgr::GOLD, ""), "12345678");
+
+  game->Restart();
+  EXPECT_EQ(NotationSetting::Current(), Notation::Engineering);
+  w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(TextAt(w, std::string(kNotation) + "/txtNotation"), "Engineering");
+}
+
+TEST_F(SettingsWindowTest, TextSizeIsStoredAsANumberAndSaysSoOnTheBus) {
+  SettingsWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(TextAt(w, std::string(kTextSize) + "/txtTextSize"), "Normal");
+  test::BusRecorder bus;
+  Press(w, kTextSize);
+  EXPECT_EQ(TextAt(w, std::string(kTextSize) + "/txtTextSize"), "Large");
+  EXPECT_EQ(LocalSave::GetInt(TextSizeSetting::kKey, -1), 1);
+  EXPECT_EQ(bus.Count(SendType::TextSizeChanged), 1);
+  Press(w, kTextSize);
+  EXPECT_EQ(LocalSave::GetInt(TextSizeSetting::kKey, -1), 0);
+  EXPECT_EQ(bus.Count(SendType::TextSizeChanged), 2);
+}
+
+TEST_F(SettingsWindowTest, AStoredNotationOrTextSizeItDoesNotKnowReadsAsTheDefaultWithAWarning) {
+  LocalSave::SetString(NotationSetting::kKey, "roman");
+  LocalSave::SetInt(TextSizeSetting::kKey, 7);
+  test::LogCapture log;
+  game->Restart();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "the stored notation \"roman\"")) << log.Dump();
+  EXPECT_EQ(NotationSetting::Current(), Notation::Short);
+  SetGold(5e15);
+  SettingsWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(TextAt(w, std::string(kNotation) + "/txtNotation"), "Short");
+  EXPECT_EQ(TextAt(w, std::string(kTextSize) + "/txtTextSize"), "Normal");
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "the stored text size 7")) << log.Dump();
+  EXPECT_EQ(TextAt(WindowMgr::Instance().GetWindow("MainWindow"), "Root/bgCoin/txtCoin"), "5aa");
 }
 
 }  // namespace
