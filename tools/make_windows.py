@@ -166,8 +166,9 @@ def main_window():
         node("txtCoin", [rect((35, 0), (250, 76))] + text("0", 52, GOLD, fit=28, lang=False)),
     ])
     # The current world's name (a language key) under the gold bar.
-    world_name = node("txtWorld", [rect((0, -(TOP_MARGIN + 112)), (420, 44), (0.5, 1))] +
-                      text("Moonlit Graveyard", 30, TEXT_DIM, fit=16))
+    world_name = node("bgWorld", [rect((0, -(TOP_MARGIN + 114)), (300, 46), (0.5, 1)),
+                                  image("#1B1E27C0", "panel", "Common", sliced=True, raycast=False)], [
+        node("txtWorld", [rect((0, 0), (280, 40))] + text("Moonlit Graveyard", 28, TEXT, fit=16))])
     count_panel = node("CountPanel", [
         rect((0, 0), (100, 0), (0, 1), pivot=(0, 1)),
         {"type": "GridLayoutGroup", "cellSize": [100, 100], "spacing": [0, 20], "constraint": "FixedColumnCount",

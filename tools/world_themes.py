@@ -104,7 +104,8 @@ def _chapel_yard(colors):
         _mesh("window", "Box", [2.52, 2.8, -2.5], [0.05, 1.2, 0.8], "#FFD98A", lit=False),
     ])
     out = [chapel]
-    for k, (x, z, length) in enumerate([(-6.0, 10.0, 6.0), (6.0, 10.0, 6.0), (-5.5, 40.0, 10.0), (5.5, 54.0, 10.0)]):
+    # Beside the reapers' line and between the houses, clear of where people walk.
+    for k, (x, z, length) in enumerate([(-7.0, 9.0, 5.0), (7.0, 9.0, 5.0), (-9.0, 35.0, 6.0), (9.0, 49.0, 6.0)]):
         out.append(_mesh("hedge%d" % k, "Box", [x, 0.5, z], [0.9, 1.0, length], "#2E4A26"))
     out.append(_node("BellPost", [26.0, 0, -6.0], children=[
         _mesh("post", "Box", [0, 1.8, 0], [0.25, 3.6, 0.25], "#5A4030"),
@@ -142,7 +143,7 @@ def _catacomb_garden(colors):
             _mesh("lintel", "Box", [0, 3.4, 0], [3.6, 0.5, 0.7], "#9A9280"),
             _mesh("stairs", "Box", [0, 0.03, 0.9], [2.2, 0.06, 1.6], "#1A1A16", lit=False),
         ]))
-    for k, (x, z) in enumerate([(-7.0, 20.0), (7.0, 36.0), (-7.0, 52.0), (7.0, 66.0)]):
+    for k, (x, z) in enumerate([(-8.5, 21.0), (8.5, 35.0), (-8.5, 49.0), (8.5, 63.0)]):
         out.append(_node("Pillar%d" % k, [x, 0, z], children=[
             _mesh("stone", "Cylinder", [0, 1.2, 0], [0.45, 1.2, 0.45], "#8A8270"),
             _mesh("ivy", "Box", [0.3, 1.0, 0.3], [0.2, 1.6, 0.2], "#3A6A2A"),

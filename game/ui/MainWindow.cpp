@@ -35,7 +35,7 @@ void MainWindow::InitCtrl() {
   GameObject* go = &GetGameObject();
   txtGold = Util::GetChildControl<Text>(go, "Root/bgCoin/txtCoin");
   imgCoin = Util::GetChildControl<Image>(go, "Root/bgCoin/imgCoin");
-  txtWorld = Util::GetChildControl<Text>(go, "Root/txtWorld");
+  txtWorld = Util::GetChildControl<Text>(go, "Root/bgWorld/txtWorld");
   flyHelp = GetTransform().Find("Root/Fly");
   Transform* count = GetTransform().Find("Root/Left/CountPanel");
   counterPanel = std::make_unique<CounterPanel>(count ? &count->GetGameObject() : nullptr);

@@ -52,7 +52,7 @@ class MainWindow final : public BaseWindowWrapper<MainWindow> {
   bool GuideDelayRunning() const { return static_cast<bool>(delayNext); }
 
   Text* txtGold = nullptr;                     // "Root/bgCoin/txtCoin"
-  Text* txtWorld = nullptr;                    // "Root/txtWorld": the current world's name
+  Text* txtWorld = nullptr;                    // "Root/bgWorld/txtWorld": the current world's name
   Image* imgCoin = nullptr;                    // "Root/bgCoin/imgCoin"
   Transform* flyHelp = nullptr;                // "Root/Fly"
   std::unique_ptr<CounterPanel> counterPanel;  // "Root/Left/CountPanel"
