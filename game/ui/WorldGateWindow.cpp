@@ -28,9 +28,9 @@ WorldGateWindow::Row::Row(GameObject* go_, int id) : go(go_), worldId(id) {
   if (button) button->AddListener(this, &Row::OnClick);
 }
 
-WorldGateWindow::Row::~Row() {
-  if (button) button->RemoveListener(this, &Row::OnClick);
-}
+// The row's object goes with the window at the end of a run (its button
+// may already be gone); BuildRows lets go of the button before that.
+WorldGateWindow::Row::~Row() = default;
 
 void WorldGateWindow::Row::OnClick() {
   // The window closes first: the travel rebuilds the scene under it.
@@ -59,6 +59,8 @@ void WorldGateWindow::OnPreOpen() {
 }
 
 void WorldGateWindow::BuildRows() {
+  for (auto& row : rows)
+    if (row->button) row->button->RemoveListener(row.get(), &Row::OnClick);
   rows.clear();
   if (!listRoot) return;
   // The rows of the last opening go; the opened worlds may have grown since.

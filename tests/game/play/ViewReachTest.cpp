@@ -200,7 +200,7 @@ TEST(ViewReachTest, OnTheLatePresetEveryGraveAndOnANewSaveTheFirstPlacesAreReach
       // The finished world's gate, at the back fence's far end, opens its window.
       SCOPED_TRACE(SizeText(size) + " late world gate");
       std::string log;
-      EXPECT_TRUE(player.OpenOnScreen({"WorldGate", "btnGate"}, {"Win_WorldGateWindow", "btnTravel"}, log)) << log;
+      EXPECT_TRUE(player.OpenOnScreen({"WorldGate", "btnGate"}, {"Win_WorldGateWindow", "btnClose"}, log)) << log;
     }
     {
       // A new save: the tutorial holds the view on house 1's place, and grave 1 waits beside it.
