@@ -21,7 +21,7 @@ class WorldMgr : public Singleton<WorldMgr> {
   // The highest world the gate has opened; worlds open in table order.
   static constexpr std::string_view OPEN_WORLD_ID = "OPEN_WORLD_ID";
   // Opening world n costs this many times the price of its first grave.
-  static constexpr double GATE_PRICE_MUL = 5.0e4;
+  static constexpr double GATE_PRICE_MUL = 500.0;
 
   // Why a travel did not happen.
   enum class TravelResult { Done, NoSuchWorld, AlreadyThere, NotOpenable, TooPoor, NoScene };
