@@ -81,6 +81,13 @@ double WorldMgr::GetGatePrice(int id) const {
   return GATE_PRICE_MUL * it->second->GetUnlockCostByIndex(0);
 }
 
+double WorldMgr::GetStartReserve(int id) const {
+  auto it = worldDic.find(id);
+  if (it == worldDic.end() || IsOpened(id)) return 0.0;
+  // The first Hire level costs what the world's first grave costs.
+  return 2.0 * it->second->GetUnlockCostByIndex(0);
+}
+
 std::vector<WorldInfo*> WorldMgr::OpenedWorlds() const {
   std::vector<WorldInfo*> out;
   for (const auto& [id, world] : worldDic)
@@ -94,7 +101,7 @@ WorldMgr::TravelResult WorldMgr::CheckTravel(int id) const {
   if (!IsOpened(id)) {
     const WorldInfo* next = NextWorld();
     if (!next || next->refWorld.Index != id || !IsCurWorldComplete()) return TravelResult::NotOpenable;
-    if (ModelGold::Balance() < GetGatePrice(id)) return TravelResult::TooPoor;
+    if (ModelGold::Balance() < GetGatePrice(id) + GetStartReserve(id)) return TravelResult::TooPoor;
   }
   if (ModelHooks::hasWorldScene && !ModelHooks::hasWorldScene(id)) return TravelResult::NoScene;
   return TravelResult::Done;
@@ -111,7 +118,7 @@ const char* WorldMgr::TravelResultName(TravelResult result) {
     case TravelResult::NotOpenable:
       return "the gate to it is not open";
     case TravelResult::TooPoor:
-      return "the gold does not cover the gate's price";
+      return "the gold does not cover the gate's price and the new world's first grave and reaper";
     case TravelResult::NoScene:
       return "its scene template is missing";
   }

@@ -47,6 +47,10 @@ class WorldMgr : public Singleton<WorldMgr> {
   WorldInfo* NextWorld() const;
   // What opening `id` costs; 0 for a world already opened.
   double GetGatePrice(int id) const;
+  // Gold the gate leaves the player on top of its price: the first grave and
+  // the first reaper of world `id` (only the current world earns, so a
+  // player who arrives with less could never buy anything there).
+  double GetStartReserve(int id) const;
   bool IsOpened(int id) const { return worldDic.count(id) > 0 && id <= OpenWorldID(); }
   int OpenWorldID() const { return m_openWorldID; }
   // The opened worlds in table order: the gate's window offers each.

@@ -50,9 +50,9 @@ GameObject* ActiveWorld(Scene& scene, int id) {
   return nullptr;
 }
 
-// Travel to the next world with just enough gold for its gate.
+// Travel to the next world with just enough gold for its gate and the start there.
 WorldMgr::TravelResult TravelOn(int id) {
-  CurrencyMgr::Instance().SetGold(Worlds().GetGatePrice(id));
+  CurrencyMgr::Instance().SetGold(Worlds().GetGatePrice(id) + Worlds().GetStartReserve(id));
   return Worlds().Travel(id);
 }
 
@@ -126,7 +126,13 @@ TEST(WorldTravelTest, TravelTearsDownTheOldSceneAndBuildsTheNewOne) {
   ASSERT_NE(ActiveWorld(scene, 1), nullptr);
 
   const double price = Worlds().GetGatePrice(2);
+  const double reserve = Worlds().GetStartReserve(2);
   ASSERT_GT(price, 0.0);
+  // Gold just short of the price and the new world's start stays where it is.
+  CurrencyMgr::Instance().SetGold(price + reserve * 0.99);
+  EXPECT_EQ(Worlds().Travel(2), WorldMgr::TravelResult::TooPoor);
+  EXPECT_EQ(Worlds().GetCurWorldID(), 1);
+  EXPECT_DOUBLE_EQ(reserve, 4.0e12) << "world 2's first grave and first Hire level";
   CurrencyMgr::Instance().SetGold(price * 1.5);
   test::BusRecorder bus;
   ASSERT_EQ(Worlds().Travel(2), WorldMgr::TravelResult::Done);
@@ -217,7 +223,7 @@ TEST(WorldTravelTest, AWorldWithoutItsSceneIsRefused) {
   Scene& scene = game.GetEngine().GetScene();
   auto real = ModelHooks::hasWorldScene;
   ModelHooks::hasWorldScene = [real](int id) { return id != 2 && real(id); };
-  const double gold = Worlds().GetGatePrice(2);
+  const double gold = 2.0 * Worlds().GetGatePrice(2);
   CurrencyMgr::Instance().SetGold(gold);
   test::LogCapture log;
   EXPECT_EQ(Worlds().Travel(2), WorldMgr::TravelResult::NoScene);
