@@ -6,6 +6,7 @@
 #include "engine/store/PrefStore.h"
 #include "game/StartFailure.h"
 #include "game/core/CurrencyMgr.h"
+#include "game/core/LocalSave.h"
 #include "game/core/RefDataMgr.h"
 #include "game/core/RefUpgrade.h"
 #include "game/core/RefWorld.h"
@@ -15,6 +16,7 @@
 #include "game/model/HouseInfo.h"
 #include "game/model/HouseItemInfo.h"
 #include "game/model/UpgradeInfo.h"
+#include "game/model/WorldMgr.h"
 
 namespace reaper::SavePresets {
 
@@ -86,7 +88,22 @@ const std::vector<std::string_view>& Names() {
   return names;
 }
 
+namespace {
+// The world of "late-N", or 0 for another name (the table is not read here).
+int LateWorld(std::string_view name) {
+  constexpr std::string_view kLate = "late-";
+  if (name.size() <= kLate.size() || name.substr(0, kLate.size()) != kLate) return 0;
+  int n = 0;
+  for (char c : name.substr(kLate.size())) {
+    if (c < '0' || c > '9' || n > 1000) return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+}  // namespace
+
 bool Has(std::string_view name) {
+  if (LateWorld(name) > 0) return true;
   for (std::string_view n : Names())
     if (n == name) return true;
   return false;
@@ -98,6 +115,7 @@ std::string NameList() {
     if (!out.empty()) out += ", ";
     out += n;
   }
+  out += ", late-N";
   return out;
 }
 
@@ -112,7 +130,16 @@ bool Write(std::string_view name, std::string& error) {
     return false;
   }
   // The first world of the table is the one a new player starts in.
-  const int world = RefWorld::cacheMap.begin()->Index;
+  int world = RefWorld::cacheMap.begin()->Index;
+  if (const int late = LateWorld(name); late > 0) {
+    if (!RefWorld::cacheMap.Find(late)) {
+      error = "preset \"" + std::string(name) + "\": there is no world " + std::to_string(late) + " in the world table";
+      return false;
+    }
+    world = late;
+    LocalSave::SetInt(WorldMgr::CUR_WORLD_ID, world);
+    LocalSave::SetInt(WorldMgr::OPEN_WORLD_ID, world);
+  }
   if (name == "loop")
     WriteLoop(world);
   else

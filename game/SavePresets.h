@@ -12,7 +12,9 @@ namespace reaper {
 //           one for sale, one reaper hired, the tutorial finished, gold 0;
 //   "late"  every grave of the first world working at a spread of levels and
 //           prestige, all five houses complete, every upgrade at its top,
-//           the tutorial finished, gold 0.
+//           the tutorial finished, gold 0;
+//   "late-N" the same in world N of the table, every world up to N opened
+//           and N the current one (the worlds before it are left new).
 namespace SavePresets {
 
 const std::vector<std::string_view>& Names();

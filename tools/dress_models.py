@@ -150,6 +150,9 @@ def dress(A):
     WORLD_LOOK = {  # object: colour, lit
         "World1": {"grass": "#35513A", "yard": "#443B36", "street": "#55555E", "path": "#6A5B49"},
         "World2": {"grass": "#2F3F55", "yard": "#3A3548", "street": "#50505C", "path": "#5E5566"},
+        "World3": {"grass": "#3E5230", "yard": "#564C3C", "street": "#645A4C", "path": "#7A6A50"},
+        "World4": {"grass": "#C4D2E0", "yard": "#98A6B8", "street": "#AEB8C6", "path": "#B8C4D2"},
+        "World5": {"grass": "#26331F", "yard": "#4E493E", "street": "#5E574A", "path": "#6A6252"},
     }
     for world, colours in WORLD_LOOK.items():
         p = "Prefab/World/%s.json" % world

@@ -201,6 +201,10 @@ def main_window():
         node("imgCoin", [rect((-130, 0), (76, 76)), image(sprite="coin", raycast=False)]),
         node("txtCoin", [rect((35, 0), (250, 76))] + text("0", 52, GOLD, fit=28, lang=False)),
     ])
+    # The current world's name (a language key) under the gold bar.
+    world_name = node("bgWorld", [rect((0, -(TOP_MARGIN + 114)), (300, 46), (0.5, 1)),
+                                  image("#1B1E27C0", "panel", "Common", sliced=True, raycast=False)], [
+        node("txtWorld", [rect((0, 0), (280, 40))] + text("Moonlit Graveyard", 28, TEXT, fit=16))])
     count_panel = node("CountPanel", [
         rect((0, 0), (100, 0), (0, 1), pivot=(0, 1)),
         {"type": "GridLayoutGroup", "cellSize": [100, 100], "spacing": [0, 20], "constraint": "FixedColumnCount",
@@ -235,7 +239,7 @@ def main_window():
     # The settings button, top right beside the gold: opens the music and sound switches.
     settings = node("btnSettings", [rect((-70, -(TOP_MARGIN + 44)), (88, 88), (1, 1)), image(sprite="settings"), {"type": "Button"},
                                     {"type": "OpenWindowButton", "window": "SettingsWindow"}])
-    return window("MainWindow", [gold, left, bottom, fly, marker, settings], window_type=0, anim=0, mask=False)
+    return window("MainWindow", [gold, world_name, left, bottom, fly, marker, settings], window_type=0, anim=0, mask=False)
 
 
 def tip_button():
@@ -415,10 +419,41 @@ def language_item():
         node("txtName", [stretch()] + text("English", 34, fit=18, lang=False))])
 
 
-PREFABS = [tip_button, upgrade_item, language_item]
+def world_item():
+    """One opened world of the gate's list (Root/BG/List): its name on a button."""
+    return node("item", [rect((0, 0), (250, 90)), image(BLUE, "button", "Common", sliced=True), {"type": "Button"}], [
+        node("Text", [rect((0, 0), (236, 80))] + text("Moonlit Graveyard", 30, fit=16)),
+    ])
+
+
+def world_gate_window():
+    return window("WorldGateWindow", [
+        card("BG", (640, 900), [
+            label("Title", "World Gate", (0, 380), (520, 70), 50, GOLD),
+            label("txtName", "Haunted Hollow", (0, 290), (560, 70), 44, fit=24),
+            label("txtStay", "Your graves, houses and upgrades here stay as they are. Only the world you are in earns.",
+                  (0, 180), (560, 130), 28, TEXT_DIM, fit=16),
+            label("txtLast", "The gate leads no further.", (0, 230), (560, 90), 34, TEXT_DIM, fit=18, active=False),
+            button("btnTravel", (0, 50), (380, 110), None, GREEN, children=[
+                node("coin", [rect((-140, 0), (56, 56)), image(sprite="coin", raycast=False)]),
+                node("txtCoin", [rect((30, 0), (270, 90))] + text("0", 40, fit=20, lang=False)),
+                node("unable", [stretch(), image("#40404AC8", "button", "Common", sliced=True, raycast=False)],
+                     active=False),
+            ]),
+            label("txtOpened", "Opened worlds", (0, -50), (520, 60), 32, GOLD),
+            node("List", [
+                rect((0, -250), (540, 320)),
+                {"type": "GridLayoutGroup", "cellSize": [250, 90], "spacing": [30, 20], "constraint": "FixedColumnCount",
+                 "constraintCount": 2}]),
+        ]),
+        close_button(pos=(290, 420)),
+    ], close_on_empty=True)
+
+
+PREFABS = [tip_button, upgrade_item, language_item, world_item]
 
 WINDOWS = [main_window, upgrade_window, guide_window, orv_msg_tip, ad_evil, reset_floor, offline_window,
-           fly_reward_window, tip_gift_window, gold_item_window, guide_end_window, rate_window]
+           fly_reward_window, tip_gift_window, gold_item_window, guide_end_window, rate_window, world_gate_window]
 
 
 def main():

@@ -26,6 +26,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import world_themes  # noqa: E402
+
 # --- layout -----------------------------------------------------------------
 
 GRAVE_COUNT = 10
@@ -39,6 +42,9 @@ HOUSE_X = 9.5
 GROUND_MIN = (-18.0, -22.0)
 GROUND_MAX = (30.0, 92.0)
 BAT_REST = [-2.8, 1.4, 4.6]
+# The world gate's button stands over the graveyard's gate, at the back
+# fence's left end.
+WORLD_GATE = [-4.55, 0, -16.5]
 
 WORLDS = {
     1: {"ground": "#2E3B2E", "yard": "#3A3430", "street": "#4A4440", "fence": "#2A2A30", "tree": "#3B2E26",
@@ -46,6 +52,7 @@ WORLDS = {
     2: {"ground": "#283344", "yard": "#33303F", "street": "#45424F", "fence": "#23232E", "tree": "#2E2A3A",
         "fog": "#4C8C7A", "pavement": "#50505C", "plaza": "#4E5266", "lamp": "#A0FFD8"},
 }
+WORLDS.update(world_themes.PALETTES)
 
 HOUSE_STYLES = [
     # walls, roof, trim, size (width along the street, height, depth)
@@ -451,7 +458,7 @@ def world(index):
             tree("TreeB", [24.5, 0, -2.0], colors["tree"], 3.6),
             tree("TreeC", [-13.5, 0, 12.0], colors["tree"], 3.0),
             tree("TreeD", [14.5, 0, 13.0], colors["tree"], 3.4),
-        ]),
+        ] + world_themes.props(index, colors)),
         node("SubmitPoint", SUBMIT, children=[
             mesh("altar", "Cylinder", [0, 0.05, 0], [1.6, 0.05, 1.6], "#4A3A5A"),
             mesh("rune", "Cylinder", [0, 0.11, 0], [1.1, 0.01, 1.1], colors["fog"], lit=False),
@@ -459,6 +466,7 @@ def world(index):
             mesh("light", "Sphere", [0.9, 1.28, 0.6], [0.26, 0.26, 0.26], "#9AFFC8", lit=False),
         ]),
         bat(),
+        world_gate(),
         node("Grave", children=[node("PointRoot", children=points), node("GraveRoot")]),
         node("Build", [0, 0, BUILD_ROW_Z], children=[
             node("BuildRoot"),
@@ -502,6 +510,25 @@ def glow_pool(radius, color, strength):
     c = color.lstrip("#")
     rgb = [round(int(c[k:k + 2], 16) / 255, 3) for k in (0, 2, 4)]
     return {"type": "Glow", "flat": True, "radius": radius, "color": rgb + [strength]}
+
+
+def world_gate():
+    """The gate to the other worlds, in the back fence at its left end (where
+    the gate model stands): a world-space button in the build panel's look,
+    shown once every grave works and every house is built."""
+    return node("WorldGate", WORLD_GATE, children=[
+        node("uiGate", [0, 4.2, 0], comps=[{"type": "LookAtCamera"}], children=[
+            node("Canvas", scale=[0.01, 0.01, 0.01], layer="UI", comps=[
+                rt((0, 0), (420, 200)), {"type": "Canvas", "renderMode": "WorldSpace", "sortOrder": 10,
+                                    "overWorld": True}],
+                children=[ui("Root", [stretch()], [
+                    ui("bg", [rt((0, 0), (400, 180)), image("#262A35F0", "Common/panel")], [
+                        ui("txtTitle", [rt((0, 45), (370, 60)), text("World Gate", 40, "#D7FAFFFF")]),
+                        button("btnGate", (0, -30), (300, 90), "#8E5CF2FF", "Open", 38),
+                    ]),
+                ])]),
+        ]),
+    ], active=False)
 
 
 # --- the gain pop-up and the animators -------------------------------------------
@@ -583,7 +610,11 @@ def write(root, rel, data):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets")
-    for index in WORLDS:
+    # One template per row of the world table: a row added there and this
+    # script run again make a world.
+    for index in world_themes.table_indices(root):
+        if index not in WORLDS:
+            WORLDS[index] = world_themes.fallback_palette(index)
         write(root, "Prefab/World/World%d.json" % index, world(index))
     for i in range(GRAVE_COUNT):
         write(root, "Prefab/Grave/grave_%02d.json" % (i + 1), grave(i, WORLDS[1]))

@@ -263,4 +263,11 @@ void CameraMgr::SetGuide(MsgArgs) {
   }
 }
 
+void CameraMgr::ResetView() {
+  RefreshHeightZ();
+  targetPos = lookOffset + Vec3{0.0f, 0.0f, 8.5f};
+  velocity = Vec3::Zero();
+  if (trans) trans->SetPosition(targetPos);
+}
+
 }  // namespace reaper

@@ -35,6 +35,8 @@ class CameraMgr : public Singleton<CameraMgr> {
   void InitMsg();
   void ClearMsg();
   void RefreshHeightZ();
+  // A travel: the view goes back to where a start puts it, over the reapers' line.
+  void ResetView();
   // The frame tick's camera step.
   void Update();
   // One zoom step: wider (add) or narrower by 5 degrees, within 40..70.

@@ -51,7 +51,14 @@ Vec3 DeathMgr::GetPos(int index) const {
 
 Transform* DeathMgr::GetFirstDeath() const { return deathList.empty() ? nullptr : &deathList.front()->GetTransform(); }
 
-void DeathMgr::StartBattle(MsgArgs) {
+void DeathMgr::StartBattle(MsgArgs) { CreateAll(); }
+
+void DeathMgr::ClearScene() {
+  for (DeathProxy* d : deathList) d->PutAway();
+  deathList.clear();
+}
+
+void DeathMgr::CreateAll() {
   const float hire = UpgradeMgr::Instance().GetValue(UpgradeType::Hire);
   // Counts attempts, not successes: a missing template must not loop forever.
   for (int made = 0; hire > static_cast<float>(made); ++made) CreateDeath();

@@ -24,6 +24,10 @@ class DeathMgr : public Singleton<DeathMgr> {
   // A new reaper from the pool at the next place of the row; nullptr when
   // the template is missing (logged).
   DeathProxy* CreateDeath();
+  // One reaper per Hire level of the current world, in their row.
+  void CreateAll();
+  // A travel: every reaper goes back to the pool.
+  void ClearScene();
   // x = 0, 1.5, -1.5, 3, -3, ... on the line z = 8.5.
   Vec3 GetPos(int index) const;
   Transform* GetFirstDeath() const;

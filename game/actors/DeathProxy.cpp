@@ -19,6 +19,7 @@
 #include "game/actors/GhostProxy.h"
 #include "game/actors/PeopleMgr.h"
 #include "game/actors/PeopleProxy.h"
+#include "game/core/ObjectPool.h"
 #include "game/core/Send.h"
 #include "game/model/ADMgr.h"
 #include "game/model/GuideMgr.h"
@@ -316,6 +317,24 @@ void DeathProxy::ShowUpgrade() {
   } else {
     upgradeFX->SetActive(true);
   }
+}
+
+void DeathProxy::PutAway() {
+  moveTween.Kill();
+  Tweens::Kill(&GetTransform());
+  followList.clear();
+  navTarget = nullptr;
+  attacking = false;
+  attackTimer = 0.0f;
+  isFirstKill = true;
+  stopDis = kDefaultFirstDis;
+  state = DeathState::Idle;
+  if (anim) {
+    anim->SetBool("Move", false);
+  }
+  if (nav && nav->IsActiveAndEnabled()) nav->SetStopped(true);
+  if (countGO) countGO->SetActive(false);
+  ObjectPool::Instance().Recycle(&GetGameObject(), true);
 }
 
 }  // namespace reaper

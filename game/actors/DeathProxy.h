@@ -47,6 +47,8 @@ class DeathProxy : public Component {
   void ShowUpgrade();
   // The victim's ghost could not be made: hunt on instead of waiting for it.
   void LostGhost();
+  // Back into the pool at once, leading nobody (its world's scene is put away).
+  void PutAway();
 
   DeathState State() const { return state; }
   Transform* NavTarget() const { return navTarget; }

@@ -38,7 +38,36 @@ void GainProxy::Awake() {
   riser_ = self.ChildCount() > 0 ? self.GetChild(0) : &self;
 }
 
+namespace {
+// The pop-ups now rising: at most one per grave and stack line.
+std::vector<GainProxy*>& Live() {
+  static std::vector<GainProxy*> live = [] {
+    std::vector<GainProxy*> v;
+    v.reserve(64);
+    return v;
+  }();
+  return live;
+}
+}  // namespace
+
+void GainProxy::RecycleAll() {
+  // Recycling switches a pop-up off, which takes it off the list.
+  while (!Live().empty()) {
+    GainProxy* p = Live().back();
+    const std::size_t before = Live().size();
+    ObjectPool::Instance().Recycle(&p->GetGameObject(), true);
+    if (Live().size() == before) Live().pop_back();
+  }
+}
+
+std::size_t GainProxy::LiveCount() { return Live().size(); }
+
+GainProxy::~GainProxy() {
+  if (auto it = std::find(Live().begin(), Live().end(), this); it != Live().end()) Live().erase(it);
+}
+
 void GainProxy::OnEnable() {
+  if (std::find(Live().begin(), Live().end(), this) == Live().end()) Live().push_back(this);
   if (!riser_ || riser_ == &GetTransform()) return;
   Tweens::Kill(riser_);
   riser_->SetLocalPosition(Vec3::Zero());
@@ -52,6 +81,7 @@ void GainProxy::OnEnable() {
 }
 
 void GainProxy::OnDisable() {
+  if (auto it = std::find(Live().begin(), Live().end(), this); it != Live().end()) Live().erase(it);
   if (riser_ && riser_ != &GetTransform()) Tweens::Kill(riser_);
   if (txtGain) Tweens::Kill(static_cast<const Graphic*>(txtGain));
 }

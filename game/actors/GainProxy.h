@@ -18,6 +18,7 @@ class Text;
 class GainProxy : public Component {
   REAPER_COMPONENT(GainProxy)
 
+  ~GainProxy() override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -34,6 +35,9 @@ class GainProxy : public Component {
   // World units between two stacked pop-ups: the text's box, 70 canvas units
   // at the template's 0.012 scale.
   static constexpr float kLine = 0.85f;
+  // Puts every pop-up still rising back into the pool (a travel).
+  static void RecycleAll();
+  static std::size_t LiveCount();
 
   Text* txtGain = nullptr;
 

@@ -232,6 +232,8 @@ void GhostProxy::SinkDone() {
 }
 
 void GhostProxy::Recycle() {
+  moveTween.Kill();
+  Tweens::Kill(&GetTransform());
   if (nav) nav->SetEnabled(false);
   navTarget = Vec3::Zero();
   followTarget = nullptr;

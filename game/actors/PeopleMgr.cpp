@@ -224,4 +224,12 @@ void PeopleMgr::UpgradeSuccess(MsgArgs args) {
   if (!args.empty() && args[0].AsEnum<UpgradeType>() == UpgradeType::Speed) RefreshGhostSpeeds();
 }
 
+void PeopleMgr::ClearScene() {
+  HoldPeople(nullptr);
+  for (PeopleProxy* p : peopleList) p->PutAway();
+  peopleList.clear();
+  for (GhostProxy* g : ghostList) g->Recycle();
+  ghostList.clear();
+}
+
 }  // namespace reaper

@@ -29,6 +29,8 @@ class PeopleMgr : public Singleton<PeopleMgr> {
   // The cap follows the unlocked houses: 10 people each, and the wander
   // area reaches 14 further along +z for each.
   void RefreshHeight();
+  // A travel: every person and ghost of the old world goes back to the pool.
+  void ClearScene();
   bool CheckMax() const;
   // The first wandering person nobody has claimed; nullptr when none.
   Transform* CheckTarget() const;

@@ -314,4 +314,17 @@ void PeopleProxy::Recycle() {
 
 void PeopleProxy::SinkDone() { ObjectPool::Instance().Recycle(&GetGameObject(), true); }
 
+void PeopleProxy::PutAway() {
+  walkTween.Kill();
+  Tweens::Kill(&GetTransform());
+  if (held) SetHeld(false);
+  state = PeopleState::Idle;
+  if (nav) nav->SetEnabled(false);
+  isTarget = false;
+  canCountRecycle = false;
+  canSkull = false;
+  navTarget = Vec3::Zero();
+  ObjectPool::Instance().Recycle(&GetGameObject(), true);
+}
+
 }  // namespace reaper

@@ -44,6 +44,8 @@ class PeopleProxy : public Component {
   void CreateGhost();
   void ChangeToSkull();
   void Recycle();
+  // Back into the pool at once, making no ghost (its world's scene is put away).
+  void PutAway();
 
   // Where the ghost and its effects appear: FXPoint2 for the third death
   // animation, FXPoint1 for the others (this object when the point is missing).

@@ -155,4 +155,13 @@ void GraveInfo::AddOffsetCount(int index, int count) {
   if (GraveItemInfo* info = Checked(index, "AddOffsetCount")) info->AddOffsetCount(count);
 }
 
+void GraveInfo::ClearQueues() {
+  for (auto& slot : infoList) {
+    slot->waitList.clear();
+    slot->offsetCount = 0;
+    slot->canCountEnter = false;
+    slot->enterTimer = 0.0f;
+  }
+}
+
 }  // namespace reaper

@@ -43,6 +43,9 @@ class GraveInfo {
   double GetUnlockCostByIndex(int index) const;
   double GetUpgradeCost(int index, int level) const;
   void AddOffsetCount(int index, int count);
+  // Empties every queue (its ghosts left with the scene): nothing waits,
+  // nothing is on its way, no production timer runs.
+  void ClearQueues();
 
   const std::vector<std::unique_ptr<GraveItemInfo>>& InfoList() const { return infoList; }
   // Slot `index` (0 to 9), or nullptr when there is none.

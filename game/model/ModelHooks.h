@@ -19,6 +19,13 @@ struct ModelHooks {
   static inline std::function<void()> closeGuideWindow;
   // OfflineWindow.OpenWindow(counted seconds); the window pays SecondIncome x seconds.
   static inline std::function<void(std::int64_t seconds)> openOfflineWindow;
+  // Whether world `id` has a scene to show (its template "World" + id). Unset: every world has one.
+  static inline std::function<bool(int id)> hasWorldScene;
+  // A travel: the old world's scene goes back to the pool (people, ghosts,
+  // reapers, pop-ups, the world object) before the current world changes...
+  static inline std::function<void()> leaveWorldScene;
+  // ...and the new current world's scene is built after it.
+  static inline std::function<void()> enterWorldScene;
 
   // Drops every hook (tests).
   static void Reset() {
@@ -26,6 +33,9 @@ struct ModelHooks {
     closeUpgradeWindow = nullptr;
     closeGuideWindow = nullptr;
     openOfflineWindow = nullptr;
+    hasWorldScene = nullptr;
+    leaveWorldScene = nullptr;
+    enterWorldScene = nullptr;
   }
 };
 

@@ -290,6 +290,16 @@ void AutoPlayer::ChoosePlan(const Scene& scene, double now) {
     }
   }
   if (!plan_) {
+    // Through the gate as soon as the next world is open and paid for.
+    const WorldMgr& worlds = WorldMgr::Instance();
+    const WorldInfo* next = worlds.NextWorld();
+    if (next && !worlds.IsOpened(next->refWorld.Index) &&
+        worlds.CheckTravel(next->refWorld.Index) == WorldMgr::TravelResult::Done) {
+      const std::string what = "travel to world " + std::to_string(next->refWorld.Index);
+      if (!Resting(what, now)) plan_ = Plan{what, {{"WorldGate", "btnGate"}, {"Win_WorldGateWindow", "btnTravel"}}, {}};
+    }
+  }
+  if (!plan_) {
     // Prestige through its advertisement as soon as a grave allows one.
     for (const auto& g : world.graveInfo->InfoList()) {
       const std::string what = "prestige grave " + std::to_string(g->curIndex + 1);

@@ -111,9 +111,17 @@ void BalanceReport::AfterFrame(double playSeconds) {
         for (int p = 1; p <= g->GetPrestigeLv(); ++p)
           Reach(grave + " prestige " + std::to_string(p), playSeconds, gold);
       }
-      for (const auto& h : world->houseInfo->InfoList())
+      bool complete = true;
+      for (const auto& h : world->houseInfo->InfoList()) {
         if (h->GetState() == UnlockState::Unlock)
           Reach(w + "house " + std::to_string(h->curIndex + 1) + " complete", playSeconds, gold);
+        else
+          complete = false;
+      }
+      for (const auto& g : world->graveInfo->InfoList()) complete &= g->GetUnlockState() == UnlockState::Unlock;
+      if (complete) Reach(w + "complete", playSeconds, gold);
+      // The travel times: when the gate first took the player into each world.
+      if (id > 1 && WorldMgr::Instance().IsOpened(id)) Reach(w + "opened", playSeconds, gold);
     }
     if (UpgradeMgr::HasInstance())
       for (const auto& [id, list] : UpgradeMgr::Instance().InfoDic())

@@ -10,7 +10,9 @@ namespace reaper {
 
 // The balance report of an autoplay run, in a folder of its own:
 //   milestones.csv  seconds,milestone,gold   (tutorial finished, each grave
-//                   unlocked, each house complete, each upgrade level, each prestige)
+//                   unlocked, each house complete, each upgrade level, each
+//                   prestige, each world complete and each world opened; every
+//                   milestone but the tutorial's names its world)
 //   economy.csv     seconds,gold,income_per_second,earned_per_second (every
 //                   10 s of play: the graves' income without boosts, and the
 //                   gold actually earned over the last 10 s, boosts, rewards

@@ -13,8 +13,11 @@
 #include "game/core/Send.h"
 #include "game/core/ToolMgr.h"
 #include "game/core/Util.h"
+#include "game/core/UtilText.h"
 #include "game/model/GuideMgr.h"
 #include "game/model/UpgradeMgr.h"
+#include "game/model/WorldInfo.h"
+#include "game/model/WorldMgr.h"
 #include "game/ui/CounterPanel.h"
 #include "game/ui/FlyRewardProxy.h"
 #include "game/ui/FxCoinProxy.h"
@@ -32,6 +35,7 @@ void MainWindow::InitCtrl() {
   GameObject* go = &GetGameObject();
   txtGold = Util::GetChildControl<Text>(go, "Root/bgCoin/txtCoin");
   imgCoin = Util::GetChildControl<Image>(go, "Root/bgCoin/imgCoin");
+  txtWorld = Util::GetChildControl<Text>(go, "Root/bgWorld/txtWorld");
   flyHelp = GetTransform().Find("Root/Fly");
   Transform* count = GetTransform().Find("Root/Left/CountPanel");
   counterPanel = std::make_unique<CounterPanel>(count ? &count->GetGameObject() : nullptr);
@@ -49,6 +53,7 @@ void MainWindow::InitCtrl() {
 
 void MainWindow::OnPreOpen() {
   RefreshGold();
+  RefreshWorldName();
   counterPanel->OnPreOpen();
   RefreshUpgradeTip();
 }
@@ -60,6 +65,7 @@ void MainWindow::InitMsg() {
   Send::RegisterMsg(SendType::GoldChange, this, &MainWindow::GoldChange);
   Send::RegisterMsg(SendType::ShowFlyCoin, this, &MainWindow::ShowFlyCoin);
   Send::RegisterMsg(SendType::UpgradeSuccess, this, &MainWindow::UprgadeSuccess);
+  Send::RegisterMsg(SendType::RefreshWorld, this, &MainWindow::RefreshWorld);
   if (btnUpgrade) btnUpgrade->AddListener(this, &MainWindow::OnUpgradeClick);
 }
 
@@ -70,6 +76,7 @@ void MainWindow::ClearMsg() {
   Send::UnregisterMsg(SendType::GoldChange, this, &MainWindow::GoldChange);
   Send::UnregisterMsg(SendType::ShowFlyCoin, this, &MainWindow::ShowFlyCoin);
   Send::UnregisterMsg(SendType::UpgradeSuccess, this, &MainWindow::UprgadeSuccess);
+  Send::UnregisterMsg(SendType::RefreshWorld, this, &MainWindow::RefreshWorld);
   if (btnUpgrade) btnUpgrade->RemoveListener(this, &MainWindow::OnUpgradeClick);
 }
 
@@ -95,6 +102,16 @@ void MainWindow::GoldChange(MsgArgs) {
 }
 
 void MainWindow::UprgadeSuccess(MsgArgs) { RefreshUpgradeTip(); }
+
+void MainWindow::RefreshWorld(MsgArgs) {
+  RefreshWorldName();
+  RefreshUpgradeTip();
+}
+
+void MainWindow::RefreshWorldName() {
+  const WorldInfo* world = WorldMgr::Instance().CurWorld();
+  if (txtWorld && world) Util::SetText(txtWorld, world->refWorld.Name);
+}
 
 void MainWindow::OnUpgradeClick() {
   GuideMgr& guide = GuideMgr::Instance();

@@ -43,6 +43,7 @@ class MainWindow final : public BaseWindowWrapper<MainWindow> {
   // Bus handlers.
   void GoldChange(MsgArgs args);
   void UprgadeSuccess(MsgArgs args);
+  void RefreshWorld(MsgArgs args);
   void ShowFlyCoin(MsgArgs args);
 
   void OnUpgradeClick();
@@ -51,6 +52,7 @@ class MainWindow final : public BaseWindowWrapper<MainWindow> {
   bool GuideDelayRunning() const { return static_cast<bool>(delayNext); }
 
   Text* txtGold = nullptr;                     // "Root/bgCoin/txtCoin"
+  Text* txtWorld = nullptr;                    // "Root/bgWorld/txtWorld": the current world's name
   Image* imgCoin = nullptr;                    // "Root/bgCoin/imgCoin"
   Transform* flyHelp = nullptr;                // "Root/Fly"
   std::unique_ptr<CounterPanel> counterPanel;  // "Root/Left/CountPanel"
@@ -62,6 +64,7 @@ class MainWindow final : public BaseWindowWrapper<MainWindow> {
 
  private:
   void RefreshGold();
+  void RefreshWorldName();
   void RefreshUpgradeTip();
   Routine DelayNextGuide();
 };

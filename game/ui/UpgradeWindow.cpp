@@ -10,6 +10,7 @@
 #include "game/model/BuyMany.h"
 #include "game/model/ModelHooks.h"
 #include "game/model/UpgradeMgr.h"
+#include "game/model/WorldMgr.h"
 #include "game/ui/UpgradeItemView.h"
 #include "game/ui/WindowMgr.h"
 
@@ -35,10 +36,19 @@ void UpgradeWindow::InitCtrl() {
 void UpgradeWindow::OnPreOpen() { InitView(); }
 
 void UpgradeWindow::InitView() {
-  if (!viewList.empty()) {
+  const int world = WorldMgr::Instance().GetCurWorldID();
+  if (!viewList.empty() && viewWorld == world) {
     RefreshAll();
     return;
   }
+  // Each world has upgrades of its own: after a travel the rows are made anew.
+  for (auto& row : viewList) {
+    GameObject* go = row->itemGO;
+    row.reset();
+    if (go) go->GetScene().DestroyImmediate(*go);
+  }
+  viewList.clear();
+  viewWorld = world;
   if (!templateGO) return;
   auto source = LocalAssetMgr::Instance().Load_UITemplate(kRowTemplate);
   Scene* scene = Scene::Active();

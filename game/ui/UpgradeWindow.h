@@ -51,6 +51,7 @@ class UpgradeWindow final : public BaseWindowWrapper<UpgradeWindow> {
   Transform* viewRoot = nullptr;     // "Root/List"
   GameObject* templateGO = nullptr;  // the first child of Root/List
   std::vector<std::unique_ptr<UpgradeItemView>> viewList;
+  int viewWorld = 0;  // the world whose upgrades the rows show
 };
 
 }  // namespace reaper

@@ -21,6 +21,7 @@
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/UpgradeWindow.h"
 #include "game/ui/WindowInfo.h"
+#include "game/ui/WorldGateWindow.h"
 
 namespace reaper {
 
@@ -35,6 +36,7 @@ void RegisterWindowComponents() {
   ComponentRegistry::Register<OrvMsgTipWindow>();
   ComponentRegistry::Register<ADEvilWindow>();
   ComponentRegistry::Register<ResetFloorWindow>();
+  ComponentRegistry::Register<WorldGateWindow>();
   ComponentRegistry::Register<UpgradeWindow>();
   ComponentRegistry::Register<GuideWindow>();
   ComponentRegistry::Register<GuideEndWindow>();

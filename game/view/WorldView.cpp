@@ -3,12 +3,19 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "game/actors/BatProxy.h"
+#include "game/core/ObjectPool.h"
 #include "game/model/GuideMgr.h"
 #include "game/model/WorldInfo.h"
+#include "game/model/WorldMgr.h"
+#include "game/ui/WindowMgr.h"
+#include "game/ui/WorldGateWindow.h"
 #include "game/view/GraveItemView.h"
 #include "game/view/GraveUI.h"
 #include "game/view/GraveView.h"
+#include "game/view/HouseItemView.h"
 #include "game/view/HouseView.h"
 #include "game/view/ViewUtil.h"
 #include "game/view/WorldNav.h"
@@ -24,7 +31,45 @@ WorldView::WorldView()
       houseView(std::make_unique<HouseView>()),
       navMesh_(std::make_unique<NavMesh>()) {}
 
+// The scene goes before the views at the end of a run: nothing of it is touched here.
 WorldView::~WorldView() = default;
+
+void WorldView::Clear() {
+  if (btnGate) btnGate->RemoveListener(this, &WorldView::OnGateClick);
+  btnGate = nullptr;
+  gateGO = nullptr;
+  ObjectPool& pool = ObjectPool::Instance();
+  auto putAway = [&pool](GameObject* go) {
+    if (!go) return;
+    Tweens::Kill(&go->GetTransform());
+    go->GetTransform().SetLocalScale(Vec3::One());
+    pool.Recycle(go, true);
+  };
+  for (auto& grave : graveView->viewList) {
+    if (!grave->IsBound()) continue;
+    GameObject* go = grave->itemGO;
+    grave->Clear();  // its buttons and tap target stay with the pooled grave
+    putAway(go);
+  }
+  for (auto& house : houseView->viewList)
+    if (house->IsBound()) {
+      putAway(house->houseL);
+      putAway(house->houseR);
+    }
+  // The build panel's buttons and tap target belong to the world object,
+  // which outlives this view in the pool: they let go of it first.
+  houseView->buildUI->Clear();
+  // New row views: they let go of the old world's models (their destructors
+  // take their callbacks off), and a world bound later starts from nothing.
+  graveView = std::make_unique<GraveView>();
+  houseView = std::make_unique<HouseView>();
+  bat = nullptr;
+  submitPoint = nullptr;
+  if (itemGO) pool.Recycle(itemGO, true);
+  itemGO = nullptr;
+  info = nullptr;
+  navMesh_ = std::make_unique<NavMesh>();
+}
 
 void WorldView::SetData(GameObject* world, WorldInfo* model) {
   itemGO = world;
@@ -39,6 +84,10 @@ void WorldView::SetData(GameObject* world, WorldInfo* model) {
     defaultBatEuler = t.EulerAngles();
     bat->GetGameObject().SetActive(!GuideMgr::Instance().IsGuide());
   }
+  gateGO = ViewUtil::Child(itemGO, "WorldGate", kOwner);
+  btnGate = ViewUtil::Control<Button>(itemGO, "WorldGate/uiGate/Canvas/Root/bg/btnGate", kOwner);
+  if (btnGate) btnGate->AddListener(this, &WorldView::OnGateClick);
+  RefreshGate();
   // Houses only stand beside the walkable street, so the ground never changes
   // once the world is placed: the mesh baked with the assets serves the whole run.
   LoadNavMesh();
@@ -58,7 +107,10 @@ void WorldView::DisableAllUI() {
 
 void WorldView::RefreshDoubleGO() { graveView->RefreshDoubleGO(); }
 
-void WorldView::UnlockHouse(int index) { houseView->UnlockHouse(index); }
+void WorldView::UnlockHouse(int index) {
+  houseView->UnlockHouse(index);
+  RefreshGate();
+}
 
 GameObject* WorldView::GetGraveByIndex(int index) const { return graveView->GetGraveByIndex(index); }
 
@@ -67,7 +119,20 @@ GraveItemView* WorldView::GetWaitGrave(int index) const { return graveView->GetW
 void WorldView::RefreshUI() {
   graveView->RefreshUI();
   houseView->RefreshUI();
+  RefreshGate();
 }
+
+bool WorldView::GateShown() const { return gateGO && gateGO->ActiveSelf(); }
+
+void WorldView::RefreshGate() {
+  if (!gateGO) return;
+  const WorldMgr& worlds = WorldMgr::Instance();
+  // Worlds are numbered from 1: a highest opened world above 1 leaves one to go back to.
+  const bool show = worlds.IsCurWorldComplete() || worlds.OpenWorldID() > 1;
+  if (gateGO->ActiveSelf() != show) gateGO->SetActive(show);
+}
+
+void WorldView::OnGateClick() { WindowMgr::Instance().OpenWindow<WorldGateWindow>(); }
 
 GameObject* WorldView::GetGuidePoint() const {
   switch (GuideMgr::Instance().CurGuideType()) {

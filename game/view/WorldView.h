@@ -9,6 +9,7 @@
 namespace reaper {
 
 class BatProxy;
+class Button;
 class GraveItemView;
 class GraveView;
 class HouseView;
@@ -26,7 +27,9 @@ class WorldView {
   ~WorldView();
 
   void SetData(GameObject* world, WorldInfo* model);
-  void Clear() {}
+  // Gives the world object back: its graves and buildings go to the pool
+  // first, then the world itself; the views let go of the world's models.
+  void Clear();
   void DisableAllUI();
   void RefreshDoubleGO();
   void UnlockHouse(int index);
@@ -46,6 +49,12 @@ class WorldView {
   void EnableBat();
   // The bat boost started (the bat goes to work) or ended (it flies home).
   void BatCheck(bool enable);
+  // The gate to the other worlds shows once the world is complete (every
+  // grave working, every house built), or while other worlds are open to go
+  // back to.
+  void RefreshGate();
+  bool GateShown() const;
+  void OnGateClick();
   // The mesh every agent of this world walks; nullptr until a world is bound.
   NavMesh* GetNavMesh() const { return navMesh_.get(); }
 
@@ -57,6 +66,8 @@ class WorldView {
   Vec3 defaultBatEuler;
   std::unique_ptr<GraveView> graveView;
   std::unique_ptr<HouseView> houseView;
+  GameObject* gateGO = nullptr;  // "WorldGate"
+  Button* btnGate = nullptr;     // "WorldGate/uiGate/Canvas/Root/bg/btnGate"
 
  private:
   void LoadNavMesh();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Resources.h"
 #include "game/actors/ActorHooks.h"
 #include "game/core/ObjectPool.h"
 #include "game/core/Send.h"
@@ -51,6 +52,14 @@ void WorldViewMgr::InitView() {
   ObjectPool& pool = ObjectPool::Instance();
   pool.Prewarm("Particle", "FxEarn", GraveView::kGraveCount);
   pool.Prewarm("Particle", "fx_soulTomb", GraveView::kGraveCount);
+}
+
+void WorldViewMgr::ClearView() {
+  if (view) view->Clear();
+}
+
+bool WorldViewMgr::HasScene(int id) {
+  return Resources::Locate("Prefab/World/World" + std::to_string(id), {".json"}).has_value();
 }
 
 void WorldViewMgr::InstallHooks() {

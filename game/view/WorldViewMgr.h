@@ -25,6 +25,10 @@ class WorldViewMgr : public Singleton<WorldViewMgr> {
   void InitMsg();
   void ClearMsg();
   void Clear() { ClearMsg(); }
+  // A travel: the current world's scene object goes back to the pool.
+  void ClearView();
+  // Whether world `id` has its scene template (Prefab/World/World + id).
+  static bool HasScene(int id);
 
   GameObject* GetGraveByIndex(int index) const;
   // nullptr for an index outside 0 to 9 (the crowded-grave query says -1

@@ -102,24 +102,30 @@ void LinkAssetsWithout(const std::filesystem::path& from, const std::filesystem:
   }
 }
 
-// A template that is missing is logged with its path and the game goes on
-// without it: no world at all, or one grave without its object.
+// A grave template that is missing is logged with its path and the game
+// goes on without it; the current world's own template missing stops the
+// start with exit code 6, as damaged tables do, before anything is saved.
 TEST(WorldSceneAppTest, MissingWorldOrGraveTemplatesAreLoggedAndTheGamePlaysOn) {
   struct Case {
     const char* leftOut;
     const char* preset;
     const char* logged;
+    int exitCode;
   };
-  for (const Case& c : {Case{"Prefab/World", "", "Prefab/World/World1"},
-                        Case{"Prefab/Grave/grave_02.json", "--preset loop ", "Prefab/Grave/grave_02"}}) {
-    SCOPED_TRACE(c.leftOut);
+  for (const Case& c :
+       {Case{"Prefab/World", "", "the scene of the current world 1 is missing", 6},
+        Case{"Prefab/World/World3.json", "--preset late-3 ", "the scene of the current world 3 is missing", 6},
+        Case{"Prefab/World/World3.json", "--preset late-2 ", "navigation mesh loaded from Nav/World2", 0},
+        Case{"Prefab/Grave/grave_02.json", "--preset loop ", "Prefab/Grave/grave_02", 0}}) {
+    SCOPED_TRACE(std::string(c.leftOut) + " " + c.preset);
     test::TempDir assets, save, files;
     LinkAssetsWithout(REAPER_ASSETS_DIR, assets.Path() / "assets", {c.leftOut});
     const auto run = RunReaperRow(std::string("--headless --seconds 2 ") + c.preset + "--assets " +
                                   ShellQuote((assets / "assets").string()) + " --save-dir " + ShellQuote(save.Path()) +
                                   " --dump-scene " + ShellQuote((files / "scene.json").string()));
-    EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(ReadText(save / "reaper-row.log").find(c.logged), std::string::npos) << run.out;
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+    EXPECT_NE((run.out + ReadText(save / "reaper-row.log")).find(c.logged), std::string::npos) << run.out;
+    if (std::string(c.leftOut) != "Prefab/Grave/grave_02.json") continue;
     const Dump d = ReadDump(files / "scene.json");
     EXPECT_EQ(d.names.count(Grave(2)), 0u);
   }

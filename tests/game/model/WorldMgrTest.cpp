@@ -4,6 +4,7 @@
 
 #include "ModelFixture.h"
 #include "engine/store/PrefStore.h"
+#include "game/core/RefWorld.h"
 #include "game/core/Send.h"
 #include "game/model/WorldMgr.h"
 #include "support/LogCapture.h"
@@ -16,7 +17,8 @@ using WorldMgrTest = ModelFixture;
 TEST_F(WorldMgrTest, FreshStoreBuildsEveryWorldAndPlaysTheFirst) {
   WorldMgr& mgr = WorldMgr::Instance();
   mgr.Init();
-  ASSERT_EQ(mgr.WorldDic().size(), 2u);
+  ASSERT_EQ(mgr.WorldDic().size(), RefWorld::cacheMap.Count());
+  ASSERT_GE(mgr.WorldDic().size(), 2u);
   ASSERT_NE(mgr.CurWorld(), nullptr);
   EXPECT_EQ(mgr.CurWorld()->refWorld.Index, 1);
   for (const auto& [index, world] : mgr.WorldDic())

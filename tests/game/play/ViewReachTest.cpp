@@ -197,6 +197,10 @@ TEST(ViewReachTest, OnTheLatePresetEveryGraveAndOnANewSaveTheFirstPlacesAreReach
         const std::string name = GraveName(grave);
         EXPECT_TRUE(player.OpenOnScreen({name, "btnGrave"}, {name, "btnUpgrade"}, log)) << log;
       }
+      // The finished world's gate, at the back fence's far end, opens its window.
+      SCOPED_TRACE(SizeText(size) + " late world gate");
+      std::string log;
+      EXPECT_TRUE(player.OpenOnScreen({"WorldGate", "btnGate"}, {"Win_WorldGateWindow", "btnClose"}, log)) << log;
     }
     {
       // A new save: the tutorial holds the view on house 1's place, and grave 1 waits beside it.
