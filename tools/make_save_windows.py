@@ -30,7 +30,11 @@ def export_window():
             w.label("txtHint", "Your progress as one line: copy it and paste it into Import on another device",
                     (0, 290), (600, 90), 28, w.TEXT_DIM, fit=16),
             w.node("bgLine", [w.rect((0, -10), (600, 480)), w.image(BOX, "panel", "Common", sliced=True)], [
-                w.label("txtLine", "", (0, 0), (580, 460), 18, fit=6, lang=False),
+                # The line is for copying, not for reading: it keeps its small size
+                # below the body text's smallest, so the whole line shows at once.
+                w.node("txtLine", [w.rect((0, 0), (580, 460)),
+                                   {"type": "Text", "text": "", "fontSize": 18, "color": w.TEXT, "raycastTarget": False,
+                                    "bestFit": True, "minSize": 6, "maxSize": 18}]),
             ]),
             w.label("txtStatus", "", (0, -290), (600, 60), 26, w.TEXT_DIM, fit=14),
             w.button("btnCopy", (0, -380), (340, 100), "Copy", w.GREEN, font=40),

@@ -74,7 +74,7 @@ def text(value, size=32, color=TEXT, align=None, fit=None, lang=True):
     # Every label shrinks to fit rather than running over its box: a word can
     # be twice as long in another language.
     if not fit:
-        fit = max(14, size // 2)
+        fit = max(BODY_MIN, size // 2)
     if fit:
         t["bestFit"] = True
         t["minSize"] = fit
@@ -255,7 +255,7 @@ def upgrade_item():
     return node("item", [rect((0, 0), (640, 160)), panel_image(ui_style.INSET)], [
         node("icon", [rect((-240, 0), (120, 120)), image(sprite="Upgrade_Hire", raycast=False)]),
         label("Title", "Hire", (-75, 42), (200, 50), 38, GOLD, align="MiddleLeft", lang=False),
-        label("Lv", "Lv 0/5", (85, 42), (120, 44), 30, TEXT_DIM, fit=18, lang=False),
+        label("Lv", "Lv 0/5", (80, 42), (150, 56), 30, TEXT_DIM, fit=18, lang=False),
         label("txtRefer", "Reapers on duty: 0\nNext: 1", (-20, -28), (300, 80), 28, TEXT, align="MiddleLeft",
               fit=16, lang=False),
         # The buy-many switch (x1 / x10 / Max) over the buy button, whose caption

@@ -523,7 +523,7 @@ def world_gate():
                                     "overWorld": True}],
                 children=[ui("Root", [stretch()], [
                     ui("bg", [rt((0, 0), (400, 180)), image("#262A35F0", "Common/panel")], [
-                        ui("txtTitle", [rt((0, 45), (370, 60)), text("World Gate", 40, "#D7FAFFFF")]),
+                        ui("txtTitle", [rt((0, 45), (370, 60))] + words("World Gate", 40, "#D7FAFFFF")),
                         button("btnGate", (0, -30), (300, 90), "#8E5CF2FF", "Open", 38),
                     ]),
                 ])]),

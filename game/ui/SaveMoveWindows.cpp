@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/RefLanguage.h"
 #include "game/core/RefWorld.h"
 #include "game/core/Send.h"
 #include "game/core/ToolMgr.h"
@@ -149,9 +150,13 @@ void ImportSaveWindow::TakeLine(const std::string& text) {
   } else {
     const SaveLine::Summary s = SaveLine::Summarize(parsed_.entries);
     const RefWorld* record = RefWorld::cacheMap.Find(s.world);
-    const std::string world = record ? record->Name : "World " + std::to_string(s.world);
-    Util::SetTextFormat(txtInfo, "World: {0}\nGraves: {1}\nGold: {2}",
-                        {world, std::to_string(s.graves), ToolMgr::ACNum(s.gold)});
+    const std::string world = record ? RefLanguage::GetValue(record->Name, false)
+                                     : RefLanguage::GetValueParam("World {0}", {std::to_string(s.world)});
+    // One line each: the language table holds one line per text.
+    const std::string info = RefLanguage::GetValueParam("World: {0}", {world}) + "\n" +
+                             RefLanguage::GetValueParam("Graves: {0}", {std::to_string(s.graves)}) + "\n" +
+                             RefLanguage::GetValueParam("Gold: {0}", {ToolMgr::ACNum(s.gold)});
+    if (txtInfo) txtInfo->SetText(info);
     Util::SetText(txtStatus, "");
   }
   Show();

@@ -76,7 +76,8 @@ void WorldGateWindow::BuildRows() {
     GameObject* go = scene->Instantiate(*source, listRoot);
     if (!go) break;
     go->SetActive(true);
-    Util::SetText(Util::GetChildControl<Text>(go, "Text"), world->refWorld.Name);
+    Text* name = Util::GetChildControl<Text>(go, "Text");
+    Util::SetText(name, world->refWorld.Name);
     auto row = std::make_unique<Row>(go, world->refWorld.Index);
     // The world the player is in is shown, not offered.
     if (row->button) row->button->SetInteractable(world->refWorld.Index != worlds.GetCurWorldID());

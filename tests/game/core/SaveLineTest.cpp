@@ -123,6 +123,12 @@ TEST(SaveLine, FiveCompleteWorldsFitInFourKilobytes) {
   PrefStore five;
   for (const std::string& key : late.Keys()) {
     const PrefKind kind = *late.KindOf(key);
+    // The late game already holds the later worlds' first slots (every
+    // world's models are built at start): the clones of world 1 stand in.
+    const std::size_t first = key.find('_');
+    if (first != std::string::npos && first + 2 < key.size() && key[first + 1] >= '2' && key[first + 1] <= '9' &&
+        key[first + 2] == '_')
+      continue;
     for (int w = 1; w <= 5; ++w) {
       // The world's id sits inside the key ("Grave_1_3_LEVEL") or ends it ("Stats_Ghosts_1").
       std::string k = key;

@@ -31,6 +31,7 @@
 #include "game/core/RefTipGift.h"
 #include "game/core/RefUpgrade.h"
 #include "game/core/RefWorld.h"
+#include "game/core/SaveLine.h"
 #include "game/model/GraveInfo.h"
 #include "game/model/GraveItemInfo.h"
 #include "game/model/GuideType.h"
@@ -155,8 +156,9 @@ void WithEveryWindowOpen(test::GameHarness& game, Visit visit) {
 std::set<std::string> KeysInSources() {
   static const std::regex call(R"((SetText|SetTextFormat|SetWords|SetWordsFormat|ShowTip)\s*\()");
   // Label keys kept as constants are string views ("kThanksKey"); save keys
-  // are plain C strings and are no texts.
-  static const std::regex constant(R"(std::string_view k\w*(Key|Title)\s*=\s*"([^"]+)\")");
+  // are plain C strings or views named for the store ("kStoreKey", "kWorldKey",
+  // a class's own "kKey") and are no texts.
+  static const std::regex constant(R"(std::string_view k(?!Store|World|Key\b)\w*(Key|Title)\s*=\s*"([^"]+)\")");
   static const std::regex literal("\"([^\"\\\\]*)\"");
   std::set<std::string> keys;
   for (const auto& entry : fs::recursive_directory_iterator(kAssets.parent_path() / "game")) {
@@ -216,6 +218,7 @@ TEST_F(LanguagesTest, EveryShownTextHasATextInEveryOfferedLanguage) {
     WithEveryWindowOpen(*game, [&] {
       for (const Label& label : Labels(game->GetEngine())) {
         if (!HasWords(label.key) || IsLanguageName(label.key)) continue;
+        if (label.key.starts_with(SaveLine::kPrefix)) continue;  // the exported save, not words
         // A label's own key counts shown or not; a text code wrote (or a
         // template's text it will write over) counts once it is on show.
         const LangProxy* proxy = label.text->GetGameObject().GetComponent<LangProxy>();
