@@ -9,12 +9,12 @@
 #include "engine/ui/Text.h"
 #include "game/core/LocalAssetMgr.h"
 #include "game/core/Send.h"
+#include "game/core/ToolMgr.h"
 #include "game/core/Util.h"
 #include "game/core/UtilText.h"
 #include "game/model/ModelGold.h"
 #include "game/model/WorldInfo.h"
 #include "game/model/WorldMgr.h"
-#include "game/ui/NumberText.h"
 #include "game/ui/WindowMgr.h"
 
 namespace reaper {
@@ -98,7 +98,7 @@ void WorldGateWindow::Refresh() {
   if (btnTravel) btnTravel->GetGameObject().SetActive(offer);
   if (!offer) return;
   const double price = worlds.GetGatePrice(next->refWorld.Index);
-  if (txtPrice) txtPrice->SetText(NumberText::Default(price));
+  if (txtPrice) txtPrice->SetText(ToolMgr::ACNum(price, false, 3));  // as every other price
   const bool can = worlds.CheckTravel(next->refWorld.Index) == WorldMgr::TravelResult::Done;
   if (btnTravel) btnTravel->SetInteractable(can);
   if (unable) unable->SetActive(!can);
