@@ -112,7 +112,7 @@ def image(color, sprite=None, extra=None):
     c = {"type": "Image", "color": color}
     if sprite:
         c["spritePack"], c["spriteName"] = sprite.split("/")
-        if sprite in ("Common/panel", "Common/button"):
+        if sprite in ("Common/panel", "Common/button", "Common/inset"):
             c["imageType"] = "Sliced"
     if extra:
         c.update(extra)
@@ -208,13 +208,20 @@ def grave_steps(i):
     ]
 
 
+# The world's panels (a grave's, a house plot's, the world gate's) wear the
+# HUD windows' sunk-in skin: a dark face with a thin bronze rim, drawn in the
+# sprite's own colours, a touch see-through so the scene shows at the edges.
+PANEL = "Common/inset"
+PANEL_TINT = "#FFFFFFF2"
+
+
 def star(i):
     return ui("star%d" % (i + 1), [rt((-100 + 50 * i, 0), (40, 40)), image("#4D535EFF", "Common/star")])
 
 
 def grave_panel():
     unlock_page = ui("UnlockPanel", [stretch()], [
-        ui("bg", [rt((0, 0), (400, 250)), image("#262A35F0", "Common/panel")], [
+        ui("bg", [rt((0, 0), (400, 250)), image(PANEL_TINT, PANEL)], [
             ui("txtTitle", [rt((0, 70), (360, 60))] + words("New grave", 40, "#D7FAFFFF")),
             button("btnUnlock", (0, -40), (300, 100), "#75ED31FF", None, children=[
                 ui("txtCoin", [rt((0, 0), (280, 90)), text("0", 44)]),
@@ -223,7 +230,7 @@ def grave_panel():
         ]),
     ])
     upgrade_page = ui("UpgradePanel", [stretch()], [
-        ui("bg", [rt((0, 0), (420, 300)), image("#262A35F0", "Common/panel")], [
+        ui("bg", [rt((0, 0), (420, 300)), image(PANEL_TINT, PANEL)], [
             ui("txtLevel", [rt((20, 110), (300, 50)), text("Level 1", 36, "#D7FAFFFF")], [
                 ui("IconMedal", [rt((-150, 0), (50, 50)), image("#FFFFFFFF", "Common/circle")]),
             ]),
@@ -328,7 +335,7 @@ def house(i):
 
 def build_ui():
     unlock_page = ui("UnlockPanel", [stretch()], [
-        ui("bg", [rt((0, 0), (420, 260)), image("#262A35F0", "Common/panel")], [
+        ui("bg", [rt((0, 0), (420, 260)), image(PANEL_TINT, PANEL)], [
             ui("txtTitle", [rt((0, 75), (380, 60))] + words("Build a house", 40, "#D7FAFFFF")),
             button("btnUnlock", (0, -35), (300, 100), "#75ED31FF", None, children=[
                 ui("txtCoin", [rt((0, 0), (280, 90)), text("Free", 44)]),
@@ -337,7 +344,7 @@ def build_ui():
         ]),
     ], active=False)
     wait_page = ui("WaitPanel", [stretch()], [
-        ui("bg", [rt((0, 0), (420, 260)), image("#262A35F0", "Common/panel")], [
+        ui("bg", [rt((0, 0), (420, 260)), image(PANEL_TINT, PANEL)], [
             ui("txtTitle", [rt((0, 85), (380, 50)), text("Building...", 36, "#D7FAFFFF")]),
             ui("txtTime", [rt((0, 25), (380, 60)), text("00:00", 48, "#FFE27AFF")]),
             button("btnSkip", (0, -65), (300, 90), "#3CA0FFFF", "Skip (ad)", 34),
@@ -522,7 +529,7 @@ def world_gate():
                 rt((0, 0), (420, 200)), {"type": "Canvas", "renderMode": "WorldSpace", "sortOrder": 10,
                                     "overWorld": True}],
                 children=[ui("Root", [stretch()], [
-                    ui("bg", [rt((0, 0), (400, 180)), image("#262A35F0", "Common/panel")], [
+                    ui("bg", [rt((0, 0), (400, 180)), image(PANEL_TINT, PANEL)], [
                         ui("txtTitle", [rt((0, 45), (370, 60))] + words("World Gate", 40, "#D7FAFFFF")),
                         button("btnGate", (0, -30), (300, 90), "#8E5CF2FF", "Open", 38),
                     ]),

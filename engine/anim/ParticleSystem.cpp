@@ -138,7 +138,7 @@ void ParticleSystem::EmitOne(Vec3 origin, Vec3 axis, Vec3 side, Vec3 across) {
   p.lifetime = Draw(lifetime_);
   p.startSize = Draw(size_);
   p.size = p.startSize;
-  p.color = startColor_;
+  p.color = flash_ > 0 ? Color{1.0f, 1.0f, 1.0f, startColor_.a} : startColor_;
 }
 
 void ParticleSystem::EmitUnseen(Vec3 origin) {
@@ -159,7 +159,7 @@ void ParticleSystem::EmitUnseen(Vec3 origin) {
   p.lifetime = Draw(lifetime_);
   p.startSize = Draw(size_);
   p.size = p.startSize;
-  p.color = startColor_;
+  p.color = flash_ > 0 ? Color{1.0f, 1.0f, 1.0f, startColor_.a} : startColor_;
 }
 
 void ParticleSystem::RunEmission(float from, float to) {
@@ -210,6 +210,7 @@ void ParticleSystem::Tick(float dt) {
       const float k = p.age / p.lifetime;
       p.size = p.startSize * Mathf::LerpUnclamped(1.0f, endSize_, k);
       p.color = Color::Lerp(startColor_, endColor, k);
+      if (p.age < flash_) p.color = Color{1.0f, 1.0f, 1.0f, p.color.a};
     }
     ++i;
   }
@@ -286,6 +287,7 @@ void ParticleSystem::Read(const nlohmann::json& p) {
   if (auto it = p.find("spread"); it != p.end() && it->is_number()) SetSpread(JsonNumber::ToFloat(*it));
   if (auto it = p.find("radius"); it != p.end() && it->is_number()) SetEmitRadius(JsonNumber::ToFloat(*it));
   if (auto it = p.find("gravity"); it != p.end() && it->is_number()) SetGravity(JsonNumber::ToFloat(*it));
+  if (auto it = p.find("flash"); it != p.end() && it->is_number()) SetFlash(JsonNumber::ToFloat(*it));
   if (auto it = p.find("seed"); it != p.end() && it->is_number_unsigned()) SetSeed(it->get<std::uint64_t>());
 }
 

@@ -98,6 +98,10 @@ class ParticleSystem : public Component {
   // Units per second squared, pulling towards world -Y (["gravity"]).
   void SetGravity(float g) { gravity_ = g; }
   void SetSeed(std::uint64_t seed) { random_.SetSeed(seed); }  // ["seed"]
+  // Seconds at the start of a particle's life it is drawn white (keeping its
+  // alpha): a puff that flashes as it bursts. 0, the default, is no flash (["flash"]).
+  void SetFlash(float seconds) { flash_ = seconds > 0 ? seconds : 0; }
+  float Flash() const { return flash_; }
 
   // Simulates `deltaTime` seconds as LateUpdate does.
   void Tick(float deltaTime);
@@ -138,6 +142,7 @@ class ParticleSystem : public Component {
   float spread_ = 25.0f;
   float radius_ = 0.0f;
   float gravity_ = 0.0f;
+  float flash_ = 0.0f;
 
   bool playing_ = false;  // a play is running (emitting or finishing)
   bool emitting_ = false;

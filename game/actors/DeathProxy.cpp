@@ -10,6 +10,7 @@
 #include "engine/base/Mathf.h"
 #include "engine/base/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/run/Engine.h"
 #include "engine/run/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -45,6 +46,8 @@ void DeathProxy::Awake() {
   anim = go.GetComponentInChildren<Animator>(true);
   nav = go.GetComponent<NavMeshAgent>();
   animEvent = anim ? anim->GetGameObject().GetComponent<AnimEventMgr>() : nullptr;
+  model = anim ? anim->GetTransform().Find("Model") : nullptr;
+  if (model) modelScale = model->LocalScale();
   cutFX = FindChildObject(t, "fx_Slash");
   upgradeFX = FindChildObject(t, "fx_UpgradeDeath");
   countGO = FindChildObject(t, "ghostCapacity");
@@ -179,6 +182,7 @@ void DeathProxy::FaceDone() {
 
 void DeathProxy::Update() {
   const float dt = Time::DeltaTime();
+  if (squashTime >= 0.0f) TickSquash(dt);
   const bool walking = nav && nav->IsActiveAndEnabled() && !nav->IsStopped();
   // 1. Arrival, or a walk that gets nowhere.
   if (walking && navTarget) {
@@ -294,6 +298,7 @@ void DeathProxy::SubmitGhost() {
 void DeathProxy::KillTarget() {
   if (!attacking) return;  // a stray event from a clip replay
   attacking = false;
+  if (model && Engine::Drawing()) squashTime = 0.0f;
   if (cutFX) {
     cutFX->SetActive(false);  // replays the slash on every blow
     cutFX->SetActive(true);
@@ -305,6 +310,27 @@ void DeathProxy::KillTarget() {
   }
   p->Kill(this);
 }
+
+void DeathProxy::TickSquash(float dt) {
+  squashTime += dt;
+  if (squashTime >= kSquashSeconds || !Engine::Drawing()) {
+    EndSquash();
+    return;
+  }
+  // Out to the peak at half time and back, along half a sine.
+  const float k = std::sin(Mathf::kPi * squashTime / kSquashSeconds);
+  const float wide = 1.0f + (kSquashWide - 1.0f) * k;
+  const float flat = 1.0f + (kSquashFlat - 1.0f) * k;
+  model->SetLocalScale({modelScale.x * wide, modelScale.y * flat, modelScale.z * wide});
+}
+
+void DeathProxy::EndSquash() {
+  if (squashTime < 0.0f) return;
+  squashTime = -1.0f;
+  if (model) model->SetLocalScale(modelScale);
+}
+
+void DeathProxy::OnDisable() { EndSquash(); }
 
 void DeathProxy::LostGhost() {
   if (state == DeathState::KillPeople) CheckKillTarget();
@@ -320,6 +346,7 @@ void DeathProxy::ShowUpgrade() {
 }
 
 void DeathProxy::PutAway() {
+  EndSquash();
   moveTween.Kill();
   Tweens::Kill(&GetTransform());
   followList.clear();

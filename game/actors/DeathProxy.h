@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/Vec3.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 #include "game/actors/DeathState.h"
@@ -30,9 +31,16 @@ class DeathProxy : public Component {
   // Seconds a raised blow may take to land before the kill goes on without
   // the clip's event (a missing attack clip must not freeze the reaper).
   static constexpr float kAttackPatience = 3.0f;
+  // The blow's squash: the model widens and flattens (x and z by kSquashWide,
+  // y by kSquashFlat at the peak) and springs back over kSquashSeconds. Only
+  // in drawn frames: it changes nothing the game reads.
+  static constexpr float kSquashSeconds = 0.12f;
+  static constexpr float kSquashWide = 1.12f;
+  static constexpr float kSquashFlat = 0.9f;
 
   void Awake() override;
   void Update() override;
+  void OnDisable() override;
 
   void StartMove();
   void RefreshSpeed();
@@ -66,6 +74,8 @@ class DeathProxy : public Component {
   void GiveUp();
   void FrontKillDone();
   void FaceDone();
+  void TickSquash(float dt);
+  void EndSquash();
 
   Animator* anim = nullptr;
   NavMeshAgent* nav = nullptr;
@@ -87,6 +97,9 @@ class DeathProxy : public Component {
   NavProgressWatch watch;
   bool attacking = false;  // "Atk" is set and the blow has not landed
   float attackTimer = 0.0f;
+  Transform* model = nullptr;  // what the squash scales: the animator's "Model"
+  Vec3 modelScale = Vec3::One();
+  float squashTime = -1.0f;  // seconds into the squash; below 0: none
 };
 
 }  // namespace reaper

@@ -166,6 +166,28 @@ TEST_F(ParticleSystemTest, ParticlesFlyAlongTheDirectionAndFade) {
   EXPECT_LT(Vec3::Distance(ps->Particles()[0].position, expected), 0.1f);
 }
 
+TEST_F(ParticleSystemTest, AFlashDrawsNewParticlesWhiteForItsFramesThenTheirOwnColourTakesOver) {
+  // 0.045 s: the frame of the burst (age 0) and the next two are white, the
+  // fourth (age 3/60) is the particle's own grey; the alpha never flashes.
+  ps->Read(nlohmann::json::parse(R"({"rate": 0, "bursts": [{"time": 0, "count": 3}], "lifetime": 1,
+      "color": [0.2, 0.3, 0.4, 0.8], "endColor": [0.2, 0.3, 0.4, 0.8], "flash": 0.045, "looping": false})"));
+  fx->SetActive(true);
+  for (int frame = 0; frame < 4; ++frame) {
+    engine.Step();
+    ASSERT_EQ(ps->ParticleCount(), 3u);
+    const bool white = frame < 3;
+    for (const Particle& p : ps->Particles()) {
+      EXPECT_FLOAT_EQ(p.color.r, white ? 1.0f : 0.2f) << "frame " << frame;
+      EXPECT_FLOAT_EQ(p.color.b, white ? 1.0f : 0.4f) << "frame " << frame;
+      EXPECT_FLOAT_EQ(p.color.a, 0.8f) << "frame " << frame;
+    }
+  }
+  // A replay flashes again.
+  ps->Restart();
+  engine.Step();
+  EXPECT_FLOAT_EQ(ps->Particles()[0].color.r, 1.0f);
+}
+
 TEST_F(ParticleSystemTest, DirectionsFillTheConeEvenlyWhicheverWayTheEmitterPoints) {
   // Tilts are drawn evenly from 0 to the spread and turns evenly round the
   // axis, so the angles from the axis average half the spread and every

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -195,6 +196,48 @@ TEST(ActorRules, ADeathAnimationWithoutEventsStillEndsTheKill) {
   EXPECT_EQ(PeopleMgr::Instance().GhostList()[0]->FollowTarget(), &Reaper()->GetTransform());
   EXPECT_TRUE(RunUntil(w, 20, [&] { return PeopleMgr::Instance().GhostList().empty(); }))
       << "the reaper took the late ghost and delivered it";
+}
+
+TEST(ActorRules, TheBlowSquashesTheReapersModelForAMomentInDrawnFramesOnly) {
+  // Drawn, the model widens to 1.12 and flattens to 0.9 within a few frames
+  // of the blow and stands back at its own scale; undrawn, it never changes.
+  for (const bool draws : {true, false}) {
+    ActorWorld w;
+    w.Game().GetEngine().SetDraws(draws);
+    Transform* model = Reaper()->GetTransform().Find("Body/Model");
+    ASSERT_NE(model, nullptr);
+    const Vec3 rest = model->LocalScale();
+    Release(w, 1);
+    PeopleProxy* victim = Person(0);
+    float widest = rest.x;
+    float flattest = rest.y;
+    int squashedFrames = 0;
+    const bool died = RunUntil(w, 20, [&] {
+      const Vec3 s = model->LocalScale();
+      widest = std::max(widest, s.x);
+      flattest = std::min(flattest, s.y);
+      if (s.x != rest.x) ++squashedFrames;
+      return victim->State() == PeopleState::Dead;
+    });
+    ASSERT_TRUE(died) << "draws " << draws;
+    for (int i = 0; i < 30; ++i) {
+      w.Game().Step();
+      const Vec3 s = model->LocalScale();
+      widest = std::max(widest, s.x);
+      flattest = std::min(flattest, s.y);
+      if (s.x != rest.x) ++squashedFrames;
+    }
+    if (draws) {
+      EXPECT_NEAR(widest / rest.x, 1.12f, 0.01f);
+      EXPECT_NEAR(flattest / rest.y, 0.9f, 0.01f);
+      EXPECT_GE(squashedFrames, 5);
+      EXPECT_LE(squashedFrames, 8) << "about 0.12 s";
+    } else {
+      EXPECT_EQ(squashedFrames, 0);
+    }
+    EXPECT_EQ(model->LocalScale().x, rest.x);
+    EXPECT_EQ(model->LocalScale().y, rest.y);
+  }
 }
 
 TEST(ActorRules, AnIdleReaperWakesWhenAPausingPersonWalksOn) {
