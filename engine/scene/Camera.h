@@ -30,9 +30,13 @@ class Camera : public Component {
   // live (enabled on an active object); nullptr when there is none.
   static Camera* Main();
 
-  // Vertical field of view in degrees, clamped to 1..179.
+  // The field of view in degrees, clamped to 1..179: the angle up the screen
+  // on a portrait or square screen, across it on a landscape one (a turned
+  // phone shows the same breadth of world, larger, not a wider strip of it).
   float FieldOfView() const { return fieldOfView_; }
   void SetFieldOfView(float degrees);
+  // The angle up the screen the projection uses, degrees.
+  float VerticalFieldOfView() const;
   // Clip planes, world units; 0 < near < far (bad values are corrected).
   float NearClipPlane() const { return near_; }
   float FarClipPlane() const { return far_; }
