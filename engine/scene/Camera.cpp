@@ -60,7 +60,7 @@ float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / stat
 float Camera::VerticalFieldOfView() const {
   const float aspect = Aspect();
   if (!(aspect > 1.0f)) return fieldOfView_;
-  return 2.0f * std::atan(std::tan(fieldOfView_ * Mathf::kDeg2Rad * 0.5f) / aspect) / Mathf::kDeg2Rad;
+  return 2.0f * std::atan(std::tan(fieldOfView_ * Mathf::kDeg2Rad * 0.5f) / std::pow(aspect, 0.75f)) / Mathf::kDeg2Rad;
 }
 
 Mat4 Camera::ViewMatrix() const {

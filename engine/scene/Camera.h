@@ -31,8 +31,10 @@ class Camera : public Component {
   static Camera* Main();
 
   // The field of view in degrees, clamped to 1..179: the angle up the screen
-  // on a portrait or square screen, across it on a landscape one (a turned
-  // phone shows the same breadth of world, larger, not a wider strip of it).
+  // on a portrait or square screen; on a landscape one it is narrower up the
+  // screen (tan of the half angle over aspect^0.75) and so wider across
+  // (times aspect^0.25): a turned phone shows the world larger, not a wide
+  // strip of it, and still the graveyard's depth.
   float FieldOfView() const { return fieldOfView_; }
   void SetFieldOfView(float degrees);
   // The angle up the screen the projection uses, degrees.

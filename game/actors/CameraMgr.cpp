@@ -53,10 +53,11 @@ bool Landscape(const Camera& camera) { return camera.Aspect() > 1.0f; }
 // without end.
 void GroundReach(const Camera& camera, float fov, float& left, float& right) {
   const Transform& t = camera.GetTransform();
-  const float across = std::tan(fov * Mathf::kDeg2Rad * 0.5f);
-  // On a landscape screen the angle spans the width; up the screen it is
-  // narrower by the screen's shape.
-  const float up = across / camera.Aspect();
+  // On a landscape screen the angle shrinks up the screen and widens across
+  // it with the screen's shape, as the camera's projection does.
+  const float half = std::tan(fov * Mathf::kDeg2Rad * 0.5f);
+  const float across = half * std::pow(camera.Aspect(), 0.25f);
+  const float up = half / std::pow(camera.Aspect(), 0.75f);
   const Vec3 from = t.Position();
   left = 0.0f;
   right = 0.0f;
