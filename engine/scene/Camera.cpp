@@ -57,18 +57,24 @@ void Camera::SetClipPlanes(float nearClip, float farClip) {
 
 float Camera::Aspect() const { return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
 
+float Camera::VerticalFieldOfView() const {
+  const float aspect = Aspect();
+  if (!(aspect > 1.0f)) return fieldOfView_;
+  return 2.0f * std::atan(std::tan(fieldOfView_ * Mathf::kDeg2Rad * 0.5f) / std::pow(aspect, 0.75f)) / Mathf::kDeg2Rad;
+}
+
 Mat4 Camera::ViewMatrix() const {
   const Transform& t = GetTransform();
   return Mat4::View(t.Position(), t.Rotation());
 }
 
-Mat4 Camera::ProjectionMatrix() const { return Mat4::Perspective(fieldOfView_, Aspect(), near_, far_); }
+Mat4 Camera::ProjectionMatrix() const { return Mat4::Perspective(VerticalFieldOfView(), Aspect(), near_, far_); }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   // Straight from view space: the same result as clip / w, without the depth
   // precision loss of the projection.
   const Vec3 v = ViewMatrix().MultiplyPoint3x4(world);
-  const float tanHalf = std::tan(fieldOfView_ * Mathf::kDeg2Rad * 0.5f);
+  const float tanHalf = std::tan(VerticalFieldOfView() * Mathf::kDeg2Rad * 0.5f);
   const float depth = std::abs(v.z) > 1e-7f ? v.z : 1e-7f;
   const float ndcX = v.x / (depth * tanHalf * Aspect());
   const float ndcY = v.y / (depth * tanHalf);
@@ -76,7 +82,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
-  const float tanHalf = std::tan(fieldOfView_ * Mathf::kDeg2Rad * 0.5f);
+  const float tanHalf = std::tan(VerticalFieldOfView() * Mathf::kDeg2Rad * 0.5f);
   const float z = viewport.z;
   const Vec3 local{(viewport.x * 2.0f - 1.0f) * z * tanHalf * Aspect(), (viewport.y * 2.0f - 1.0f) * z * tanHalf, z};
   const Transform& t = GetTransform();

@@ -30,9 +30,15 @@ class Camera : public Component {
   // live (enabled on an active object); nullptr when there is none.
   static Camera* Main();
 
-  // Vertical field of view in degrees, clamped to 1..179.
+  // The field of view in degrees, clamped to 1..179: the angle up the screen
+  // on a portrait or square screen; on a landscape one it is narrower up the
+  // screen (tan of the half angle over aspect^0.75) and so wider across
+  // (times aspect^0.25): a turned phone shows the world larger, not a wide
+  // strip of it, and still the graveyard's depth.
   float FieldOfView() const { return fieldOfView_; }
   void SetFieldOfView(float degrees);
+  // The angle up the screen the projection uses, degrees.
+  float VerticalFieldOfView() const;
   // Clip planes, world units; 0 < near < far (bad values are corrected).
   float NearClipPlane() const { return near_; }
   float FarClipPlane() const { return far_; }

@@ -41,8 +41,37 @@ constexpr float kViewRight = 0.96f;
 constexpr float kViewBottom = 0.14f;
 constexpr float kViewTop = 0.90f;
 constexpr float kOverviewStep = 0.25f;  // world units between the camera places tried
+// How far inside the ground's sides a landscape view's corners stay.
+constexpr float kSideMargin = 0.5f;
 
 bool CoversScene() { return WindowMgr::Instance().GetOpenCount(true) > 1; }
+
+bool Landscape(const Camera& camera) { return camera.Aspect() > 1.0f; }
+
+// How far left and right of the camera the view's corners meet the ground
+// (y = 0) with a field of view of `fov`; a corner above the horizon reaches
+// without end.
+void GroundReach(const Camera& camera, float fov, float& left, float& right) {
+  const Transform& t = camera.GetTransform();
+  // On a landscape screen the angle shrinks up the screen and widens across
+  // it with the screen's shape, as the camera's projection does.
+  const float half = std::tan(fov * Mathf::kDeg2Rad * 0.5f);
+  const float across = half * std::pow(camera.Aspect(), 0.25f);
+  const float up = half / std::pow(camera.Aspect(), 0.75f);
+  const Vec3 from = t.Position();
+  left = 0.0f;
+  right = 0.0f;
+  for (const float sx : {-1.0f, 1.0f}) {
+    for (const float sy : {-1.0f, 1.0f}) {
+      const Vec3 dir = t.Rotation() * Vec3{sx * across, sy * up, 1.0f};
+      const float reach = dir.y < -1e-6f ? (from.y / -dir.y) * dir.x : sx * 1e9f;
+      if (sx < 0.0f)
+        left = std::max(left, -reach);
+      else
+        right = std::max(right, reach);
+    }
+  }
+}
 
 }  // namespace
 
@@ -79,6 +108,15 @@ void CameraMgr::Update() {
   if (!guide.IsGuide() && !CoversScene()) PinchStep();
   if (guide.IsGuide() && guide.CurGuideType() == GuideType::LookAtDeath)
     if (Transform* first = DeathMgr::Instance().GetFirstDeath()) targetPos = first->Position() + lookOffset;
+  if (Landscape(*mainCamera)) {
+    // A landscape screen (turned, or resized, at any time): the view keeps
+    // its corners on the ground, both in how wide it is and where it pans.
+    const float widest = std::max(MIN_FOV, MaxFov());
+    if (mainCamera->FieldOfView() > widest + 0.01f && !fovTween.IsActive()) mainCamera->SetFieldOfView(widest);
+    float lo = MIN_X, hi = MAX_X;
+    SideBounds(fovTween.IsActive() ? std::max(mainCamera->FieldOfView(), fovEnd_) : mainCamera->FieldOfView(), lo, hi);
+    targetPos.x = std::clamp(targetPos.x, lo, hi);
+  }
   trans->SetPosition(Mathf::SmoothDamp(trans->Position(), targetPos, velocity, smoothTime, Time::DeltaTime()));
   if (guideMove_) {
     // As a pan does: a panel the move leaves behind closes, once per move.
@@ -125,10 +163,12 @@ void CameraMgr::PinchStep() {
 void CameraMgr::ChangeFOV(bool add) {
   if (!mainCamera) return;
   Camera* cam = mainCamera;
-  const float end = std::clamp(cam->FieldOfView() + (add ? CAMERA_FOV_SPEED : -CAMERA_FOV_SPEED), MIN_FOV, MAX_FOV);
+  const float end = std::clamp(cam->FieldOfView() + (add ? CAMERA_FOV_SPEED : -CAMERA_FOV_SPEED), MIN_FOV,
+                               std::max(MIN_FOV, MaxFov()));
   // One zoom tween at a time: a pinch asks every frame, and stacked tweens
   // would fight over the field of view.
   fovTween.Kill(false);
+  fovEnd_ = end;
   fovTween = Tweens::FieldOfView(
       cam, [cam] { return cam->FieldOfView(); }, [cam](float v) { cam->SetFieldOfView(v); }, end, CAMERA_CHANGE_TIME);
 }
@@ -167,8 +207,33 @@ void CameraMgr::DragStep() {
   const float rx = dx * std::cos(a) - dz * std::sin(a);
   const float rz = dz * std::cos(a) + dx * std::sin(a);
   targetPos = lastPos + Vec3{rx, 0.0f, rz};
-  targetPos.x = std::clamp(targetPos.x, MIN_X, MAX_X);
+  float lo = MIN_X, hi = MAX_X;
+  SideBounds(mainCamera->FieldOfView(), lo, hi);
+  targetPos.x = std::clamp(targetPos.x, lo, hi);
   targetPos.z = std::clamp(targetPos.z, MIN_Z, std::max(MIN_Z, heightZ));
+}
+
+float CameraMgr::MaxFov() const {
+  if (!mainCamera || !Landscape(*mainCamera)) return MAX_FOV;
+  // The widest view whose corners still fit between the ground's sides, in
+  // whole degrees from the widest down.
+  for (float fov = MAX_FOV; fov > MIN_FOV; fov -= 1.0f) {
+    float left = 0.0f, right = 0.0f;
+    GroundReach(*mainCamera, fov, left, right);
+    if (left + right <= GROUND_MAX_X - GROUND_MIN_X - 2.0f * kSideMargin) return fov;
+  }
+  return MIN_FOV;
+}
+
+void CameraMgr::SideBounds(float fov, float& lo, float& hi) const {
+  lo = MIN_X;
+  hi = MAX_X;
+  if (!mainCamera || !Landscape(*mainCamera)) return;
+  float left = 0.0f, right = 0.0f;
+  GroundReach(*mainCamera, fov, left, right);
+  lo = std::max(MIN_X, GROUND_MIN_X + kSideMargin + left);
+  hi = std::min(MAX_X, GROUND_MAX_X - kSideMargin - right);
+  if (lo > hi) lo = hi = (lo + hi) * 0.5f;
 }
 
 void CameraMgr::StartDelayNext() {
@@ -200,12 +265,16 @@ void CameraMgr::FrameOverview() {
   const Vec3 saved = trans->Position();
   fovTween.Kill(false);
   const float savedFov = mainCamera->FieldOfView();
-  const float x = std::clamp((minX + maxX) * 0.5f, MIN_X, MAX_X);
   const float zTop = std::max(MIN_Z, heightZ);
+  const float widest = std::max(MIN_FOV, MaxFov());
+  float x = std::clamp((minX + maxX) * 0.5f, MIN_X, MAX_X);
   Vec3 best = targetPos;
   float bestFov = savedFov;
   bool found = false;
-  for (float fov = std::clamp(savedFov, MIN_FOV, MAX_FOV); !found && fov <= MAX_FOV + 0.01f; fov += CAMERA_FOV_SPEED) {
+  for (float fov = std::clamp(savedFov, MIN_FOV, widest); !found && fov <= widest + 0.01f; fov += CAMERA_FOV_SPEED) {
+    float lo = MIN_X, hi = MAX_X;
+    SideBounds(fov, lo, hi);
+    x = std::clamp((minX + maxX) * 0.5f, lo, hi);
     float nearest = 0.0f, farthest = 0.0f;
     for (float z = zTop; z >= MIN_Z; z -= kOverviewStep) {
       const bool fits = ShowsAll(overview_, Vec3{x, targetPos.y, z}, fov);
@@ -225,10 +294,14 @@ void CameraMgr::FrameOverview() {
   mainCamera->SetFieldOfView(savedFov);
   if (!found) {
     Log::Warning("CameraMgr: the graves and the first house do not fit in one view; the view widens on their middle");
-    bestFov = MAX_FOV;
+    bestFov = widest;
+    float lo = MIN_X, hi = MAX_X;
+    SideBounds(bestFov, lo, hi);
+    x = std::clamp((minX + maxX) * 0.5f, lo, hi);
     best = Vec3{x, targetPos.y, std::clamp(overview_.front().z + lookOffset.z, MIN_Z, zTop)};
   }
   targetPos = best;
+  fovEnd_ = bestFov;
   Camera* cam = mainCamera;
   fovTween = Tweens::FieldOfView(
       cam, [cam] { return cam->FieldOfView(); }, [cam](float v) { cam->SetFieldOfView(v); }, bestFov,

@@ -26,6 +26,9 @@ class CameraMgr : public Singleton<CameraMgr> {
   static constexpr float MIN_X = -15.0f;
   static constexpr float MAX_X = 21.0f;
   static constexpr float MIN_Z = -60.0f;
+  // The ground's sides (tools/make_world_assets.py writes the ground model).
+  static constexpr float GROUND_MIN_X = -18.0f;
+  static constexpr float GROUND_MAX_X = 30.0f;
   static constexpr float CAMERA_FOV_SPEED = 5.0f;
   static constexpr float CAMERA_CHANGE_TIME = 0.25f;
 
@@ -41,6 +44,13 @@ class CameraMgr : public Singleton<CameraMgr> {
   void Update();
   // One zoom step: wider (add) or narrower by 5 degrees, within 40..70.
   void ChangeFOV(bool add);
+  // The widest field of view the screen allows: on a landscape screen the
+  // view's corners must stay on the ground, so it may be less than MAX_FOV.
+  float MaxFov() const;
+  // The range the camera's x pans over at a field of view of `fov`: MIN_X..MAX_X
+  // on a portrait screen; on a landscape one, as far as keeps the view's
+  // sides on the ground.
+  void SideBounds(float fov, float& lo, float& hi) const;
 
   // Bus handlers.
   void UnlockHouse(MsgArgs args);
@@ -82,6 +92,8 @@ class CameraMgr : public Singleton<CameraMgr> {
   Touch lastTouch1;
   Touch lastTouch2;
   Tween fovTween;
+  // Where the zoom tween under way ends.
+  float fovEnd_ = 0.0f;
   // A tutorial move is under way: a floating panel it leaves off screen closes.
   bool guideMove_ = false;
   std::vector<Vec3> overview_;

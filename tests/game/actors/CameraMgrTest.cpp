@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/run/Input.h"
@@ -158,6 +161,71 @@ TEST_F(CameraMgrTest, OnlyAPressOnEmptyWorldPansAndClosesThePanels) {
     EXPECT_EQ(closes.count - before, c.pans ? 1 : 0);
     c.undo();
   }
+}
+
+// Where the ray through a corner of the screen meets the ground's plane, or
+// why it does not on the ground: the ground spans x -18..30, z -22..92.
+std::string CornerOffGround(Vec2 viewport) {
+  const Ray ray = Camera::Main()->ViewportPointToRay(viewport);
+  char buf[128];
+  if (!(ray.direction.y < 0.0f)) {
+    std::snprintf(buf, sizeof buf, "corner (%.0f, %.0f) looks above the horizon", viewport.x, viewport.y);
+    return buf;
+  }
+  const Vec3 at = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+  if (at.x >= CameraMgr::GROUND_MIN_X && at.x <= CameraMgr::GROUND_MAX_X && at.z >= -22.0f && at.z <= 92.0f) return "";
+  std::snprintf(buf, sizeof buf, "corner (%.0f, %.0f) meets the plane past the ground at x %.1f, z %.1f", viewport.x,
+                viewport.y, at.x, at.z);
+  return buf;
+}
+
+TEST_F(CameraMgrTest, OnALandscapeScreenTheViewsCornersStayOnTheGroundWhereverItPansAndZooms) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{844, 390}, Size{1000, 700}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    Screen::SetSize(size.width, size.height);
+    w.Game().Step(60);
+    struct Case {
+      const char* what;
+      std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"as it starts", [] {}},
+        {"zoomed out to the widest",
+         [&] {
+           for (int i = 0; i < 8; ++i) {
+             Input::FeedZoom(-1.0f);
+             w.Game().Step(20);
+           }
+           // The view still widens from where it starts, only not past the ground.
+           EXPECT_GT(Camera::Main()->FieldOfView(), 55.0f);
+         }},
+        {"panned to the far left",
+         [&] {
+           Drag({4000, 0}, 60);
+         }},
+        {"panned to the far right",
+         [&] {
+           Drag({-4000, 0}, 60);
+         }},
+        {"zoomed in again",
+         [&] {
+           for (int i = 0; i < 8; ++i) {
+             Input::FeedZoom(1.0f);
+             w.Game().Step(20);
+           }
+         }},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      c.act();
+      w.Game().Step(60);
+      for (const Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}}) EXPECT_EQ(CornerOffGround(corner), "");
+    }
+  }
+  Screen::SetSize(750, 1334);
 }
 
 }  // namespace

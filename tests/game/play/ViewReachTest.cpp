@@ -28,7 +28,7 @@ namespace {
 struct ScreenSize {
   int width, height;
 };
-const ScreenSize kSizes[] = {{750, 1334}, {390, 844}};
+const ScreenSize kSizes[] = {{750, 1334}, {390, 844}, {844, 390}};
 
 // The phone size for one block of the walk; the default comes back after.
 class ScreenSizeScope {
