@@ -283,6 +283,7 @@ int main(int argc, char** argv) {
   options.width = driver.Width();
   options.height = driver.Height();
   options.screenshotDir = paths.saveDir;
+  options.keepsLastFrame = cl.screenshot.has_value();
   Screen::SetSize(options.width, options.height);
 
   std::signal(SIGINT, OnStopSignal);

@@ -8,7 +8,8 @@
 // BM_LateGameFrameOffscreen draws as offscreen pictures do (no
 // multisampling, the world at full resolution; scripts/bench reports it).
 // BM_LateGameFramePlayers takes the multisample count (0, or 4 as the
-// window and the browser draw) and the world's quality: 0 "high" (full
+// window and the browser draw, only while the world is at full resolution)
+// and the world's quality: 0 "high" (full
 // resolution), 1 "auto" (following the frame time as a player's window
 // does; the warm-up lets it settle), 2 "low" (half of each side). The
 // counter worldScale is the scale the last frame was drawn at,
@@ -49,6 +50,7 @@ void LateGameFrame(benchmark::State& state, int samples, WorldQuality quality) {
     backend->Attach(game.GetEngine());
     Renderer& renderer = *backend->GetRenderer();
     renderer.SetMultisample(samples);
+    renderer.SetMultisampleAtFullScaleOnly(true);  // as the window and the browser draw
     RenderScale::Choose(quality);
     renderer.SetAdaptiveScale(true);
     game.Step();

@@ -19,6 +19,9 @@ struct BackendOptions {
   bool vsync = true;
   // Where F12 writes its screenshots (the save folder).
   std::filesystem::path screenshotDir;
+  // A screenshot of the last frame is taken after the run: the frame is kept
+  // in a buffer of its own rather than drawn straight onto the screen.
+  bool keepsLastFrame = false;
 };
 
 // What the game runs on: it owns the drawing surface (if any), pumps the

@@ -90,7 +90,7 @@ class WebBackend final : public Backend {
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
   }
 
-  bool Init(std::string& error) {
+  bool Init(const BackendOptions& options, std::string& error) {
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -115,7 +115,8 @@ class WebBackend final : public Backend {
     if (!renderer_) return false;
     renderer_->SetMultisample(kWebSamples);
     renderer_->SetMultisampleAtFullScaleOnly(true);  // a world scaled down for time has none to spare
-    renderer_->SetAdaptiveScale(true);               // the world's resolution follows the frame time
+    renderer_->SetDrawsToScreen(!options.keepsLastFrame);
+    renderer_->SetAdaptiveScale(true);  // the world's resolution follows the frame time
     UpdateScreenSize();
     ListenToThePage();
     PrefStore::Current().SetAfterFlush(SyncSaveFolder);
@@ -357,9 +358,9 @@ PageQueryHandler& QueryHandler() {
 
 void SetPageQueryHandler(PageQueryHandler handler) { QueryHandler() = std::move(handler); }
 
-std::unique_ptr<Backend> CreateWebBackend(const BackendOptions&, std::string& error) {
+std::unique_ptr<Backend> CreateWebBackend(const BackendOptions& options, std::string& error) {
   auto backend = std::make_unique<WebBackend>();
-  if (!backend->Init(error)) return nullptr;
+  if (!backend->Init(options, error)) return nullptr;
   return backend;
 }
 

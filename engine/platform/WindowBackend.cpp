@@ -95,6 +95,8 @@ class WindowBackend final : public Backend {
     renderer_ = Renderer::Create(error);
     if (!renderer_) return false;
     renderer_->SetMultisample(kWindowSamples);
+    renderer_->SetMultisampleAtFullScaleOnly(true);  // a world scaled down for time has none to spare
+    renderer_->SetDrawsToScreen(!options.keepsLastFrame);
     renderer_->SetAdaptiveScale(true);  // the world's resolution follows the frame time
     audio_ = CreateSdlAudioOutput();    // the game runs silent without one
     UpdateScreenSize();
@@ -125,6 +127,10 @@ class WindowBackend final : public Backend {
 
   void Present() override {
     renderer_->BlitToDefault(drawableW_, drawableH_);
+    if (!pendingScreenshot_.empty()) {
+      Screenshot::Save(renderer_.get(), pendingScreenshot_);
+      pendingScreenshot_.clear();
+    }
     // Vertical blanks per frame as the game set them, unless vsync was turned off for the run.
     const int interval = vsync_ ? (Screen::VSyncCount() > 0 ? 1 : 0) : 0;
     if (interval != swapInterval_) {
@@ -196,7 +202,9 @@ class WindowBackend final : public Backend {
         const SDL_Keycode key = e.key.keysym.sym;
         const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) ToggleFullscreen();
-        if (key == SDLK_F12) Screenshot::Save(renderer_.get(), Screenshot::NextPath(screenshotDir_));
+        // Taken from the next frame, before it is presented: the screen's
+        // back buffer holds a frame only until the swap.
+        if (key == SDLK_F12) pendingScreenshot_ = Screenshot::NextPath(screenshotDir_);
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
@@ -253,6 +261,7 @@ class WindowBackend final : public Backend {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<AudioOutput> audio_;
   std::filesystem::path screenshotDir_;
+  std::filesystem::path pendingScreenshot_;  // F12 pressed: saved at the next Present
   int drawableW_ = 0, drawableH_ = 0;
   int windowW_ = 0, windowH_ = 0;
   FingerSlots<SDL_FingerID> fingers_;

@@ -105,21 +105,40 @@ void RenderTarget::Bind() const {
   glViewport(0, 0, width_, height_);
 }
 
+namespace {
+
+// Reads the bound read framebuffer's colour as RGBA rows top to bottom.
+void ReadBound(int width, int height, std::vector<std::uint8_t>& rgba) {
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  rgba.resize(stride * static_cast<std::size_t>(height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL hands the bottom row first; pictures are stored top row first.
+  for (int y = 0; y < height / 2; ++y) {
+    auto a = rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride);
+    auto b = rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * stride);
+    std::swap_ranges(a, a + static_cast<std::ptrdiff_t>(stride), b);
+  }
+}
+
+}  // namespace
+
 bool RenderTarget::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
   if (!framebuffer_) return false;
   width = width_;
   height = height_;
-  const std::size_t stride = static_cast<std::size_t>(width_) * 4;
-  rgba.resize(stride * static_cast<std::size_t>(height_));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  // GL hands the bottom row first; pictures are stored top row first.
-  for (int y = 0; y < height_ / 2; ++y) {
-    auto a = rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride);
-    auto b = rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height_ - 1 - y) * stride);
-    std::swap_ranges(a, a + static_cast<std::ptrdiff_t>(stride), b);
-  }
+  ReadBound(width_, height_, rgba);
+  return true;
+}
+
+bool RenderTarget::ReadDefaultPixels(int width, int height, std::vector<std::uint8_t>& rgba, int& outWidth,
+                                     int& outHeight) {
+  if (width <= 0 || height <= 0) return false;
+  outWidth = width;
+  outHeight = height;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  ReadBound(width, height, rgba);
   return true;
 }
 

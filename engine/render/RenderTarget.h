@@ -36,6 +36,9 @@ class RenderTarget {
 
   // Reads the colour buffer as RGBA rows top to bottom; false when empty.
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+  // Reads the default framebuffer (`width` x `height`) as RGBA rows top to
+  // bottom: a frame drawn straight onto the screen, before it is presented.
+  static bool ReadDefaultPixels(int width, int height, std::vector<std::uint8_t>& rgba, int& outWidth, int& outHeight);
   // Copies the colour buffer onto the default framebuffer, stretched to its size.
   void BlitToDefault(int width, int height) const;
   // The plain colour buffer as a texture (linear filtering, clamped).

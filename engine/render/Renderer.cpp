@@ -339,10 +339,14 @@ void Renderer::SetLight(Vec3 direction, Color color, Color ambient) {
 }
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
-  return target_.ReadPixels(rgba, width, height);
+  if (!drawsToScreen_) return target_.ReadPixels(rgba, width, height);
+  if (screenWidth_ <= 0 || screenHeight_ <= 0) return false;
+  return RenderTarget::ReadDefaultPixels(screenWidth_, screenHeight_, rgba, width, height);
 }
 
-void Renderer::BlitToDefault(int width, int height) const { target_.BlitToDefault(width, height); }
+void Renderer::BlitToDefault(int width, int height) const {
+  if (!drawsToScreen_) target_.BlitToDefault(width, height);
+}
 
 const Renderer::GpuMesh& Renderer::MeshFor(const MeshData* mesh) {
   auto it = meshes_.find(mesh);
@@ -760,9 +764,9 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
   // are the pictures' own soft ones), and that frame needs no depth.
   const float scale = scale_.Scale();
   const int samples = multisampleAtFullScaleOnly_ && scale_.ScaledDown() ? 0 : samples_;
-  const bool ownWorldFrame = scale < 1.0f || samples > 1;
+  const bool ownWorldFrame = drawsToScreen_ || scale < 1.0f || samples > 1;
   drawnSamples_ = 0;
-  if (!target_.Ensure(width, height, 0, !ownWorldFrame, error)) {
+  if (!drawsToScreen_ && !target_.Ensure(width, height, 0, !ownWorldFrame, error)) {
     if (!failed_) Log::Error("cannot draw the frame: " + error);
     failed_ = true;
     return;
@@ -781,6 +785,8 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
     target_.Bind();
   }
   failed_ = false;
+  screenWidth_ = width;
+  screenHeight_ = height;
 
   const Camera* camera = Camera::Main();
   if (camera && &camera->GetGameObject().GetScene() != &scene) camera = nullptr;
@@ -801,7 +807,12 @@ void Renderer::RenderScene(Scene& scene, int width, int height) {
   }
   if (ownWorldFrame) {
     world_.Resolve();  // binds the world's own frame: before the screen's is bound
-    target_.Bind();
+    if (drawsToScreen_) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, std::max(width, 1), std::max(height, 1));
+    } else {
+      target_.Bind();
+    }
     DrawWorldEnlarged();
   }
   glEnable(GL_BLEND);

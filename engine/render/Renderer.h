@@ -98,6 +98,15 @@ class Renderer final : public FrameSystem {
   // cannot pay for four samples a pixel either, and the enlargement's filter
   // softens the edges). Off by default; from the next frame.
   void SetMultisampleAtFullScaleOnly(bool only) { multisampleAtFullScaleOnly_ = only; }
+  // Draws each frame straight onto the default framebuffer (the window's or
+  // the canvas's) instead of into a frame of its own that is then copied
+  // there: one full-screen pass less, which a software rasteriser pays for
+  // in every frame. The world then always gets its own frame (the default
+  // framebuffer has no depth), enlarged or copied onto the screen, and
+  // BlitToDefault has nothing to do. ReadPixels reads the screen's back
+  // buffer, which holds the frame only until it is presented. Off by default.
+  void SetDrawsToScreen(bool toScreen) { drawsToScreen_ = toScreen; }
+  bool DrawsToScreen() const { return drawsToScreen_; }
   // The samples the last frame's world was drawn with: 0 without.
   int Multisample() const { return drawnSamples_; }
 
@@ -218,6 +227,9 @@ class Renderer final : public FrameSystem {
   GLsync lastFrameDone_ = nullptr;  // signalled when the previous frame has been drawn
   int samples_ = 0;
   bool multisampleAtFullScaleOnly_ = false;
+  bool drawsToScreen_ = false;
+  int screenWidth_ = 0;  // the default framebuffer's size, as the last frame drew it
+  int screenHeight_ = 0;
   int drawnSamples_ = 0;
   bool failed_ = false;
 };

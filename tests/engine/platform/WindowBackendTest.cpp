@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/platform/Backend.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/GlHeaders.h"
 #include "engine/render/Renderer.h"
 #include "engine/run/Engine.h"
@@ -181,7 +182,38 @@ TEST_F(WindowBackendTest, OpensDrawsAndPresentsFrames) {
   EXPECT_EQ(Screen::Width(), 300);
   EXPECT_EQ(Screen::Height(), 500);
   for (int i = 0; i < 5; ++i) Frame();
+  // The frame goes straight onto the window's back buffer: read it there
+  // before it is presented.
+  backend->PollEvents(*engine);
+  engine->Step();
+  EXPECT_TRUE(backend->GetRenderer()->DrawsToScreen());
   EXPECT_EQ(backend->GetRenderer()->Multisample(), 4) << "the window smooths edges";
+  std::vector<std::uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(backend->GetRenderer()->ReadPixels(rgba, w, h));
+  ASSERT_EQ(w, 300);
+  ASSERT_EQ(h, 500);
+  const std::size_t middle = (250u * 300u + 150u) * 4u;
+  EXPECT_NEAR(rgba[middle + 0], 0, 2);
+  EXPECT_NEAR(rgba[middle + 1], 128, 2);
+  EXPECT_NEAR(rgba[middle + 2], 255, 2);
+  backend->Present();
+}
+
+TEST_F(WindowBackendTest, AWindowThatKeepsItsLastFrameCopiesItOntoTheScreen) {
+  backend.reset();
+  BackendOptions options;
+  options.kind = BackendKind::Window;
+  options.width = 300;
+  options.height = 500;
+  options.keepsLastFrame = true;  // a screenshot is taken after the run
+  std::string error;
+  backend = CreateWindowBackend(options, error);
+  ASSERT_TRUE(backend) << error;
+  backend->Attach(*engine);
+  EXPECT_FALSE(backend->GetRenderer()->DrawsToScreen());
+  for (int i = 0; i < 3; ++i) Frame();
+  // After the swap the frame is still there to read.
   std::vector<std::uint8_t> rgba;
   int w = 0, h = 0;
   ASSERT_TRUE(backend->GetRenderer()->ReadPixels(rgba, w, h));
@@ -190,7 +222,6 @@ TEST_F(WindowBackendTest, OpensDrawsAndPresentsFrames) {
   EXPECT_NEAR(rgba[0], 0, 2);
   EXPECT_NEAR(rgba[1], 128, 2);
   EXPECT_NEAR(rgba[2], 255, 2);
-
   // What Present copies into the window's back buffer is that same frame.
   backend->GetRenderer()->BlitToDefault(300, 500);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -279,9 +310,22 @@ TEST_F(WindowBackendTest, FingersWheelFocusScreenshotAndClose) {
   Push(key);
   Frame();
   int pngs = 0;
+  std::filesystem::path shot;
   for (const auto& entry : std::filesystem::directory_iterator(shots.Path()))
-    if (entry.path().extension() == ".png" && entry.file_size() > 0) ++pngs;
-  EXPECT_EQ(pngs, 1) << "F12 writes one screenshot into the save folder";
+    if (entry.path().extension() == ".png" && entry.file_size() > 0) {
+      ++pngs;
+      shot = entry.path();
+    }
+  ASSERT_EQ(pngs, 1) << "F12 writes one screenshot into the save folder";
+  // Taken before the frame was presented, so it holds the frame drawn.
+  std::string error;
+  const std::optional<Bitmap> picture = Bitmap::LoadPng(shot, error);
+  ASSERT_TRUE(picture) << error;
+  ASSERT_EQ(picture->width, 300);
+  const std::size_t middle = (static_cast<std::size_t>(picture->height / 2) * 300u + 150u) * 4u;
+  EXPECT_NEAR(picture->pixels[middle + 0], 0, 2);
+  EXPECT_NEAR(picture->pixels[middle + 1], 128, 2);
+  EXPECT_NEAR(picture->pixels[middle + 2], 255, 2);
 
   EXPECT_FALSE(engine->QuitRequested());
   SDL_Event quit{};
