@@ -6,7 +6,11 @@
 // took over the network with the encodings the server chose.
 //
 //   node bench/web-first-frame.mjs --site build/web/site --npm build/web/npm/node_modules \
-//        --chromium /usr/bin/chromium [--runs 5] [--profiles loopback,phone]
+//        --chromium /usr/bin/chromium [--runs 5] [--profiles loopback,phone] [--trace 1]
+//
+// With --trace 1 the first run's cold and warm visits also print where their
+// time went: the page's start-up marks and the game's log lines, each at its
+// time after the navigation began.
 //
 // A measurement, not a test: it asserts nothing and is not part of the suite.
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -50,11 +54,31 @@ async function visit(browser, network) {
     encodings[name] = (e.response.fromServiceWorker ? 'service worker' : enc) + (e.response.status === 304 ? ' (304)' : '');
   });
   cdp.on('Network.loadingFinished', (e) => { if (requests.has(e.requestId)) bytes += e.encodedDataLength; });
+  // The game's log lines by the time they were written (the console's epoch ms).
+  const lines = [];
+  if (opts.trace) {
+    await cdp.send('Runtime.enable');
+    cdp.on('Runtime.consoleAPICalled', (e) => {
+      const text = e.args.map((a) => a.value ?? a.description ?? '').join(' ');
+      lines.push({ at: e.timestamp, text: text.replace(/^\S+ \S+ /, '').slice(0, 110) });
+    });
+  }
   await page.goto(url, { waitUntil: 'load', timeout: 120000 });
   await page.waitForFunction(() => window.reaperFirstFrameMs !== undefined || window.reaperError !== undefined,
     { timeout: 120000, polling: 50 });
   const result = await page.evaluate(() => ({ ms: window.reaperFirstFrameMs, error: window.reaperError }));
   if (result.error) throw new Error('the page failed: ' + result.error);
+  let trace = null;
+  if (opts.trace) {
+    const marks = await page.evaluate(() => ({
+      origin: performance.timeOrigin,
+      entries: [...performance.getEntriesByType('navigation').map((n) => ({ name: 'html received', at: n.responseEnd })),
+        ...performance.getEntriesByType('mark').map((m) => ({ name: m.name, at: m.startTime }))],
+    }));
+    trace = [...marks.entries.map((m) => ({ at: m.at, text: 'mark ' + m.name })),
+      ...lines.map((l) => ({ at: l.at - marks.origin, text: l.text })), { at: result.ms, text: 'first frame' }]
+      .sort((a, b) => a.at - b.at);
+  }
   // Let the service worker install before the page goes, as a player's first visit would.
   await page.evaluate(async () => {
     if (!navigator.serviceWorker) return;
@@ -67,7 +91,7 @@ async function visit(browser, network) {
     }
   });
   await page.close();
-  return { ms: result.ms, bytes, encodings };
+  return { ms: result.ms, bytes, encodings, trace };
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -88,6 +112,12 @@ for (const name of opts.profiles.split(',')) {
       cold.push(c.ms);
       warm.push(w.ms);
       sample ??= { cold: c, warm: w };
+      if (opts.trace && i === 0) {
+        for (const [what, v] of [['cold', c], ['warm', w]]) {
+          console.log(name + ' ' + what + ' visit, ms after the navigation began:');
+          for (const t of v.trace) console.log('  ' + t.at.toFixed(0).padStart(6) + '  ' + t.text);
+        }
+      }
       console.log(name + ' run ' + (i + 1) + ': cold ' + Math.round(c.ms) + ' ms (' + (c.bytes / 1e6).toFixed(2) +
         ' MB over the network), warm ' + Math.round(w.ms) + ' ms (' + (w.bytes / 1e6).toFixed(3) + ' MB)');
     } finally {

@@ -1,6 +1,7 @@
 // The browser build in a real browser: headless chromium (SwiftShader WebGL 2)
 // opens the built page from a local server as a phone with a touch screen
-// would, plays the first steps of the tutorial through touch events, reloads
+// would (its progress bar filling while it loads), plays the first steps of
+// the tutorial through touch events, reloads
 // the page and checks that the progress came back from IndexedDB, then looks
 // at a few pixels of a screenshot. The save in the browser: a reload and a
 // closed tab right after a purchase keep it, a damaged copy in localStorage or
@@ -394,9 +395,30 @@ async function checkLikeAnApp(page) {
 
 try {
   let page = await gamePage();
+  // Every width the progress bar takes on the first visit, in order.
+  await page.evaluateOnNewDocument(() => {
+    window.reaperBarWidths = [];
+    const watch = new MutationObserver(() => {
+      const bar = document.getElementById('loading-bar');
+      if (!bar) return;
+      watch.disconnect();
+      window.reaperBarWidths.push(bar.style.width);
+      new MutationObserver(() => window.reaperBarWidths.push(bar.style.width))
+        .observe(bar, { attributes: true, attributeFilter: ['style'] });
+    });
+    watch.observe(document, { childList: true, subtree: true });
+  });
 
   const firstMs = await openAndWaitForFrame(page, false);
   if (firstMs >= 0) console.log('first frame ' + Math.round(firstMs) + ' ms after opening the page');
+  // The bar moves while the files arrive (not only from empty to full), never
+  // back, fills at the first frame, and the loading screen then goes.
+  const widths = (await page.evaluate(() => window.reaperBarWidths)).map((w) => parseFloat(w) || 0);
+  check('the progress bar fills step by step while the game loads',
+    widths.length > 0 && widths.some((w) => w > 0 && w < 85) && widths.every((w, i) => i === 0 || w >= widths[i - 1]) &&
+    widths[widths.length - 1] === 100, JSON.stringify(widths));
+  check('the loading screen goes after the first frame',
+    await waitFor(page, 'the loading screen is removed', () => !document.getElementById('loading'), undefined, 100));
   const webgl = consoleLines.find((l) => l.includes('renderer:')) || '';
   check('the game draws with WebGL 2', /WebGL 2/.test(webgl), webgl || lastLines());
 
