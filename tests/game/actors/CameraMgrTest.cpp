@@ -237,18 +237,32 @@ TEST_F(CameraMgrTest, PannedToTheNearEdgeTheViewsBottomStaysOnTheGroundAtEveryZo
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     Screen::SetSize(size.width, size.height);
     w.Game().Step(60);
-    struct Case {
-      const char* what;
-      float zoom;  // wheel notches: up narrows
-    };
-    for (const Case& c : {Case{"as it starts", 0.0f}, Case{"zoomed out to the widest", -1.0f},
-                          Case{"zoomed in to the narrowest", 1.0f}}) {
-      SCOPED_TRACE(c.what);
-      for (int i = 0; c.zoom != 0.0f && i < 8; ++i) {
-        Input::FeedZoom(c.zoom);
+    auto zoom = [&](float notch) {
+      for (int i = 0; i < 8; ++i) {
+        Input::FeedZoom(notch);
         w.Game().Step(20);
       }
-      Drag({0, 20000}, 60);
+    };
+    struct Case {
+      const char* what;
+      std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"dragged to the near edge",
+         [&] {
+           Drag({0, 20000}, 60);
+         }},
+        // A wider view reaches less far below the camera: it steps forward.
+        {"zoomed out to the widest there", [&] { zoom(-1.0f); }},
+        {"zoomed in to the narrowest and dragged again",
+         [&] {
+           zoom(1.0f);
+           Drag({0, 20000}, 60);
+         }},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      c.act();
       w.Game().Step(90);
       for (const Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}}) {
         EXPECT_EQ(CornerOffGround(corner), "");

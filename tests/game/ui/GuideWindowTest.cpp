@@ -108,8 +108,9 @@ TEST_F(GuideWindowTest, TheStartViewShowsTheFirstHouseAndTheGraveRowOnEveryShape
   ASSERT_NE(World()->GetGraveByIndex(0), nullptr);
   Transform& grave = World()->GetGraveByIndex(0)->GetTransform();
   const std::pair<const char*, Transform*> sights[] = {
-      {"the house's sign", house},
-      {"the house's marker", house->Find("tip")},
+      {"the house's plot", house},
+      {"the house's price", house->Find("AddBuild/txtCoin")},
+      {"the house's marker", house->Find("AddBuild/tip")},
       {"the grave", &grave},
       {"the grave's price", grave.Find("Add/txtCoin")},
       {"the grave's marker", grave.Find("Add/tip")},
