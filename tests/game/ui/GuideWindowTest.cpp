@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/actors/CameraMgr.h"
+#include "game/actors/SkyBackdrop.h"
 #include "game/core/D2TableMgr.h"
 #include "game/core/LanguageMgr.h"
 #include "game/core/RefLanguage.h"
@@ -117,6 +118,8 @@ TEST_F(GuideWindowTest, TheStartViewShowsTheFirstHouseAndTheGraveRowOnEveryShape
       {"the head of the grave's queue", grave.Find("WaitPoint")},
   };
   for (const auto& [name, t] : sights) ASSERT_NE(t, nullptr) << name;
+  SkyBackdrop* sky = game->GetEngine().GetScene().FindObjectOfType<SkyBackdrop>();
+  ASSERT_NE(sky, nullptr);
   // Turned and turned back before the first move: each shape gets its own
   // start view, and a portrait one is the scene's, as it always was.
   for (const Vec2 screen : {Vec2(750, 1334), Vec2(844, 390), Vec2(390, 844), Vec2(1000, 700), Vec2(320, 568)}) {
@@ -133,6 +136,10 @@ TEST_F(GuideWindowTest, TheStartViewShowsTheFirstHouseAndTheGraveRowOnEveryShape
     }
     for (const auto& [name, t] : sights) EXPECT_TRUE(OnScreen(t->Position())) << name;
     EXPECT_LE(Camera::Main()->FieldOfView(), CameraMgr::Instance().MaxFov());
+    // The night sky stands behind the first house's buildings (5 units deep
+    // at most), so it never hides them in the start view.
+    sky->Place();
+    EXPECT_GT(sky->GetTransform().Position().z, house->Position().z + 5.0f);
   }
 }
 
