@@ -16,6 +16,7 @@ Only the Python standard library is used.
 
 import json
 import math
+import random
 import os
 import struct
 import sys
@@ -880,9 +881,19 @@ WORLD1_SCENERY = {
     "headstones": [(-6.0, -7.5, 12), (-6.6, -9.2, -8), (-5.4, -13.0, 5), (25.0, -6.5, -10), (26.0, -12.0, 15)],
     # the street's pavements and kerbs, each side of the road
     "kerbs": {"x": (1.55, -1.55), "z0": 10.0, "z1": 92.0},
-    # the night sky standing behind the far end of the ground, and its moon
-    "sky": {"z": 93.0, "x0": -60.0, "x1": 70.0, "height": 45.0, "moon": (-14.0, 24.0, 5.0)},
 }
+
+# The night sky: a wall the game stands upright a fixed distance ahead of the
+# camera (its model's origin on the ground, facing -z, towards the camera).
+# The camera looks down at it, so only its lowest few units show: the
+# horizon's glow, a moon and the first stars. Its foot is the colour the far
+# ground fogs into (the camera's clear colour in assets/Scene/Main.json), so
+# the fogged ground runs into it without a seam, and a line of far hills in
+# that colour stands against the glow.
+SKY = {"half_width": 80.0, "height": 40.0, "horizon": (0.07, 0.09, 0.17),
+       # where the glow is brightest, and where the night's dark is reached
+       "glow_at": 1.0, "dark_at": 7.0,
+       "moon": (-6.6, 3.0, 0.75), "stars": 90, "seed": 7}
 
 SCENERY_PALETTES = {
     1: {"iron": ((0.13, 0.13, 0.16, 1), None), "stone": ((0.52, 0.53, 0.58, 1), None),
@@ -1033,29 +1044,77 @@ def scenery(world, layout, palette):
         stone_piece = merge(slab(stone, [(-0.3, 0), (0.3, 0), (0.3, 0.6), (0.15, 0.75), (-0.15, 0.75), (-0.3, 0.6)],
                                  0.12), box(dark, (0.8, 0.1, 0.4), (0, 0.05, 0)))
         m.extend(place(stone_piece, (x, 0, z), rz=tilt * 0.4, ry=tilt))
-    # The sky: bands from the horizon's glow up to the night's dark (black
-    # bases with a light of their own, so neither moon nor fog changes
-    # them), and a round moon in front of it.
-    sky = layout["sky"]
-    low, high = palette["sky_low"][1], palette["sky_high"][1]
-    bands = 8
-    for k in range(bands):
-        t = k / (bands - 1)
-        name = "w%d_sky%d" % (world, k)
-        PALETTE[name] = ((0, 0, 0, 1), tuple(low[i] + (high[i] - low[i]) * t for i in range(3)))
-        y0, y1 = sky["height"] * k / bands, sky["height"] * (k + 1) / bands
-        z = sky["z"]
-        # facing -z, towards the graves and the camera
-        m.quad(name, (sky["x0"], y0, z), (sky["x0"], y1, z), (sky["x1"], y1, z), (sky["x1"], y0, z))
-    mx_, my_, mr = sky["moon"]
-    rim = [(mx_ + math.cos(2 * math.pi * i / 16) * mr, my_ + math.sin(2 * math.pi * i / 16) * mr) for i in range(16)]
-    for i in range(16):
-        a, b = rim[i], rim[(i + 1) % 16]
-        m.tri(mats["moon"], (mx_, my_, sky["z"] - 0.5), (b[0], b[1], sky["z"] - 0.5), (a[0], a[1], sky["z"] - 0.5))
     kb = layout["kerbs"]
     for x in kb["x"]:
         m.extend(box(mats["kerb"], (0.18, 0.08, kb["z1"] - kb["z0"]), (x, 0.04, (kb["z0"] + kb["z1"]) / 2)))
     return Node("Scenery_World%d" % world, None, (0, 0, 0), [Node("Props", m)])
+
+
+def sky(world, palette):
+    """One world's night sky as one unlit mesh: bands from the horizon's
+    colour through the world's glow (`sky_low`) to its dark (`sky_high`),
+    far hills, a moon and stars."""
+    horizon, glow, dark = SKY["horizon"], palette["sky_low"][1], palette["sky_high"][1]
+    m = Mesh()
+
+    def colour_at(y):
+        if y <= SKY["glow_at"]:
+            t = y / SKY["glow_at"]
+            a, b = horizon, glow
+        else:
+            t = min(1.0, (y - SKY["glow_at"]) / (SKY["dark_at"] - SKY["glow_at"]))
+            t = t * t * (3 - 2 * t)
+            a, b = glow, dark
+        return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+
+    def material(name, colour):
+        # A black base with a light of its own: drawn unlit, it shows just that.
+        key = "w%d_sky_%s" % (world, name)
+        PALETTE[key] = ((0, 0, 0, 1), tuple(colour))
+        return key
+
+    # Thin bands where the colour changes fast, wider ones above.
+    edges = [0.0]
+    while edges[-1] < SKY["dark_at"]:
+        edges.append(round(edges[-1] + (0.125 if edges[-1] < 2 * SKY["glow_at"] else 0.25), 3))
+    edges.append(SKY["height"])
+    w = SKY["half_width"]
+    for k in range(len(edges) - 1):
+        y0, y1 = edges[k], edges[k + 1]
+        mat = material("band%d" % k, colour_at((y0 + y1) / 2))
+        m.quad(mat, (-w, y0, 0.0), (-w, y1, 0.0), (w, y1, 0.0), (w, y0, 0.0))
+    # Far hills: a ridge of gentle humps in the horizon's colour, a little in
+    # front of the bands.
+    hills = material("hills", horizon)
+    steps = 64
+    for i in range(steps):
+        xa = -w + 2 * w * i / steps
+        xb = -w + 2 * w * (i + 1) / steps
+        ha = 0.35 + 0.3 * math.sin(xa * 0.21) + 0.22 * math.sin(xa * 0.53 + 1.3)
+        hb = 0.35 + 0.3 * math.sin(xb * 0.21) + 0.22 * math.sin(xb * 0.53 + 1.3)
+        m.quad(hills, (xa, 0.0, -0.05), (xa, max(0.05, ha), -0.05), (xb, max(0.05, hb), -0.05), (xb, 0.0, -0.05))
+    # The moon, a pale disc with a faint halo round it.
+    mx, my, mr = SKY["moon"]
+    moon = material("moon", palette["moon"][1])
+    halo = material("halo", tuple(colour_at(my)[i] * 0.6 + palette["moon"][1][i] * 0.25 for i in range(3)))
+    for key, r, z in ((halo, mr * 1.6, -0.1), (moon, mr, -0.15)):
+        rim = [(mx + math.cos(2 * math.pi * i / 20) * r, my + math.sin(2 * math.pi * i / 20) * r) for i in range(20)]
+        for i in range(20):
+            a, b = rim[i], rim[(i + 1) % 20]
+            m.tri(key, (mx, my, z), (b[0], b[1], z), (a[0], a[1], z))
+    # Stars: small diamonds, seeded, none low in the glow or on the moon.
+    rng = random.Random(SKY["seed"] + world)
+    star = material("star", (0.80, 0.82, 0.90))
+    placed = 0
+    while placed < SKY["stars"]:
+        x, y = rng.uniform(-w * 0.5, w * 0.5), 1.6 + rng.random() ** 1.5 * 14.0
+        if math.hypot(x - mx, y - my) < mr * 2.0:
+            continue
+        r = rng.uniform(0.04, 0.08)
+        z = -0.1
+        m.quad(star, (x, y - r, z), (x - r, y, z), (x, y + r, z), (x + r, y, z))
+        placed += 1
+    return Node("Sky_World%d" % world, None, (0, 0, 0), [Node("Sky", m)])
 
 
 def main():
@@ -1074,6 +1133,7 @@ def main():
         models["house_%02d" % i] = house(i, spec)
     for world, palette in SCENERY_PALETTES.items():
         models["Scenery_World%d" % world] = scenery(world, WORLD1_SCENERY, palette)
+        models["Sky_World%d" % world] = sky(world, palette)
     for name, node in sorted(models.items()):
         write_glb(os.path.join(out, name + ".glb"), node)
     print("wrote %d models to %s" % (len(models), out))

@@ -41,6 +41,10 @@ HOUSE_SPACING = 14.0
 HOUSE_X = 9.5
 GROUND_MIN = (-18.0, -22.0)
 GROUND_MAX = (30.0, 92.0)
+# The grass reaches this far past the walkable ground's sides (scenery only:
+# the navigation mesh keeps to GROUND_MIN..GROUND_MAX), so a wide landscape
+# view stays on grass to its corners (CameraMgr::GROUND_MIN_X, GROUND_MAX_X).
+GRASS_BEYOND_X = 16.0
 BAT_REST = [-2.8, 1.4, 4.6]
 # The world gate's button stands over the graveyard's gate, at the back
 # fence's left end.
@@ -448,7 +452,7 @@ def world(index):
     yard_x1 = GRAVE_X0 + GRAVE_DX * (GRAVE_COUNT - 1) + 2.0
     return node("World%d" % index, children=[
         node("Ground", [gx, 0, gz], comps=[{"type": "NavMeshSurface", "size": [sx, 0, sz]}], children=[
-            mesh("grass", "Plane", [0, 0, 0], [sx / 10, 1, sz / 10], colors["ground"], lit=False,
+            mesh("grass", "Plane", [0, 0, 0], [(sx + 2 * GRASS_BEYOND_X) / 10, 1, sz / 10], colors["ground"], lit=False,
                  texture="Ground/grass", tile=3.0),
         ]),
         node("Scenery", children=[
@@ -486,6 +490,12 @@ def world(index):
 # --- a world's scenery: the street's pavements, the plaza, the props ---------
 
 
+# How far ahead of the camera, along the ground, the night sky stands: the
+# ground fogs away before it (assets/Scene/Main.json's fog), and from the
+# start view the top of a portrait screen looks onto it.
+SKY_AHEAD = 34.0
+
+
 def world_scenery(index, colors):
     """What dresses a world's ground beyond its grass, yard, street and path:
     the pavements each side of the street, the plaza under the submit point
@@ -501,6 +511,10 @@ def world_scenery(index, colors):
         mesh("plaza", "Cylinder", [SUBMIT[0], 0.012, SUBMIT[2]], [plaza_r * 2, 0.01, plaza_r * 2], colors["plaza"],
              texture="Ground/plaza", tile=2.2),
         node("Props", comps=[{"type": "ModelRenderer", "model": "Models/Scenery_World%d" % index}]),
+        # The night sky: a wall the game keeps a fixed distance ahead of the
+        # camera, drawn in its own colours (no light, no fog): one draw.
+        node("Sky", comps=[{"type": "ModelRenderer", "model": "Models/Sky_World%d" % index, "lit": False},
+                           {"type": "SkyBackdrop", "ahead": SKY_AHEAD}]),
         # Pools of light: the gate's lanterns, the candles in front of the
         # graves and the mausoleum's door.
         node("GatePool", [1.7, 0, 3.9], comps=[glow_pool(2.4, colors["lamp"], 0.42)]),

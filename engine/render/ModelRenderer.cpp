@@ -24,6 +24,7 @@ void ModelRenderer::Read(const nlohmann::json& properties) {
   RenderJson::ReadString(properties, "model", path, "ModelRenderer");
   RenderJson::ReadColor(properties, "color", color_, "ModelRenderer");
   RenderJson::ReadColor(properties, "rim", rim_, "ModelRenderer");
+  RenderJson::ReadBool(properties, "lit", lit_, "ModelRenderer");
   if (path != path_) {
     path_ = path;
     if (awake_) Build();
@@ -44,6 +45,11 @@ void ModelRenderer::SetModel(std::string_view path) {
 
 void ModelRenderer::SetColor(Color c) {
   color_ = c;
+  ApplyColor();
+}
+
+void ModelRenderer::SetLit(bool lit) {
+  lit_ = lit;
   ApplyColor();
 }
 
@@ -105,6 +111,7 @@ void ModelRenderer::ApplyColor() {
     if (!m->FromModel()) continue;
     m->SetColor(color_);
     m->SetRim(rim_);
+    m->SetLit(lit_);
   }
 }
 

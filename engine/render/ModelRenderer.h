@@ -30,13 +30,18 @@ class ModelRenderer : public Component {
   Color GetColor() const { return color_; }
   void SetColor(Color c);
 
+  // Whether the parts take the scene's light and fog (MeshRenderer::SetLit);
+  // a backdrop that shows its own colours is unlit.
+  bool Lit() const { return lit_; }
+  void SetLit(bool lit);
+
   // The rim light of every part (MeshRenderer::SetRim); none by default.
   Color Rim() const { return rim_; }
   void SetRim(Color rim);
 
   // Template keys: "model" (resource path, "Models/people_01"), "color"
   // ([r, g, b(, a)] or "#RRGGBB", a tint, default white), "rim"
-  // ([r, g, b, strength]).
+  // ([r, g, b, strength]), "lit" (default true).
   void Read(const nlohmann::json& properties) override;
   void Awake() override;
 
@@ -49,6 +54,7 @@ class ModelRenderer : public Component {
   std::vector<MeshRenderer*> scratch_;  // kept, so fading a model allocates nothing
   Color color_ = Color::White();
   Color rim_{0, 0, 0, 0};
+  bool lit_ = true;
   bool awake_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "game/actors/LookAtCamera.h"
 #include "game/actors/PeopleProxy.h"
 #include "game/actors/RotateProxy.h"
+#include "game/actors/SkyBackdrop.h"
 
 namespace reaper {
 
@@ -28,6 +29,7 @@ void RegisterActorComponents() {
   ComponentRegistry::Register<PeopleProxy>();
   ComponentRegistry::Register<DeathProxy>();
   ComponentRegistry::Register<GhostProxy>();
+  ComponentRegistry::Register<SkyBackdrop>();
 }
 
 }  // namespace reaper

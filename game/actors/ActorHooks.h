@@ -42,8 +42,9 @@ struct ActorHooks {
   // WorldViewMgr.GetGuidePoint: the world object the current tutorial step
   // points at, or nullptr for the steps without one.
   static inline std::function<Transform*()> getGuidePoint;
-  // WorldView.GetOverviewPoints: what the camera frames when the tutorial ends.
-  static inline std::function<void(std::vector<Vec3>& out)> getOverviewPoints;
+  // WorldView.GetOverviewPoints: what the camera frames when the tutorial
+  // ends (and, with the heads of the graves' queues, a landscape start).
+  static inline std::function<void(std::vector<Vec3>& out, bool queueHeads)> getOverviewPoints;
   // WorldView.OpenPanelOffScreen: an open floating panel has left the screen.
   static inline std::function<bool()> isOpenPanelOffScreen;
 

@@ -36,13 +36,18 @@ Routine DelayNextRoutine(GuideType step) {
 
 // The part of the view the overview keeps its points in: clear of the gold
 // counter at the top and the HUD's bottom row.
-constexpr float kViewLeft = 0.04f;
-constexpr float kViewRight = 0.96f;
-constexpr float kViewBottom = 0.14f;
-constexpr float kViewTop = 0.90f;
+constexpr CameraMgr::ViewMargins kOverviewMargins{0.04f, 0.96f, 0.14f, 0.90f};
+// A landscape start: the grave row runs to the screen's bottom edge (the HUD's
+// bottom row is only the Upgrade button in the right corner) and the first
+// house's sign stays under the gold counter's row.
+constexpr CameraMgr::ViewMargins kStartMargins{0.03f, 0.97f, 0.03f, 0.88f};
 constexpr float kOverviewStep = 0.25f;  // world units between the camera places tried
 // How far inside the ground's sides a landscape view's corners stay.
 constexpr float kSideMargin = 0.5f;
+// The ground's near edge (tools/make_world_assets.py), and how far inside it
+// the view's bottom edge stays.
+constexpr float kGroundMinZ = -22.0f;
+constexpr float kNearMargin = 0.5f;
 
 bool CoversScene() { return WindowMgr::Instance().GetOpenCount(true) > 1; }
 
@@ -73,6 +78,22 @@ void GroundReach(const Camera& camera, float fov, float& left, float& right) {
   }
 }
 
+// How far ahead of the camera (along z) the view's bottom edge meets the
+// ground with a field of view of `fov`: the nearer of its two corners.
+float NearReach(const Camera& camera, float fov) {
+  const Transform& t = camera.GetTransform();
+  const float half = std::tan(fov * Mathf::kDeg2Rad * 0.5f);
+  const bool landscape = Landscape(camera);
+  const float across = landscape ? half * std::pow(camera.Aspect(), 0.25f) : half * camera.Aspect();
+  const float up = landscape ? half / std::pow(camera.Aspect(), 0.75f) : half;
+  float nearest = 1e9f;
+  for (const float sx : {-1.0f, 1.0f}) {
+    const Vec3 dir = t.Rotation() * Vec3{sx * across, -up, 1.0f};
+    if (dir.y < -1e-6f) nearest = std::min(nearest, (t.Position().y / -dir.y) * dir.z);
+  }
+  return nearest < 1e8f ? nearest : 0.0f;
+}
+
 }  // namespace
 
 void CameraMgr::Init() {
@@ -83,8 +104,10 @@ void CameraMgr::Init() {
     trans = &mainCamera->GetTransform();
     targetPos = trans->Position();
     lookOffset = targetPos - Vec3{0.0f, 0.0f, 8.5f};
+    startFov_ = mainCamera->FieldOfView();
   }
   RefreshHeightZ();
+  FrameStart(false);
   InitMsg();
 }
 
@@ -108,6 +131,7 @@ void CameraMgr::Update() {
   if (!guide.IsGuide() && !CoversScene()) PinchStep();
   if (guide.IsGuide() && guide.CurGuideType() == GuideType::LookAtDeath)
     if (Transform* first = DeathMgr::Instance().GetFirstDeath()) targetPos = first->Position() + lookOffset;
+  if (startView_ && std::abs(mainCamera->Aspect() - framedAspect_) > 1e-3f) FrameStart(true);
   if (Landscape(*mainCamera)) {
     // A landscape screen (turned, or resized, at any time): the view keeps
     // its corners on the ground, both in how wide it is and where it pans.
@@ -117,6 +141,10 @@ void CameraMgr::Update() {
     SideBounds(fovTween.IsActive() ? std::max(mainCamera->FieldOfView(), fovEnd_) : mainCamera->FieldOfView(), lo, hi);
     targetPos.x = std::clamp(targetPos.x, lo, hi);
   }
+  // Zoomed out at the near edge, the view steps forward to keep its bottom
+  // edge on the ground.
+  targetPos.z = std::max(targetPos.z, NearZ(fovTween.IsActive() ? std::max(mainCamera->FieldOfView(), fovEnd_)
+                                                                : mainCamera->FieldOfView()));
   trans->SetPosition(Mathf::SmoothDamp(trans->Position(), targetPos, velocity, smoothTime, Time::DeltaTime()));
   if (guideMove_) {
     // As a pan does: a panel the move leaves behind closes, once per move.
@@ -168,6 +196,7 @@ void CameraMgr::ChangeFOV(bool add) {
   // One zoom tween at a time: a pinch asks every frame, and stacked tweens
   // would fight over the field of view.
   fovTween.Kill(false);
+  startView_ = false;
   fovEnd_ = end;
   fovTween = Tweens::FieldOfView(
       cam, [cam] { return cam->FieldOfView(); }, [cam](float v) { cam->SetFieldOfView(v); }, end, CAMERA_CHANGE_TIME);
@@ -207,10 +236,12 @@ void CameraMgr::DragStep() {
   const float rx = dx * std::cos(a) - dz * std::sin(a);
   const float rz = dz * std::cos(a) + dx * std::sin(a);
   targetPos = lastPos + Vec3{rx, 0.0f, rz};
+  startView_ = false;
   float lo = MIN_X, hi = MAX_X;
   SideBounds(mainCamera->FieldOfView(), lo, hi);
   targetPos.x = std::clamp(targetPos.x, lo, hi);
-  targetPos.z = std::clamp(targetPos.z, MIN_Z, std::max(MIN_Z, heightZ));
+  const float nearZ = std::max(MIN_Z, NearZ(mainCamera->FieldOfView()));
+  targetPos.z = std::clamp(targetPos.z, nearZ, std::max(nearZ, heightZ));
 }
 
 float CameraMgr::MaxFov() const {
@@ -236,23 +267,34 @@ void CameraMgr::SideBounds(float fov, float& lo, float& hi) const {
   if (lo > hi) lo = hi = (lo + hi) * 0.5f;
 }
 
+float CameraMgr::NearZ(float fov) const {
+  if (!mainCamera) return MIN_Z;
+  return std::max(MIN_Z, kGroundMinZ + kNearMargin - NearReach(*mainCamera, fov));
+}
+
 void CameraMgr::StartDelayNext() {
   delayNext = CoDelegator::StartRoutine(DelayNextRoutine(GuideMgr::Instance().CurGuideType()));
 }
 
-bool CameraMgr::ShowsAll(const std::vector<Vec3>& points, Vec3 position, float fov) {
+float CameraMgr::Overflow(const std::vector<Vec3>& points, Vec3 position, float fov, const ViewMargins& m) {
   trans->SetPosition(position);
   mainCamera->SetFieldOfView(fov);
+  float worst = 0.0f;
   for (const Vec3& p : points) {
     const Vec3 v = mainCamera->WorldToViewportPoint(p);
-    if (!(v.z > 0.0f) || v.x < kViewLeft || v.x > kViewRight || v.y < kViewBottom || v.y > kViewTop) return false;
+    if (!(v.z > 0.0f)) return 1e9f;
+    worst = std::max({worst, m.left - v.x, v.x - m.right, m.bottom - v.y, v.y - m.top});
   }
-  return true;
+  return worst;
+}
+
+bool CameraMgr::ShowsAll(const std::vector<Vec3>& points, Vec3 position, float fov) {
+  return Overflow(points, position, fov, kOverviewMargins) <= 0.0f;
 }
 
 void CameraMgr::FrameOverview() {
   if (!mainCamera || !ActorHooks::getOverviewPoints) return;
-  ActorHooks::getOverviewPoints(overview_);
+  ActorHooks::getOverviewPoints(overview_, false);
   if (overview_.empty()) return;
   float minX = overview_.front().x, maxX = minX;
   for (const Vec3& p : overview_) {
@@ -276,7 +318,7 @@ void CameraMgr::FrameOverview() {
     SideBounds(fov, lo, hi);
     x = std::clamp((minX + maxX) * 0.5f, lo, hi);
     float nearest = 0.0f, farthest = 0.0f;
-    for (float z = zTop; z >= MIN_Z; z -= kOverviewStep) {
+    for (float z = zTop; z >= NearZ(fov); z -= kOverviewStep) {
       const bool fits = ShowsAll(overview_, Vec3{x, targetPos.y, z}, fov);
       if (fits && !found) {
         found = true;
@@ -298,7 +340,7 @@ void CameraMgr::FrameOverview() {
     float lo = MIN_X, hi = MAX_X;
     SideBounds(bestFov, lo, hi);
     x = std::clamp((minX + maxX) * 0.5f, lo, hi);
-    best = Vec3{x, targetPos.y, std::clamp(overview_.front().z + lookOffset.z, MIN_Z, zTop)};
+    best = Vec3{x, targetPos.y, std::clamp(overview_.front().z + lookOffset.z, NearZ(bestFov), zTop)};
   }
   targetPos = best;
   fovEnd_ = bestFov;
@@ -313,6 +355,7 @@ void CameraMgr::SetGuide(MsgArgs) {
   const GuideType step = GuideMgr::Instance().CurGuideType();
   guideMove_ = step == GuideType::LookAtGrave || step == GuideType::LookAtDeath || step == GuideType::LookAtGhost ||
                step == GuideType::LookAtGround || step == GuideType::FinishGuide;
+  if (guideMove_) startView_ = false;
   switch (step) {
     case GuideType::LookAtGrave:
       if (Transform* p = guidePoint()) targetPos = p->Position() + lookOffset;
@@ -338,9 +381,70 @@ void CameraMgr::SetGuide(MsgArgs) {
 
 void CameraMgr::ResetView() {
   RefreshHeightZ();
+  FrameStart(false);
+}
+
+void CameraMgr::FrameStart(bool restoreFov) {
   targetPos = lookOffset + Vec3{0.0f, 0.0f, 8.5f};
   velocity = Vec3::Zero();
-  if (trans) trans->SetPosition(targetPos);
+  if (!trans) return;
+  startView_ = true;
+  framedAspect_ = mainCamera->Aspect();
+  if (restoreFov) {
+    fovTween.Kill(false);
+    mainCamera->SetFieldOfView(startFov_);
+  }
+  if (Landscape(*mainCamera) && ActorHooks::getOverviewPoints) {
+    ActorHooks::getOverviewPoints(overview_, true);
+    if (!overview_.empty()) FrameLandscapeStart();
+  }
+  trans->SetPosition(targetPos);
+}
+
+void CameraMgr::FrameLandscapeStart() {
+  float minX = overview_.front().x, maxX = minX;
+  for (const Vec3& p : overview_) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+  }
+  // Over the middle of the points, from the scene's field of view out to
+  // the widest the screen allows, a degree at a time: the first that shows
+  // them all, at the middle of the places where they do. Where none does
+  // (a short landscape window), the place and width that cut the least.
+  fovTween.Kill(false);
+  const float zTop = std::max(MIN_Z, heightZ);
+  const float widest = std::max(MIN_FOV, MaxFov());
+  Vec3 best = targetPos;
+  float bestFov = mainCamera->FieldOfView();
+  float leastOut = 1e9f;
+  bool found = false;
+  for (float fov = std::clamp(startFov_, MIN_FOV, widest); !found && fov <= widest + 0.01f; fov += 1.0f) {
+    float lo = MIN_X, hi = MAX_X;
+    SideBounds(fov, lo, hi);
+    const float x = std::clamp((minX + maxX) * 0.5f, lo, hi);
+    float nearest = 0.0f, farthest = 0.0f;
+    for (float z = zTop; z >= NearZ(fov); z -= kOverviewStep) {
+      const float out = Overflow(overview_, Vec3{x, targetPos.y, z}, fov, kStartMargins);
+      if (out <= 0.0f) {
+        if (!found) nearest = z;
+        found = true;
+        farthest = z;
+      } else if (found) {
+        break;
+      }
+      if (!found && out < leastOut - 1e-4f) {
+        leastOut = out;
+        best = Vec3{x, targetPos.y, z};
+        bestFov = fov;
+      }
+    }
+    if (found) {
+      best = Vec3{x, targetPos.y, (nearest + farthest) * 0.5f};
+      bestFov = fov;
+    }
+  }
+  targetPos = best;
+  mainCamera->SetFieldOfView(bestFov);
 }
 
 }  // namespace reaper

@@ -26,10 +26,15 @@ class CameraMgr : public Singleton<CameraMgr> {
   static constexpr float MIN_X = -15.0f;
   static constexpr float MAX_X = 21.0f;
   static constexpr float MIN_Z = -60.0f;
-  // The ground's sides (tools/make_world_assets.py writes the ground model).
-  static constexpr float GROUND_MIN_X = -18.0f;
-  static constexpr float GROUND_MAX_X = 30.0f;
+  // The grass's sides: it reaches 16 units past the walkable ground's
+  // (x -18..30) on each side (tools/make_world_assets.py, GRASS_BEYOND_X).
+  static constexpr float GROUND_MIN_X = -34.0f;
+  static constexpr float GROUND_MAX_X = 46.0f;
   static constexpr float CAMERA_FOV_SPEED = 5.0f;
+  // The part of the view (fractions of the screen) a framing keeps its points in.
+  struct ViewMargins {
+    float left, right, bottom, top;
+  };
   static constexpr float CAMERA_CHANGE_TIME = 0.25f;
 
   // Start-up step 22: frames from where the scene placed the camera.
@@ -51,6 +56,9 @@ class CameraMgr : public Singleton<CameraMgr> {
   // on a portrait screen; on a landscape one, as far as keeps the view's
   // sides on the ground.
   void SideBounds(float fov, float& lo, float& hi) const;
+  // The nearest the camera's z may come to the player at a field of view of
+  // `fov`: the view's bottom edge stays on the ground, in either shape.
+  float NearZ(float fov) const;
 
   // Bus handlers.
   void UnlockHouse(MsgArgs args);
@@ -71,6 +79,14 @@ class CameraMgr : public Singleton<CameraMgr> {
   void StartDelayNext();
   // The end of the tutorial: the graves and the first house in one view.
   void FrameOverview();
+  // Where a start (or a travel) puts the view: the scene's place on a
+  // portrait screen; on a landscape one, the first house, the street and the
+  // grave row with the heads of its queues in one view. `restoreFov` sets
+  // the scene's field of view back on a portrait screen too.
+  void FrameStart(bool restoreFov);
+  void FrameLandscapeStart();
+  // How far the points stick out of the margins at worst (0 or less: none).
+  float Overflow(const std::vector<Vec3>& points, Vec3 position, float fov, const ViewMargins& margins);
   // Whether every point shows inside the view's margins with the camera at
   // `position` and a field of view of `fov`.
   bool ShowsAll(const std::vector<Vec3>& points, Vec3 position, float fov);
@@ -97,6 +113,13 @@ class CameraMgr : public Singleton<CameraMgr> {
   // A tutorial move is under way: a floating panel it leaves off screen closes.
   bool guideMove_ = false;
   std::vector<Vec3> overview_;
+  // The scene's field of view, which a portrait start keeps.
+  float startFov_ = 55.0f;
+  // The screen's shape the start view was framed for, and whether the view
+  // is still that start view (no pan, zoom or tutorial move since): a window
+  // turned or resized before the player moved is framed again.
+  float framedAspect_ = 0.0f;
+  bool startView_ = false;
 };
 
 }  // namespace reaper

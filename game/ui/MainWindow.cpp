@@ -36,6 +36,7 @@ void MainWindow::InitCtrl() {
   txtGold = Util::GetChildControl<Text>(go, "Root/bgCoin/txtCoin");
   imgCoin = Util::GetChildControl<Image>(go, "Root/bgCoin/imgCoin");
   txtWorld = Util::GetChildControl<Text>(go, "Root/bgWorld/txtWorld");
+  if (Transform* world = GetTransform().Find("Root/bgWorld")) bgWorld = &world->GetGameObject();
   flyHelp = GetTransform().Find("Root/Fly");
   Transform* count = GetTransform().Find("Root/Left/CountPanel");
   counterPanel = std::make_unique<CounterPanel>(count ? &count->GetGameObject() : nullptr);
@@ -54,6 +55,7 @@ void MainWindow::InitCtrl() {
 void MainWindow::OnPreOpen() {
   RefreshGold();
   RefreshWorldName();
+  RefreshWorldNameShown();
   counterPanel->OnPreOpen();
   RefreshUpgradeTip();
 }
@@ -86,7 +88,15 @@ void MainWindow::DestroyUI() {
   delayNext = RoutineHandle{};
 }
 
-void MainWindow::Update() { flyReward->Update(); }
+void MainWindow::Update() {
+  flyReward->Update();
+  RefreshWorldNameShown();
+}
+
+void MainWindow::RefreshWorldNameShown() {
+  const bool shown = !GuideMgr::Instance().IsGuide();
+  if (bgWorld && bgWorld->ActiveSelf() != shown) bgWorld->SetActive(shown);
+}
 
 void MainWindow::RefreshGold() {
   if (txtGold) txtGold->SetText(ToolMgr::ACNum(CurrencyMgr::Instance().Gold(), false, 3));

@@ -53,6 +53,7 @@ class MainWindow final : public BaseWindowWrapper<MainWindow> {
 
   Text* txtGold = nullptr;                     // "Root/bgCoin/txtCoin"
   Text* txtWorld = nullptr;                    // "Root/bgWorld/txtWorld": the current world's name
+  GameObject* bgWorld = nullptr;               // "Root/bgWorld": hidden while the tutorial runs
   Image* imgCoin = nullptr;                    // "Root/bgCoin/imgCoin"
   Transform* flyHelp = nullptr;                // "Root/Fly"
   std::unique_ptr<CounterPanel> counterPanel;  // "Root/Left/CountPanel"
@@ -65,6 +66,9 @@ class MainWindow final : public BaseWindowWrapper<MainWindow> {
  private:
   void RefreshGold();
   void RefreshWorldName();
+  // The world's name gives way to the tutorial's caption, which sits where a
+  // first-time player reads first: it shows once the tutorial is over.
+  void RefreshWorldNameShown();
   void RefreshUpgradeTip();
   Routine DelayNextGuide();
 };

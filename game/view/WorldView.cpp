@@ -154,7 +154,7 @@ GameObject* WorldView::GetGuidePoint() const {
   }
 }
 
-void WorldView::GetOverviewPoints(std::vector<Vec3>& out) const {
+void WorldView::GetOverviewPoints(std::vector<Vec3>& out, bool queueHeads) const {
   out.clear();
   constexpr float kGraveTop = 2.0f;  // a headstone's height
   constexpr float kHouseTop = 5.0f;  // a building's roof
@@ -163,6 +163,8 @@ void WorldView::GetOverviewPoints(std::vector<Vec3>& out) const {
       const Vec3 p = grave->GetTransform().Position();
       out.push_back(p);
       out.push_back(p + Vec3{0.0f, kGraveTop, 0.0f});
+      if (queueHeads)
+        if (const Transform* wait = grave->GetTransform().Find("WaitPoint")) out.push_back(wait->Position());
     }
   }
   const Transform* root = houseView->pointRoot ? &houseView->pointRoot->GetTransform() : nullptr;

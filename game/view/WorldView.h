@@ -41,8 +41,9 @@ class WorldView {
   GameObject* GetGuidePoint() const;
   GameObject* GetSubmitPoint() const { return submitPoint; }
   // What the camera frames when the tutorial ends: each grave that is not
-  // locked and the first house's two buildings, foot and top of each.
-  void GetOverviewPoints(std::vector<Vec3>& out) const;
+  // locked and the first house's two buildings, foot and top of each; with
+  // `queueHeads`, also where each of those graves' queue begins.
+  void GetOverviewPoints(std::vector<Vec3>& out, bool queueHeads = false) const;
   // A floating panel (a grave's, the build's unlock page) is open with its
   // middle off the screen.
   bool OpenPanelOffScreen() const;

@@ -67,9 +67,9 @@ void WorldViewMgr::InstallHooks() {
   ActorHooks::getSubmitPoint = []() { return TransformOf(Instance().GetSubmitPoint()); };
   ActorHooks::getGuidePoint = []() { return TransformOf(Instance().GetGuidePoint()); };
   UiHooks::getGuidePoint = []() { return TransformOf(Instance().GetGuidePoint()); };
-  ActorHooks::getOverviewPoints = [](std::vector<Vec3>& out) {
+  ActorHooks::getOverviewPoints = [](std::vector<Vec3>& out, bool queueHeads) {
     out.clear();
-    if (WorldView* v = Instance().View()) v->GetOverviewPoints(out);
+    if (WorldView* v = Instance().View()) v->GetOverviewPoints(out, queueHeads);
   };
   ActorHooks::isOpenPanelOffScreen = []() {
     WorldView* v = Instance().View();

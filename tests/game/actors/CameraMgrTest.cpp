@@ -50,7 +50,7 @@ class CameraMgrTest : public ::testing::Test {
   void ExpectInBounds(Vec3 p) {
     EXPECT_GE(p.x, CameraMgr::MIN_X);
     EXPECT_LE(p.x, CameraMgr::MAX_X);
-    EXPECT_GE(p.z, CameraMgr::MIN_Z);
+    EXPECT_GE(p.z, Cam().NearZ(Camera::Main()->FieldOfView()) - 1e-3f);
     EXPECT_LE(p.z, Cam().HeightZ());
   }
 
@@ -66,8 +66,9 @@ TEST_F(CameraMgrTest, ALongDragStopsAtTheBoundsWhoseFarEdgeFollowsTheHouses) {
     float bound;
   };
   // The scene follows the finger: dragging right moves the camera to -x, up to -z.
+  const float nearZ = Cam().NearZ(Camera::Main()->FieldOfView());
   for (const Case& c : {Case{"right", {4000, 0}, 0, CameraMgr::MIN_X}, Case{"left", {-4000, 0}, 0, CameraMgr::MAX_X},
-                        Case{"up", {0, 20000}, 2, CameraMgr::MIN_Z}, Case{"down", {0, -20000}, 2, 14.0f}}) {
+                        Case{"up", {0, 20000}, 2, nearZ}, Case{"down", {0, -20000}, 2, 14.0f}}) {
     SCOPED_TRACE(c.what);
     Drag(c.delta, 60);
     const Vec3 t = Cam().TargetPos();
@@ -223,6 +224,54 @@ TEST_F(CameraMgrTest, OnALandscapeScreenTheViewsCornersStayOnTheGroundWhereverIt
       c.act();
       w.Game().Step(60);
       for (const Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{1, 1}}) EXPECT_EQ(CornerOffGround(corner), "");
+    }
+  }
+  Screen::SetSize(750, 1334);
+}
+
+TEST_F(CameraMgrTest, PannedToTheNearEdgeTheViewsBottomStaysOnTheGroundAtEveryZoom) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{750, 1334}, Size{390, 844}, Size{844, 390}, Size{1000, 700}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    Screen::SetSize(size.width, size.height);
+    w.Game().Step(60);
+    auto zoom = [&](float notch) {
+      for (int i = 0; i < 8; ++i) {
+        Input::FeedZoom(notch);
+        w.Game().Step(20);
+      }
+    };
+    struct Case {
+      const char* what;
+      std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"dragged to the near edge",
+         [&] {
+           Drag({0, 20000}, 60);
+         }},
+        // A wider view reaches less far below the camera: it steps forward.
+        {"zoomed out to the widest there", [&] { zoom(-1.0f); }},
+        {"zoomed in to the narrowest and dragged again",
+         [&] {
+           zoom(1.0f);
+           Drag({0, 20000}, 60);
+         }},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      c.act();
+      w.Game().Step(90);
+      for (const Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}}) {
+        EXPECT_EQ(CornerOffGround(corner), "");
+        // The bound is the ground's edge, not short of it: the bottom edge
+        // comes within a unit of the near side.
+        const Ray ray = Camera::Main()->ViewportPointToRay(corner);
+        const Vec3 at = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+        EXPECT_LT(at.z, -21.0f);
+      }
     }
   }
   Screen::SetSize(750, 1334);

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/actors/CameraMgr.h"
+#include "game/actors/SkyBackdrop.h"
 #include "game/core/D2TableMgr.h"
 #include "game/core/LanguageMgr.h"
 #include "game/core/RefLanguage.h"
@@ -100,6 +101,68 @@ TEST_F(GuideWindowTest, OpensWithTheBattleAndPointsAtTheBuildPanelFirst) {
   ASSERT_TRUE(expected);
   EXPECT_NEAR(Guide()->PointerCanvasPos().x, expected->x, 0.5f);
   EXPECT_NEAR(Guide()->PointerCanvasPos().y, expected->y, 0.5f);
+}
+
+TEST_F(GuideWindowTest, TheStartViewShowsTheFirstHouseAndTheGraveRowOnEveryShape) {
+  Transform* house = UiHooks::getGuidePoint ? UiHooks::getGuidePoint() : nullptr;
+  ASSERT_NE(house, nullptr);
+  ASSERT_NE(World()->GetGraveByIndex(0), nullptr);
+  Transform& grave = World()->GetGraveByIndex(0)->GetTransform();
+  const std::pair<const char*, Transform*> sights[] = {
+      {"the house's plot", house},
+      {"the house's price", house->Find("AddBuild/txtCoin")},
+      {"the house's marker", house->Find("AddBuild/tip")},
+      {"the grave", &grave},
+      {"the grave's price", grave.Find("Add/txtCoin")},
+      {"the grave's marker", grave.Find("Add/tip")},
+      {"the head of the grave's queue", grave.Find("WaitPoint")},
+  };
+  for (const auto& [name, t] : sights) ASSERT_NE(t, nullptr) << name;
+  SkyBackdrop* sky = game->GetEngine().GetScene().FindObjectOfType<SkyBackdrop>();
+  ASSERT_NE(sky, nullptr);
+  // Turned and turned back before the first move: each shape gets its own
+  // start view, and a portrait one is the scene's, as it always was.
+  for (const Vec2 screen : {Vec2(750, 1334), Vec2(844, 390), Vec2(390, 844), Vec2(1000, 700), Vec2(320, 568)}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+    Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    Run(0.5);
+    ASSERT_EQ(Step(), GuideType::StartGuide);
+    const Vec3 at = Camera::Main()->GetTransform().Position();
+    if (screen.x < screen.y) {
+      EXPECT_NEAR(at.x, 1.0f, 1e-4f);
+      EXPECT_NEAR(at.y, 19.0f, 1e-4f);
+      EXPECT_NEAR(at.z, -7.0f, 1e-4f);
+      EXPECT_FLOAT_EQ(Camera::Main()->FieldOfView(), 55.0f);
+    }
+    for (const auto& [name, t] : sights) EXPECT_TRUE(OnScreen(t->Position())) << name;
+    EXPECT_LE(Camera::Main()->FieldOfView(), CameraMgr::Instance().MaxFov());
+    // The night sky stands behind the first house's buildings (5 units deep
+    // at most), so it never hides them in the start view.
+    sky->Place();
+    EXPECT_GT(sky->GetTransform().Position().z, house->Position().z + 5.0f);
+  }
+}
+
+TEST_F(GuideWindowTest, TheWorldsNameGivesWayToTheCaptionUntilTheTutorialEnds) {
+  MainWindow* hud = MainWindow::Instance();
+  ASSERT_NE(hud, nullptr);
+  for (const GuideType step : {GuideType::StartGuide, GuideType::ClickGrave, GuideType::LookAtGround}) {
+    GoTo(step);
+    Run(0.1);
+    EXPECT_TRUE(Guide()->CaptionShown()) << EnumToName(step);
+    EXPECT_FALSE(ActiveAt(hud, "Root/bgWorld")) << EnumToName(step);
+  }
+  GoTo(GuideType::ClickPeople);
+  Run(0.1);
+  Send::SendMsg(SendType::NextGuide, Send::Empty());
+  ASSERT_FALSE(GuideMgr::Instance().IsGuide());
+  Run(0.1);
+  EXPECT_TRUE(ActiveAt(hud, "Root/bgWorld"));
+  EXPECT_EQ(TextAt(hud, "Root/bgWorld/txtWorld"), "Moonlit Graveyard");
+  // A start after the tutorial shows it from the first frame.
+  game->Restart();
+  game->Step();
+  EXPECT_TRUE(ActiveAt(MainWindow::Instance(), "Root/bgWorld"));
 }
 
 TEST_F(GuideWindowTest, ProjectionMapsTheViewportOntoTheScreenCanvas) {
