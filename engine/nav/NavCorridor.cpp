@@ -22,49 +22,36 @@ constexpr float kNearCorner = 0.01f;
 constexpr int kMaxVisited = 16;
 }  // namespace
 
-struct NavCorridor::State {
-  std::vector<dtPolyRef> path;  // from the polygon the agent stands on to the target's
-  int maxPath = 0;
-  float pos[3] = {0.0f, 0.0f, 0.0f};
-  float target[3] = {0.0f, 0.0f, 0.0f};
-  // The position and the target lie over the first and the last polygon by
-  // Detour's inside test (the queries that put them there said so).
-  bool posInside = false;
-  bool targetInside = false;
-};
-
-NavCorridor::NavCorridor(int maxPolygons) : state_(std::make_unique<State>()) {
-  state_->maxPath = std::max(1, maxPolygons);
-  state_->path.reserve(static_cast<std::size_t>(state_->maxPath));
+NavCorridor::NavCorridor(int maxPolygons) {
+  state_.maxPath = std::max(1, maxPolygons);
+  state_.path.reserve(static_cast<std::size_t>(state_.maxPath));
 }
 
-NavCorridor::~NavCorridor() = default;
-
 void NavCorridor::Reset(dtPolyRef ref, const float* pos) {
-  state_->path.assign(1, ref);
-  std::memcpy(state_->pos, pos, sizeof state_->pos);
-  std::memcpy(state_->target, pos, sizeof state_->target);
-  state_->posInside = false;
-  state_->targetInside = false;
+  state_.path.assign(1, ref);
+  std::memcpy(state_.pos, pos, sizeof state_.pos);
+  std::memcpy(state_.target, pos, sizeof state_.target);
+  state_.posInside = false;
+  state_.targetInside = false;
 }
 
 void NavCorridor::SetCorridor(const float* target, const dtPolyRef* polys, int count) {
-  const int n = std::clamp(count, 0, state_->maxPath);
+  const int n = std::clamp(count, 0, state_.maxPath);
   // The position stays where it is: still inside if it starts the same polygon.
-  state_->posInside = state_->posInside && n > 0 && !state_->path.empty() && polys[0] == state_->path[0];
-  state_->path.assign(polys, polys + n);
-  std::memcpy(state_->target, target, sizeof state_->target);
-  state_->targetInside = false;
+  state_.posInside = state_.posInside && n > 0 && !state_.path.empty() && polys[0] == state_.path[0];
+  state_.path.assign(polys, polys + n);
+  std::memcpy(state_.target, target, sizeof state_.target);
+  state_.targetInside = false;
 }
 
 void NavCorridor::SetTarget(const float* target, bool over) {
-  if (state_->path.empty()) return;
-  std::memcpy(state_->target, target, sizeof state_->target);
-  state_->targetInside = over;
+  if (state_.path.empty()) return;
+  std::memcpy(state_.target, target, sizeof state_.target);
+  state_.targetInside = over;
 }
 
 bool NavCorridor::MoveTarget(const NavMesh& mesh, const float* pos, float maxHeightOff) {
-  State& s = *state_;
+  State& s = state_;
   if (s.path.empty()) return false;
   float result[3];
   dtPolyRef visited[kMaxVisited];
@@ -101,7 +88,7 @@ bool NavCorridor::MoveTarget(const NavMesh& mesh, const float* pos, float maxHei
 
 int NavCorridor::FindCorners(const NavMesh& mesh, float* corners, unsigned char* flags, dtPolyRef* refs,
                              int maxCorners) {
-  State& s = *state_;
+  State& s = state_;
   if (s.path.empty()) return 0;
   int n = 0;
   if (s.path.size() == 1 && s.posInside && s.targetInside && maxCorners >= 2) {
@@ -150,7 +137,7 @@ int NavCorridor::FindCorners(const NavMesh& mesh, float* corners, unsigned char*
 }
 
 bool NavCorridor::MovePosition(const NavMesh& mesh, const float* pos) {
-  State& s = *state_;
+  State& s = state_;
   if (s.path.empty()) return false;
   // A move that ends over the polygon it starts on: the walk along the surface
   // would reach `pos` itself and keep the polygons; only the height is new,
@@ -203,11 +190,5 @@ bool NavCorridor::MovePosition(const NavMesh& mesh, const float* pos) {
   s.posInside = false;  // on the polygon, maybe on its very edge
   return true;
 }
-
-const float* NavCorridor::Pos() const { return state_->pos; }
-const float* NavCorridor::Target() const { return state_->target; }
-dtPolyRef NavCorridor::FirstPoly() const { return state_->path.empty() ? 0 : state_->path[0]; }
-dtPolyRef NavCorridor::LastPoly() const { return state_->path.empty() ? 0 : state_->path.back(); }
-bool NavCorridor::HoldsPosition() const { return state_->path.size() == 1 && state_->posInside; }
 
 }  // namespace reaper

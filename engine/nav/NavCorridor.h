@@ -2,7 +2,7 @@
 
 #include <DetourNavMesh.h>
 
-#include <memory>
+#include <vector>
 
 namespace reaper {
 
@@ -16,7 +16,6 @@ class NavCorridor {
  public:
   // Holds up to `maxPolygons` polygons (a longer corridor is cut at its end).
   explicit NavCorridor(int maxPolygons);
-  ~NavCorridor();
   NavCorridor(const NavCorridor&) = delete;
   NavCorridor& operator=(const NavCorridor&) = delete;
 
@@ -41,16 +40,27 @@ class NavCorridor {
   // polygons walked past. False when the move could not be made.
   bool MovePosition(const NavMesh& mesh, const float* pos);
 
-  const float* Pos() const;
-  const float* Target() const;
-  dtPolyRef FirstPoly() const;
-  dtPolyRef LastPoly() const;
+  const float* Pos() const { return state_.pos; }
+  const float* Target() const { return state_.target; }
+  dtPolyRef FirstPoly() const { return state_.path.empty() ? 0 : state_.path[0]; }
+  dtPolyRef LastPoly() const { return state_.path.empty() ? 0 : state_.path.back(); }
   // A corridor of one polygon that the position lies over (Detour's inside test).
-  bool HoldsPosition() const;
+  bool HoldsPosition() const { return state_.path.size() == 1 && state_.posInside; }
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  // Held in place, not behind a pointer: an agent reads its position every
+  // frame, and each step through memory is a likely cache miss in a crowd.
+  struct State {
+    std::vector<dtPolyRef> path;  // from the polygon the agent stands on to the target's
+    int maxPath = 0;
+    float pos[3] = {0.0f, 0.0f, 0.0f};
+    float target[3] = {0.0f, 0.0f, 0.0f};
+    // The position and the target lie over the first and the last polygon by
+    // Detour's inside test (the queries that put them there said so).
+    bool posInside = false;
+    bool targetInside = false;
+  };
+  State state_;
 };
 
 }  // namespace reaper

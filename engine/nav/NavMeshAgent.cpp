@@ -61,7 +61,7 @@ bool SameRotation(Quat a, Quat b) {
 }  // namespace
 
 // The corridor insists on holding fewer polygons than it was made for.
-NavMeshAgent::NavMeshAgent() : corridor_(std::make_unique<NavCorridor>(NavMesh::kMaxPathPolygons + 1)) {}
+NavMeshAgent::NavMeshAgent() : corridor_(NavMesh::kMaxPathPolygons + 1) {}
 
 NavMeshAgent::~NavMeshAgent() = default;
 
@@ -110,7 +110,7 @@ NavMeshAgent::Placement NavMeshAgent::Place(NavMesh& mesh) {
   }
   warned_ &= static_cast<std::uint8_t>(~kOffMesh);
   const float pos[3] = {nearest.x, nearest.y, nearest.z};
-  corridor_->Reset(ref, pos);
+  corridor_.Reset(ref, pos);
   cornersFresh_ = false;
   placed_ = true;
   placedGeneration_ = NavMesh::Generation();
@@ -124,18 +124,18 @@ void NavMeshAgent::MeasureCorners() {
   for (int i = 1; i < cornerCount_; ++i)
     length += Vec3::Distance(FromArray(cornerVerts_ + 3 * (i - 1)), FromArray(cornerVerts_ + 3 * i));
   if (cornerCount_ > 0 && !(cornerFlags_[cornerCount_ - 1] & DT_STRAIGHTPATH_END))
-    length += Vec3::Distance(FromArray(cornerVerts_ + 3 * (cornerCount_ - 1)), FromArray(corridor_->Target()));
+    length += Vec3::Distance(FromArray(cornerVerts_ + 3 * (cornerCount_ - 1)), FromArray(corridor_.Target()));
   cornerTail_ = length;
 }
 
 float NavMeshAgent::LookAhead(NavMesh& mesh) {
   if (!cornersFresh_) {
-    cornerCount_ = corridor_->FindCorners(mesh, cornerVerts_, cornerFlags_, cornerPolys_, kLookAheadCorners);
+    cornerCount_ = corridor_.FindCorners(mesh, cornerVerts_, cornerFlags_, cornerPolys_, kLookAheadCorners);
     cornersFresh_ = true;
     MeasureCorners();
   }
-  const Vec3 pos = FromArray(corridor_->Pos());
-  if (cornerCount_ == 0) return Vec3::Distance(pos, FromArray(corridor_->Target()));
+  const Vec3 pos = FromArray(corridor_.Pos());
+  if (cornerCount_ == 0) return Vec3::Distance(pos, FromArray(corridor_.Target()));
   return Vec3::Distance(pos, FromArray(cornerVerts_)) + cornerTail_;
 }
 
@@ -146,7 +146,7 @@ bool NavMeshAgent::Plan(NavMesh& mesh, Vec3 target, const Snap* snap) {
   dtPolyRef polys[NavMesh::kMaxPathPolygons];
   bool reachesEnd = false, truncated = false;
   const Vec3 snapped = end;
-  const int count = endRef ? mesh.FindCorridor(corridor_->FirstPoly(), FromArray(corridor_->Pos()), endRef, end, polys,
+  const int count = endRef ? mesh.FindCorridor(corridor_.FirstPoly(), FromArray(corridor_.Pos()), endRef, end, polys,
                                                reachesEnd, truncated)
                            : 0;
   if (count == 0) {
@@ -155,7 +155,7 @@ bool NavMeshAgent::Plan(NavMesh& mesh, Vec3 target, const Snap* snap) {
   }
   warned_ &= static_cast<std::uint8_t>(~kNoRoute);
   const float endPos[3] = {end.x, end.y, end.z};
-  corridor_->SetCorridor(endPos, polys, count);
+  corridor_.SetCorridor(endPos, polys, count);
   cornersFresh_ = false;
   endMoves_ = 0;
   requested_ = snapped;
@@ -176,16 +176,16 @@ bool NavMeshAgent::Retarget(NavMesh& mesh, Vec3 target, Snap& snap) {
   // Farther up or down another storey may be nearer, as a new plan would find.
   const float heightOff = 0.5f * mesh.Settings().agentHeight;
   Vec3 end;
-  if (mesh.OverPolygon(corridor_->LastPoly(), target, end)) {
+  if (mesh.OverPolygon(corridor_.LastPoly(), target, end)) {
     if (std::abs(target.y - end.y) > heightOff) return false;
     if (planDue) {
       // Standing over the one polygon the end lies over, the straight line is
       // the shortest way, and a fresh plan would find this same corridor.
-      if (!corridor_->HoldsPosition()) return false;
+      if (!corridor_.HoldsPosition()) return false;
       endMoves_ = 0;
     }
     const float endPos[3] = {end.x, end.y, end.z};
-    corridor_->SetTarget(endPos, true);
+    corridor_.SetTarget(endPos, true);
   } else if (planDue) {
     return false;
   } else {
@@ -193,18 +193,18 @@ bool NavMeshAgent::Retarget(NavMesh& mesh, Vec3 target, Snap& snap) {
     // also tells that it is on the mesh and reachable.
     const float goal[3] = {target.x, target.y, target.z};
     const bool near = FlatSqrDistance(target, destination_) <= kSlideReach * kSlideReach;
-    if (near && corridor_->MoveTarget(mesh, goal, heightOff)) {
-      end = FromArray(corridor_->Target());
+    if (near && corridor_.MoveTarget(mesh, goal, heightOff)) {
+      end = FromArray(corridor_.Target());
     } else {
       // Off the mesh (a follow point in an obstacle's margin): the point a
       // plan would snap it to, kept for that plan; on the last polygon it
       // only moves the end, as a point over it does.
       snap.ref = mesh.FindNearestAnywhere(target, snap.point);
-      if (!near || !snap.ref || snap.ref != corridor_->LastPoly() || std::abs(target.y - snap.point.y) > heightOff)
+      if (!near || !snap.ref || snap.ref != corridor_.LastPoly() || std::abs(target.y - snap.point.y) > heightOff)
         return false;
       end = snap.point;
       const float endPos[3] = {end.x, end.y, end.z};
-      corridor_->SetTarget(endPos, false);
+      corridor_.SetTarget(endPos, false);
     }
   }
   cornersFresh_ = false;
@@ -269,7 +269,7 @@ bool NavMeshAgent::Warp(Vec3 position) {
   }
   ResetPath();
   const float pos[3] = {nearest.x, nearest.y, nearest.z};
-  corridor_->Reset(ref, pos);
+  corridor_.Reset(ref, pos);
   GetTransform().SetPosition(nearest + Vec3{0.0f, baseOffset_, 0.0f});
   placed_ = true;
   placedGeneration_ = NavMesh::Generation();
@@ -351,7 +351,7 @@ void NavMeshAgent::Face(Vec3 direction, float dt) {
 }
 
 void NavMeshAgent::DropCorners(int passed) {
-  const float* pos = corridor_->Pos();
+  const float* pos = corridor_.Pos();
   int drop = passed;
   while (drop < cornerCount_ && !(cornerFlags_[drop] & DT_STRAIGHTPATH_OFFMESH_CONNECTION)) {
     const float dx = cornerVerts_[3 * drop] - pos[0];
@@ -413,7 +413,7 @@ void NavMeshAgent::Update() {
   float step = std::min(currentSpeed_ * dt, allowed);
   if (step <= 0.0f || cornerCount_ == 0) return;
 
-  const Vec3 start = FromArray(corridor_->Pos());
+  const Vec3 start = FromArray(corridor_.Pos());
   Face(FromArray(cornerVerts_) - start, dt);
   Vec3 at = start;
   float travelled = 0.0f;
@@ -428,11 +428,11 @@ void NavMeshAgent::Update() {
     const bool reaches = length <= step;
     const Vec3 next = reaches ? corner : at + toCorner * (step / length);
     const float goal[3] = {next.x, next.y, next.z};
-    if (!corridor_->MovePosition(*mesh, goal)) {
+    if (!corridor_.MovePosition(*mesh, goal)) {
       onTheLine = false;
       break;
     }
-    const Vec3 moved = FromArray(corridor_->Pos());
+    const Vec3 moved = FromArray(corridor_.Pos());
     if (FlatSqrDistance(moved, next) > kOffTheLine * kOffTheLine)
       onTheLine = false;
     else if (reaches && onTheLine)

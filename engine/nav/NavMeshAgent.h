@@ -8,12 +8,11 @@
 
 #include "engine/base/Quat.h"
 #include "engine/base/Vec3.h"
+#include "engine/nav/NavCorridor.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/scene/Component.h"
 
 namespace reaper {
-
-class NavCorridor;
 
 // A character that walks the current navigation mesh. SetDestination plans a
 // path at once (there is no pending state); the agent then moves its Transform
@@ -144,7 +143,7 @@ class NavMeshAgent : public Component {
   Vec3 GroundPosition() const;
   void WarnOnce(std::uint8_t reason, const char* what);
 
-  std::unique_ptr<NavCorridor> corridor_;
+  NavCorridor corridor_;
   float speed_ = 3.5f;
   float angularSpeed_ = 120.0f;
   float acceleration_ = 0.0f;

@@ -7,8 +7,6 @@
 
 namespace reaper {
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

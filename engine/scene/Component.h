@@ -35,7 +35,9 @@ class Component {
   virtual std::string_view TypeName() const = 0;
 
   GameObject& GetGameObject() const { return *gameObject_; }
-  Transform& GetTransform() const;
+  // Kept beside the object (it never changes): the most asked-for thing of a
+  // component, without a call or a step through the object.
+  Transform& GetTransform() const { return *transform_; }
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -71,6 +73,7 @@ class Component {
   friend std::unique_ptr<T> MakeComponent(Args&&... args);
 
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;
   bool enabled_ = true;
   bool live_ = false;
   bool awoken_ = false;

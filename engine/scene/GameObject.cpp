@@ -24,6 +24,7 @@ void GameObject::SetLayerRecursively(int layer) {
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->transform_ = &transform_;
   components_.push_back(std::move(c));
   scene_->OnComponentAdded(*raw);
   return raw;

@@ -14,6 +14,11 @@ namespace reaper {
 namespace {
 Scene* g_active = nullptr;
 
+// How many components ahead the update loops ask the memory for the next
+// ones (a hint only: a hole in a list is a null pointer, which is fine).
+constexpr std::size_t kPrefetchAhead = 4;
+inline void Prefetch(const void* p) { __builtin_prefetch(p); }
+
 }  // namespace
 
 Scene::Scene() : previousActive_(g_active) { g_active = this; }
@@ -244,6 +249,9 @@ void Scene::RunUpdate() {
   }
   firstUnstarted_ = n;
   for (std::size_t i = 0; i < updating; ++i) {
+    // Components lie all over the heap: the one a few places on is asked
+    // for while this one updates, so its flags are at hand when its turn comes.
+    if (i + kPrefetchAhead < updating) Prefetch(updaters_[i + kPrefetchAhead]);
     Component* c = updaters_[i];
     if (c && c->started_) c->Update();
   }
@@ -254,6 +262,7 @@ void Scene::RunLateUpdate() {
   ++iterating_;
   const std::size_t n = lateUpdaters_.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + kPrefetchAhead < n) Prefetch(lateUpdaters_[i + kPrefetchAhead]);
     Component* c = lateUpdaters_[i];
     if (c && c->started_) c->LateUpdate();
   }

@@ -50,10 +50,13 @@ void Transform::Recompute() const {
               false};
   }
   moved_ = false;
+  if (parent_) parent_->childFresh_ = true;
   stamp_ = ++g_placements;
 }
 
 void Transform::MarkChildrenMoved() {
+  if (!childFresh_) return;
+  childFresh_ = false;
   for (const auto& child : children_) child->GetTransform().MarkMoved();
 }
 

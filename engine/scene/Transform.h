@@ -131,7 +131,11 @@ class Transform {
   void Recompute() const;
   // A moved object is stale with everything under it. A stale object's
   // children are all stale (a fresh one's parents are all fresh), so the walk
-  // stops where it meets a stale one.
+  // stops where it meets a stale one. It does not start at all while no child
+  // was worked out since the last walk: in a frame nobody draws, a walking
+  // character's model and feet stay stale from one frame to the next, and
+  // looking at each of them again only to find it stale read memory no other
+  // part of the frame touches.
   void MarkMoved() {
     if (moved_) return;
     moved_ = true;
@@ -151,6 +155,9 @@ class Transform {
   Vec3 localScale_ = Vec3::One();
   mutable WorldPlacement world_;
   mutable bool moved_ = true;
+  // Set when a child's placement is worked out, cleared when the children
+  // are all marked stale again; while clear, every child is stale.
+  mutable bool childFresh_ = false;
   mutable std::uint64_t stamp_ = 0;  // set by Recompute
   std::uint32_t childrenVersion_ = 0;
 };

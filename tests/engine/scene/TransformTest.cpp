@@ -114,6 +114,17 @@ TEST(TransformTest, ChangesReachEverythingBelowAfterAPlacementWasRead) {
          c.top->GetTransform().SetLocalPosition(Vec3::Zero());
          c.top->GetTransform().SetLocalRotation(Quat::Identity());
        }},
+      // The moves between reads that find the children stale already do not
+      // look at them; the one after the child was read again must.
+      {"parent moved three times, read alone, then its child read",
+       [](const Chain& c) {
+         Transform& middle = c.middle->GetTransform();
+         middle.SetLocalPosition({1, 1, 1});
+         (void)middle.Position();
+         middle.SetLocalPosition({2, 1, 1});
+         (void)c.bottom->GetTransform().Position();
+         middle.SetLocalPosition({3, 1, 1});
+       }},
       {"grandparent leaves the origin after a read",
        [](const Chain& c) {
          c.top->GetTransform().SetLocalPosition(Vec3::Zero());
