@@ -44,10 +44,10 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec3 aEmissive;
 #ifdef PARTS
 layout(location = 4) in int aPart;
-uniform mat4 uMvp[16];
+uniform mat4 uMvp;  // the view-projection: each part brings its own model matrix
 uniform mat3 uNormalMatrix[16];
 uniform vec4 uColor[16];
-uniform mat4 uModel[16];
+uniform mat4x3 uModel[16];
 #define PART [aPart]
 #else
 uniform mat4 uMvp;
@@ -86,9 +86,15 @@ void main() {
   vec4 color = uColor PART;
   vec4 base = color * aColor;
   vec3 lit = base.rgb * mix(vec3(1.0), ambient + uLightColor * diffuse, uLit);
-  gl_Position = uMvp PART * vec4(aPosition, 1.0);
+#ifdef PARTS
+  vec3 world = uModel[aPart] * vec4(aPosition, 1.0);
+  gl_Position = uMvp * vec4(world, 1.0);
+#else
+  vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
+  gl_Position = uMvp * vec4(aPosition, 1.0);
+#endif
   float fog = (gl_Position.w - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001) * uLit;
-  vec3 toEye = normalize(uEye - (uModel PART * vec4(aPosition, 1.0)).xyz);
+  vec3 toEye = normalize(uEye - world);
   float edge = 1.0 - max(dot(n, toEye), 0.0);
   vec3 rim = uRim.rgb * (uRim.a * edge * edge);
   vShown = vec4(lit + aEmissive * color.rgb + rim, base.a);
@@ -332,6 +338,7 @@ bool Renderer::Init(std::string& error) {
   groupParts_.reserve(1024);
   partMvp_.resize(16 * ModelParts::kMax);
   partModel_.resize(16 * ModelParts::kMax);
+  partModel43_.resize(12 * ModelParts::kMax);
   partNormal_.resize(9 * ModelParts::kMax);
   partColor_.resize(4 * ModelParts::kMax);
   shadows_.reserve(256);
@@ -654,17 +661,19 @@ void Renderer::DrawParts(const ModelParts& parts, std::size_t first, const Mat4&
   const std::size_t n = parts.meshes.size();
   for (std::size_t k = 0; k < n; ++k) {
     const MeshRenderer& part = *groupParts_[first + k];
-    PartMatrices(part.GetTransform(), viewProjection, partMvp_.data() + k * 16, partModel_.data() + k * 16,
-                 partNormal_.data() + k * 9);
+    PartMatrices(part.GetTransform(), viewProjection, partMvp_.data(), partModel_.data(), partNormal_.data() + k * 9);
+    // The model matrix without its last row (always 0, 0, 0, 1), as the
+    // shader's 4x3 matrix: fewer values for the rasteriser to gather.
+    for (int c = 0; c < 4; ++c) std::copy_n(partModel_.data() + c * 4, 3, partModel43_.data() + k * 12 + c * 3);
     const Color c = part.GetColor();
     std::copy_n(std::array<float, 4>{c.r, c.g, c.b, c.a}.data(), 4, partColor_.data() + k * 4);
   }
   const auto count = static_cast<GLsizei>(n);
   UseMeshProgram(parts_);
-  glUniformMatrix4fv(parts_.mvp, count, GL_FALSE, partMvp_.data());
+  glUniformMatrix4fv(parts_.mvp, 1, GL_FALSE, viewProjection.Data());
   glUniformMatrix3fv(parts_.normalMatrix, count, GL_FALSE, partNormal_.data());
   glUniform4fv(parts_.color, count, partColor_.data());
-  glUniformMatrix4fv(parts_.model, count, GL_FALSE, partModel_.data());
+  glUniformMatrix4x3fv(parts_.model, count, GL_FALSE, partModel43_.data());
   const MeshRenderer& lead = *groupParts_[first];
   glUniform1f(parts_.lit, lead.Lit() ? 1.0f : 0.0f);
   const Color rim = lead.Rim();

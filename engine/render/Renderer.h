@@ -243,7 +243,7 @@ class Renderer final : public FrameSystem {
   std::vector<const MeshRenderer*> groupParts_;
   bool mergeParts_ = true;
   // One merged draw's uniforms, for up to ModelParts::kMax parts.
-  std::vector<float> partMvp_, partModel_, partNormal_, partColor_;
+  std::vector<float> partMvp_, partModel_, partModel43_, partNormal_, partColor_;
   const SceneLight* sceneLight_ = nullptr;
   std::array<std::array<float, 4>, 6>
       frustum_{};  // this frame's view volume, world planes  // this frame's, when the scene has one

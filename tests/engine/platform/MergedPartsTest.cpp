@@ -58,8 +58,10 @@ class MergedParts : public OffscreenFixture {
     const RenderStats merged = renderer->Stats();
     EXPECT_EQ(apartStats.mergedModels, 0);
     EXPECT_EQ(merged.meshes, apartStats.meshes) << "every part is drawn either way";
-    // Tiny differences in float order are allowed; a part out of place or
-    // in the wrong colour changes hundreds of pixels by far more.
+    // The merged draw multiplies a part's matrices on the card, the per-part
+    // draw on the CPU: a few pixels along the figures' edges may fall to the
+    // other side. A part out of place, in the wrong colour or light changes
+    // more than a thousand.
     int differing = 0;
     for (std::size_t i = 0; i < pixels.size(); i += 4)
       for (std::size_t c = 0; c < 3; ++c)
@@ -67,7 +69,7 @@ class MergedParts : public OffscreenFixture {
           ++differing;
           break;
         }
-    EXPECT_EQ(differing, 0) << "pixels that differ between the merged and the per-part draw";
+    EXPECT_LE(differing, 40) << "pixels that differ between the merged and the per-part draw";
     return merged;
   }
 
