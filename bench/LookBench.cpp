@@ -14,6 +14,9 @@
 // does; the warm-up lets it settle), 2 "low" (half of each side). The
 // counter worldScale is the scale the last frame was drawn at,
 // processCpuMs every thread's time per frame (ours and the rasteriser's).
+// BM_LateGameFrameParts draws the offscreen frame with the figures' parts
+// merged into one call each (merge:1, as the game draws) or one call a part
+// (merge:0): the same picture, so the difference is the calls' cost.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -40,7 +43,7 @@ double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void LateGameFrame(benchmark::State& state, int samples, WorldQuality quality) {
+void LateGameFrame(benchmark::State& state, int samples, WorldQuality quality, bool mergeParts = true) {
   Log::SetConsoleEnabled(false);
   const BenchSaveDir dir("look");
   {
@@ -51,6 +54,7 @@ void LateGameFrame(benchmark::State& state, int samples, WorldQuality quality) {
     Renderer& renderer = *backend->GetRenderer();
     renderer.SetMultisample(samples);
     renderer.SetMultisampleAtFullScaleOnly(true);  // as the window and the browser draw
+    renderer.SetMergeParts(mergeParts);
     RenderScale::Choose(quality);
     renderer.SetAdaptiveScale(true);
     game.Step();
@@ -79,6 +83,7 @@ void LateGameFrame(benchmark::State& state, int samples, WorldQuality quality) {
     const RenderStats& s = backend->GetRenderer()->Stats();
     state.counters["meshes"] = s.meshes;
     state.counters["drawCalls"] = s.drawCalls;
+    state.counters["mergedModels"] = s.mergedModels;
     state.counters["particles"] = s.particles;
     state.counters["worldScale"] = renderer.WorldScale();
     RenderScale::Choose(WorldQuality::Auto);
@@ -99,6 +104,11 @@ BENCHMARK(BM_LateGameFramePlayers)
     ->ArgNames({"samples", "quality"})
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
+
+void BM_LateGameFrameParts(benchmark::State& state) {
+  LateGameFrame(state, 0, WorldQuality::High, state.range(0) != 0);
+}
+BENCHMARK(BM_LateGameFrameParts)->ArgName("merge")->DenseRange(0, 1)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace reaper

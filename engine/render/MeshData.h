@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct MeshData {
   Vec3 boundsMax;
   // Some vertex has an alpha below 1: the mesh draws in the transparent pass.
   bool translucent = false;
+  // For a mesh that holds several moving parts drawn at once (a model's
+  // merged parts): the part each vertex belongs to, one per vertex. Empty
+  // for a plain mesh, which is one part.
+  std::vector<std::uint8_t> parts;
 
   // The built-in shapes, sized like level designers expect: "Box" (also
   // "Cube") 1 x 1 x 1; "Sphere" diameter 1; "Cylinder" and "Capsule"

@@ -29,7 +29,10 @@ const ModelData* Get(std::string_view path) {
     error = "the path leaves the assets folder";
   } else if (auto file = Resources::Locate(path, {".gltf", ".glb"})) {
     model = std::make_unique<ModelData>();
-    if (!GltfLoader::Load(*file, *model, error)) model.reset();
+    if (GltfLoader::Load(*file, *model, error))
+      model->MergeParts();
+    else
+      model.reset();
   } else {
     error = "no .gltf or .glb file there";
   }

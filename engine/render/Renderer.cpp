@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <string>
+#include <tuple>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/base/Log.h"
@@ -13,6 +15,8 @@
 #include "engine/render/Glow.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelData.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/SceneLight.h"
 #include "engine/render/SpriteLibrary.h"
@@ -28,21 +32,36 @@
 namespace reaper {
 namespace {
 
-const char* kMeshVertex = R"(#version 300 es
+// The mesh shader in two builds: for one mesh (uniforms for it alone) and
+// for a model's parts drawn in one call ("#define PARTS": each vertex takes
+// its part's place, turn and colour from arrays). Reading arrays by a
+// vertex's part costs the software rasteriser a gather per value, so plain
+// meshes keep the build without them.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec3 aEmissive;
+#ifdef PARTS
+layout(location = 4) in int aPart;
+uniform mat4 uMvp;  // the view-projection: each part brings its own model matrix
+uniform mat3 uNormalMatrix[16];
+uniform vec4 uColor[16];
+uniform mat4x3 uModel[16];
+#define PART [aPart]
+#else
 uniform mat4 uMvp;
 uniform mat3 uNormalMatrix;
 uniform vec4 uColor;
+uniform mat4 uModel;
+#define PART
+#endif
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uLit;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform mat4 uModel;
 uniform vec3 uEye;
 uniform vec4 uRim;
 out vec4 vShown;
@@ -61,17 +80,24 @@ out vec4 vFog;
 // The rim light grows as a face turns edge-on to the eye (a figure's
 // outline), in uRim's colour at uRim.a's strength; zero for most meshes.
 void main() {
-  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec3 n = normalize(uNormalMatrix PART * aNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0);
   vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-  vec4 base = uColor * aColor;
+  vec4 color = uColor PART;
+  vec4 base = color * aColor;
   vec3 lit = base.rgb * mix(vec3(1.0), ambient + uLightColor * diffuse, uLit);
+#ifdef PARTS
+  vec3 world = uModel[aPart] * vec4(aPosition, 1.0);
+  gl_Position = uMvp * vec4(world, 1.0);
+#else
+  vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
   gl_Position = uMvp * vec4(aPosition, 1.0);
+#endif
   float fog = (gl_Position.w - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001) * uLit;
-  vec3 toEye = normalize(uEye - (uModel * vec4(aPosition, 1.0)).xyz);
+  vec3 toEye = normalize(uEye - world);
   float edge = 1.0 - max(dot(n, toEye), 0.0);
   vec3 rim = uRim.rgb * (uRim.a * edge * edge);
-  vShown = vec4(lit + aEmissive * uColor.rgb + rim, base.a);
+  vShown = vec4(lit + aEmissive * color.rgb + rim, base.a);
   vFog = vec4(lit - uFogColor, fog);
 }
 )";
@@ -186,6 +212,23 @@ float ViewDepth(const Mat4& view, Vec3 world) {
 
 Mat4 ModelMatrix(const Transform& t) { return Mat4::TRS(t.Position(), t.Rotation(), t.LossyScale()); }
 
+// The mesh shader's matrices for one part placed by `t`: the model-view-
+// projection, the model and the normals' matrix (the model's inverse
+// transpose, so squashed shapes light right), written at `mvp`, `model`
+// (16 floats each) and `normal` (9).
+void PartMatrices(const Transform& t, const Mat4& viewProjection, float* mvp, float* model, float* normal) {
+  const Mat4 m = ModelMatrix(t);
+  const Mat4 p = viewProjection * m;
+  const Mat4 n = m.Inverse().Transposed();
+  std::copy_n(p.Data(), 16, mvp);
+  std::copy_n(m.Data(), 16, model);
+  const float columns[9] = {n.At(0, 0), n.At(1, 0), n.At(2, 0), n.At(0, 1), n.At(1, 1),
+                            n.At(2, 1), n.At(0, 2), n.At(1, 2), n.At(2, 2)};
+  std::copy_n(columns, 9, normal);
+}
+
+static_assert(ModelParts::kMax == 16, "the mesh shader's arrays hold 16 parts");
+
 // Gives the canvas drawing the renderer's textures without exposing them.
 class RendererTextures final : public TextureSource {
  public:
@@ -239,22 +282,28 @@ bool Renderer::Init(std::string& error) {
     error = std::string("OpenGL ES 3.0 is needed, the context offers ") + version;
     return false;
   }
-  if (!meshShader_.Build(kMeshVertex, kMeshFragment, error)) {
-    error = "the mesh shader does not build: " + error;
-    return false;
+  for (auto [program, prefix, what] : {std::tuple{&mesh_, "#version 300 es\n", "mesh"},
+                                       std::tuple{&parts_, "#version 300 es\n#define PARTS\n", "parts"}}) {
+    const std::string vertex = std::string(prefix) + kMeshVertex;
+    if (!program->shader.Build(vertex.c_str(), kMeshFragment, error)) {
+      error = std::string("the ") + what + " shader does not build: " + error;
+      return false;
+    }
+    const ShaderProgram& sh = program->shader;
+    for (auto& [slot, name] : {std::pair{&program->mvp, "uMvp"},
+                               {&program->normalMatrix, "uNormalMatrix"},
+                               {&program->color, "uColor"},
+                               {&program->lightDir, "uLightDir"},
+                               {&program->lightColor, "uLightColor"},
+                               {&program->ambient, "uAmbient"},
+                               {&program->lit, "uLit"},
+                               {&program->fogColor, "uFogColor"},
+                               {&program->fogRange, "uFogRange"},
+                               {&program->model, "uModel"},
+                               {&program->eye, "uEye"},
+                               {&program->rim, "uRim"}})
+      *slot = sh.Uniform(name);
   }
-  uMvp_ = meshShader_.Uniform("uMvp");
-  uNormalMatrix_ = meshShader_.Uniform("uNormalMatrix");
-  uColor_ = meshShader_.Uniform("uColor");
-  uLightDir_ = meshShader_.Uniform("uLightDir");
-  uLightColor_ = meshShader_.Uniform("uLightColor");
-  uAmbient_ = meshShader_.Uniform("uAmbient");
-  uLit_ = meshShader_.Uniform("uLit");
-  uFogColor_ = meshShader_.Uniform("uFogColor");
-  uFogRange_ = meshShader_.Uniform("uFogRange");
-  uModel_ = meshShader_.Uniform("uModel");
-  uEye_ = meshShader_.Uniform("uEye");
-  uRim_ = meshShader_.Uniform("uRim");
   if (!groundShader_.Build(kGroundVertex, kGroundFragment, error)) {
     error = "the ground shader does not build: " + error;
     return false;
@@ -285,6 +334,13 @@ bool Renderer::Init(std::string& error) {
     return false;
   }
   opaque_.reserve(1024);
+  openModels_.reserve(16);
+  groupParts_.reserve(1024);
+  partMvp_.resize(16 * ModelParts::kMax);
+  partModel_.resize(16 * ModelParts::kMax);
+  partModel43_.resize(12 * ModelParts::kMax);
+  partNormal_.resize(9 * ModelParts::kMax);
+  partColor_.resize(4 * ModelParts::kMax);
   shadows_.reserve(256);
   glows_.reserve(256);
   textured_.reserve(64);
@@ -301,6 +357,7 @@ Renderer::~Renderer() {
   if (lastFrameDone_) glDeleteSync(lastFrameDone_);
   for (auto& [mesh, gpu] : meshes_) {
     glDeleteBuffers(1, &gpu.vbo);
+    if (gpu.partVbo) glDeleteBuffers(1, &gpu.partVbo);
     glDeleteVertexArrays(1, &gpu.vao);
   }
   for (auto& [serial, id] : textures_) glDeleteTextures(1, &id);
@@ -371,12 +428,22 @@ const Renderer::GpuMesh& Renderer::MeshFor(const MeshData* mesh) {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, emissive)));
+  // A plain mesh leaves the part out: the shader reads the constant part 0
+  // (DrawWorld sets it).
+  if (mesh->parts.size() == mesh->vertices.size() && !mesh->parts.empty()) {
+    glGenBuffers(1, &gpu.partVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.partVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->parts.size()), mesh->parts.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(4);
+    glVertexAttribIPointer(4, 1, GL_UNSIGNED_BYTE, 1, nullptr);
+  }
   glBindVertexArray(0);
   return meshes_.emplace(mesh, gpu).first->second;
 }
 
 void Renderer::GatherObject(const GameObject& object, const Camera* camera, const Mat4& view, bool inCanvas) {
   if (!object.ActiveInHierarchy()) return;
+  const ModelParts* opens = nullptr;  // a model whose parts are gathered under this object
   for (const auto& c : object.Components()) {
     if (!c->IsActiveAndEnabled()) continue;
     if (const auto* canvas = dynamic_cast<const Canvas*>(c.get())) {
@@ -387,15 +454,9 @@ void Renderer::GatherObject(const GameObject& object, const Camera* camera, cons
     }
     if (!camera) continue;  // without a camera only the screen canvases draw
     if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c.get())) {
-      if (!InView(*mesh)) continue;
-      if (!mesh->Translucent() && mesh->Texture()) {
-        textured_.push_back({FarDepth(view, *mesh), mesh});
-      } else if (!mesh->Translucent()) {
-        opaque_.push_back({FarDepth(view, *mesh), mesh});
-      } else if (mesh->GetColor().a > 0.0f) {
-        const float depth = ViewDepth(view, object.GetTransform().Position());
-        transparent_.push_back({depth, 0, sequence_++, ItemKind::Mesh, mesh});
-      }
+      if (!TakePart(*mesh)) AddMesh(*mesh, view);
+    } else if (const auto* model = dynamic_cast<const ModelRenderer*>(c.get())) {
+      if (mergeParts_ && model->Model() && !model->Model()->parts.Empty()) opens = &model->Model()->parts;
     } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
       if (sprite->GetColor().a <= 0.0f) continue;
       const float depth = ViewDepth(view, object.GetTransform().Position());
@@ -417,8 +478,68 @@ void Renderer::GatherObject(const GameObject& object, const Camera* camera, cons
       transparent_.push_back({depth, 0, sequence_++, ItemKind::Trail, trail});
     }
   }
+  if (opens) {
+    openModels_.push_back({opens, groupParts_.size()});
+    groupParts_.resize(groupParts_.size() + opens->meshes.size(), nullptr);
+  }
   const Transform& t = object.GetTransform();
   for (int i = 0; i < t.ChildCount(); ++i) GatherObject(t.GetChild(i)->GetGameObject(), camera, view, inCanvas);
+  if (opens) CloseModel(view);
+}
+
+void Renderer::AddMesh(const MeshRenderer& mesh, const Mat4& view) {
+  if (!InView(mesh)) return;
+  if (!mesh.Translucent() && mesh.Texture()) {
+    textured_.push_back({FarDepth(view, mesh), &mesh});
+  } else if (!mesh.Translucent()) {
+    opaque_.push_back({FarDepth(view, mesh), &mesh});
+  } else if (mesh.GetColor().a > 0.0f) {
+    const float depth = ViewDepth(view, mesh.GetTransform().Position());
+    transparent_.push_back({depth, 0, sequence_++, ItemKind::Mesh, &mesh});
+  }
+}
+
+bool Renderer::TakePart(const MeshRenderer& mesh) {
+  // Only a part as the model made it: its own mesh, solid, untextured. A
+  // second object with the same mesh draws on its own.
+  if (openModels_.empty() || !mesh.FromModel() || !mesh.Mesh() || mesh.Texture() || mesh.Translucent()) return false;
+  const OpenModel& open = openModels_.back();
+  const std::size_t n = open.parts->meshes.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const MeshRenderer*& slot = groupParts_[open.first + k];
+    if (!slot && open.parts->meshes[k] == mesh.Mesh()) {
+      slot = &mesh;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Renderer::CloseModel(const Mat4& view) {
+  const OpenModel open = openModels_.back();
+  openModels_.pop_back();
+  const std::size_t n = open.parts->meshes.size();
+  const MeshRenderer* const* parts = groupParts_.data() + open.first;
+  // A hidden, see-through, swapped or textured part was not taken; the
+  // light and the rim are one for the whole draw.
+  bool whole = true;
+  for (std::size_t k = 0; k < n && whole; ++k)
+    whole = parts[k] && parts[k]->Lit() == parts[0]->Lit() && parts[k]->Rim() == parts[0]->Rim();
+  if (!whole) {
+    for (std::size_t k = 0; k < n; ++k)
+      if (parts[k]) AddMesh(*parts[k], view);
+    return;
+  }
+  // Drawn when any part reaches into the view, sorted by the farthest
+  // part's far side, as a single mesh of their bounds would be.
+  bool seen = false;
+  float depth = 0.0f;
+  for (std::size_t k = 0; k < n; ++k) {
+    seen = seen || InView(*parts[k]);
+    const float d = FarDepth(view, *parts[k]);
+    depth = k == 0 ? d : std::max(depth, d);
+  }
+  if (seen) opaque_.push_back({depth, parts[0], open.parts, open.first});
 }
 
 namespace {
@@ -474,6 +595,8 @@ void Renderer::Gather(Scene& scene, const Camera* camera) {
     }
   }
   opaque_.clear();
+  openModels_.clear();
+  groupParts_.clear();
   shadows_.clear();
   glows_.clear();
   textured_.clear();
@@ -517,23 +640,54 @@ void Renderer::DrawMesh(const MeshRenderer& renderer, const Mat4& viewProjection
   const Color color = mesh ? renderer.GetColor() : kPlaceholderColor;
   if (!mesh) mesh = MeshData::Primitive("Box");
   const GpuMesh& gpu = MeshFor(mesh);
-  const Mat4 model = ModelMatrix(renderer.GetTransform());
-  const Mat4 mvp = viewProjection * model;
-  // Normals go through the inverse transpose, so squashed shapes light right.
-  const Mat4 n = model.Inverse().Transposed();
-  const float normal[9] = {n.At(0, 0), n.At(1, 0), n.At(2, 0), n.At(0, 1), n.At(1, 1),
-                           n.At(2, 1), n.At(0, 2), n.At(1, 2), n.At(2, 2)};
-  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.Data());
-  glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, normal);
-  glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-  glUniform1f(uLit_, renderer.Lit() ? 1.0f : 0.0f);
-  glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.Data());
+  PartMatrices(renderer.GetTransform(), viewProjection, partMvp_.data(), partModel_.data(), partNormal_.data());
+  UseMeshProgram(mesh_);
+  glUniformMatrix4fv(mesh_.mvp, 1, GL_FALSE, partMvp_.data());
+  glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, partNormal_.data());
+  glUniform4f(mesh_.color, color.r, color.g, color.b, color.a);
+  glUniform1f(mesh_.lit, renderer.Lit() ? 1.0f : 0.0f);
+  glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, partModel_.data());
   const Color rim = renderer.Rim();
-  glUniform4f(uRim_, rim.r, rim.g, rim.b, rim.a);
+  glUniform4f(mesh_.rim, rim.r, rim.g, rim.b, rim.a);
   glBindVertexArray(gpu.vao);
   glDrawArrays(GL_TRIANGLES, 0, gpu.count);
   ++stats_.drawCalls;
   ++stats_.meshes;
+}
+
+void Renderer::UseMeshProgram(const MeshProgram& program) {
+  if (inUse_ == &program) return;
+  program.shader.Use();
+  inUse_ = &program;
+}
+
+void Renderer::DrawParts(const ModelParts& parts, std::size_t first, const Mat4& viewProjection) {
+  const std::size_t n = parts.meshes.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const MeshRenderer& part = *groupParts_[first + k];
+    PartMatrices(part.GetTransform(), viewProjection, partMvp_.data(), partModel_.data(), partNormal_.data() + k * 9);
+    // The model matrix without its last row (always 0, 0, 0, 1), as the
+    // shader's 4x3 matrix: fewer values for the rasteriser to gather.
+    for (int c = 0; c < 4; ++c) std::copy_n(partModel_.data() + c * 4, 3, partModel43_.data() + k * 12 + c * 3);
+    const Color c = part.GetColor();
+    std::copy_n(std::array<float, 4>{c.r, c.g, c.b, c.a}.data(), 4, partColor_.data() + k * 4);
+  }
+  const auto count = static_cast<GLsizei>(n);
+  UseMeshProgram(parts_);
+  glUniformMatrix4fv(parts_.mvp, 1, GL_FALSE, viewProjection.Data());
+  glUniformMatrix3fv(parts_.normalMatrix, count, GL_FALSE, partNormal_.data());
+  glUniform4fv(parts_.color, count, partColor_.data());
+  glUniformMatrix4x3fv(parts_.model, count, GL_FALSE, partModel43_.data());
+  const MeshRenderer& lead = *groupParts_[first];
+  glUniform1f(parts_.lit, lead.Lit() ? 1.0f : 0.0f);
+  const Color rim = lead.Rim();
+  glUniform4f(parts_.rim, rim.r, rim.g, rim.b, rim.a);
+  const GpuMesh& gpu = MeshFor(&parts.mesh);
+  glBindVertexArray(gpu.vao);
+  glDrawArrays(GL_TRIANGLES, 0, gpu.count);
+  ++stats_.drawCalls;
+  stats_.meshes += static_cast<int>(n);
+  ++stats_.mergedModels;
 }
 
 void Renderer::DrawSprite(const SpriteRenderer& sprite, const Camera& camera) {
@@ -869,15 +1023,23 @@ void Renderer::DrawWorld(const Camera& camera, Color clear) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
-  meshShader_.Use();
-  glUniform3f(uLightDir_, l.x, l.y, l.z);
-  glUniform3f(uLightColor_, lightColor.r, lightColor.g, lightColor.b);
-  glUniform3f(uAmbient_, ambient.r, ambient.g, ambient.b);
-  glUniform3f(uFogColor_, fog.r, fog.g, fog.b);
-  glUniform2f(uFogRange_, fogNear, std::max(fogFar, fogNear + 0.001f));
   const Vec3 eye = camera.GetTransform().Position();
-  glUniform3f(uEye_, eye.x, eye.y, eye.z);
-  for (const OpaqueItem& m : opaque_) DrawMesh(*m.renderer, viewProjection_);
+  for (MeshProgram* program : {&parts_, &mesh_}) {
+    program->shader.Use();
+    glUniform3f(program->lightDir, l.x, l.y, l.z);
+    glUniform3f(program->lightColor, lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(program->ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(program->fogColor, fog.r, fog.g, fog.b);
+    glUniform2f(program->fogRange, fogNear, std::max(fogFar, fogNear + 0.001f));
+    glUniform3f(program->eye, eye.x, eye.y, eye.z);
+  }
+  inUse_ = &mesh_;
+  for (const OpaqueItem& m : opaque_) {
+    if (m.parts)
+      DrawParts(*m.parts, m.first, viewProjection_);
+    else
+      DrawMesh(*m.renderer, viewProjection_);
+  }
   // The ground last: most of it lies behind what stands on it, which the
   // depth test then turns away before its picture is sampled.
   if (!textured_.empty()) {
@@ -890,7 +1052,7 @@ void Renderer::DrawWorld(const Camera& camera, Color clear) {
     glUniform1i(ground_.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     for (const OpaqueItem& m : textured_) DrawTexturedMesh(*m.renderer, viewProjection_);
-    meshShader_.Use();
+    inUse_ = nullptr;
   }
 
   // Transparent things: depth tested, not written, farthest first.
@@ -907,7 +1069,7 @@ void Renderer::DrawWorld(const Camera& camera, Color clear) {
         // Closed shapes show only their near side, so a ghost is one veil
         // deep and the ground behind it shows through.
         batch_.Flush();
-        meshShader_.Use();
+        inUse_ = nullptr;  // the batch used its own program
         glEnable(GL_CULL_FACE);
         DrawMesh(*static_cast<const MeshRenderer*>(item.object), viewProjection_);
         glDisable(GL_CULL_FACE);

@@ -27,12 +27,14 @@ class GameObject;
 class Canvas;
 class Glow;
 class MeshRenderer;
+class ModelRenderer;
 class ParticleSystem;
 class SceneLight;
 class Scene;
 class SpriteRenderer;
 class TrailRenderer;
 struct MeshData;
+struct ModelParts;
 struct SpriteAsset;
 
 // What the last frame drew.
@@ -43,6 +45,9 @@ struct RenderStats {
   int trails = 0;
   int uiGraphics = 0;
   int drawCalls = 0;
+  // Models whose parts were drawn together, one call each (their parts
+  // count among `meshes`).
+  int mergedModels = 0;
 };
 
 // Draws the scene with OpenGL ES 3 into its own frame buffer, once per frame
@@ -122,6 +127,14 @@ class Renderer final : public FrameSystem {
   // leaves out its multisampling: SetMultisampleAtFullScaleOnly).
   bool WorldScaledDown() const { return scale_.ScaledDown(); }
 
+  // A model of several solid parts (ModelParts) draws in one call with a
+  // matrix and a colour for each part, as long as every part is there as
+  // the model made it: shown, solid, untextured, its own mesh, one light
+  // and rim for all. Otherwise its parts draw one by one. On by default;
+  // off draws every part on its own (to compare the two).
+  void SetMergeParts(bool merge) { mergeParts_ = merge; }
+  bool MergeParts() const { return mergeParts_; }
+
   const RenderStats& Stats() const { return stats_; }
   bool LastFrameFailed() const { return failed_; }
 
@@ -129,9 +142,11 @@ class Renderer final : public FrameSystem {
   Renderer() = default;
   bool Init(std::string& error);
 
+  struct MeshProgram;
   struct GpuMesh {
     GLuint vao = 0;
     GLuint vbo = 0;
+    GLuint partVbo = 0;  // the part of each vertex, for merged parts
     GLsizei count = 0;
   };
   enum class ItemKind : std::uint8_t { Mesh, Sprite, Particles, Trail, WorldCanvas };
@@ -150,6 +165,16 @@ class Renderer final : public FrameSystem {
   void FollowFrameTime();
   void DrawWorldEnlarged();
   void DrawMesh(const MeshRenderer& renderer, const Mat4& viewProjection);
+  // Draws the parts gathered from groupParts_[first] on in one call.
+  void DrawParts(const ModelParts& parts, std::size_t first, const Mat4& viewProjection);
+  void UseMeshProgram(const MeshProgram& program);
+  // Files a solid or see-through mesh for this frame's passes.
+  void AddMesh(const MeshRenderer& mesh, const Mat4& view);
+  // Whether `mesh` takes a free part of the innermost open model.
+  bool TakePart(const MeshRenderer& mesh);
+  // Files the innermost open model's parts: one item when complete, else
+  // each part on its own.
+  void CloseModel(const Mat4& view);
   void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
   void DrawParticles(const ParticleSystem& system, const Camera& camera);
   void DrawTrail(const TrailRenderer& trail, const Camera& camera);
@@ -173,9 +198,15 @@ class Renderer final : public FrameSystem {
   RenderScale scale_;
   bool adaptive_ = false;
   std::chrono::steady_clock::time_point lastFrameStart_{};
-  ShaderProgram meshShader_;
-  GLint uMvp_ = -1, uNormalMatrix_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uLit_ = -1;
-  GLint uFogColor_ = -1, uFogRange_ = -1, uModel_ = -1, uEye_ = -1, uRim_ = -1;
+  // The lit mesh shader for one mesh, and its build for a model's parts.
+  struct MeshProgram {
+    ShaderProgram shader;
+    GLint mvp = -1, normalMatrix = -1, color = -1, lightDir = -1, lightColor = -1, ambient = -1, lit = -1;
+    GLint fogColor = -1, fogRange = -1, model = -1, eye = -1, rim = -1;
+  };
+  MeshProgram mesh_;
+  MeshProgram parts_;
+  const MeshProgram* inUse_ = nullptr;  // the program the solid pass last chose; nullptr after another
   ShaderProgram groundShader_;
   struct GroundUniforms {
     GLint mvp = -1, model = -1, normalMatrix = -1, color = -1, lightDir = -1, lightColor = -1, ambient = -1, lit = -1;
@@ -204,11 +235,24 @@ class Renderer final : public FrameSystem {
   struct OpaqueItem {
     float depth;  // view-space distance, nearest drawn first
     const MeshRenderer* renderer;
+    const ModelParts* parts = nullptr;  // merged parts: drawn from groupParts_[first]
+    std::size_t first = 0;
   };
   std::vector<OpaqueItem> opaque_;
   std::vector<const BlobShadow*> shadows_;
   std::vector<const Glow*> glows_;
   std::vector<OpaqueItem> textured_;  // solid meshes with a ground material, drawn after the rest
+  // Models whose parts are being gathered (innermost last) and the parts
+  // found, each model's in its part order from its `first` on.
+  struct OpenModel {
+    const ModelParts* parts;
+    std::size_t first;
+  };
+  std::vector<OpenModel> openModels_;
+  std::vector<const MeshRenderer*> groupParts_;
+  bool mergeParts_ = true;
+  // One merged draw's uniforms, for up to ModelParts::kMax parts.
+  std::vector<float> partMvp_, partModel_, partModel43_, partNormal_, partColor_;
   const SceneLight* sceneLight_ = nullptr;
   std::array<std::array<float, 4>, 6>
       frustum_{};  // this frame's view volume, world planes  // this frame's, when the scene has one
