@@ -615,9 +615,14 @@ void Renderer::Gather(Scene& scene, const Camera* camera) {
     return a.sequence < b.sequence;
   });
   if (camera) {
+    // Past the fog's far end the world is all fog (and the sky drawn over
+    // it): a label hanging there belongs to nothing the player can see, and
+    // drawn over the world without a depth test it would float on the sky.
+    const float fogEnd = sceneLight_ ? sceneLight_->FogFar() : fogFar_;
     for (const CanvasItem& c : canvases_) {
       if (c.canvas->GetRenderMode() != RenderMode::WorldSpace || c.canvas->OverWorld()) continue;
       const float depth = ViewDepth(view, c.canvas->GetTransform().Position());
+      if (depth > fogEnd) continue;
       worldCanvases_.push_back({depth, c.order, c.sequence, ItemKind::WorldCanvas, c.canvas});
     }
   }

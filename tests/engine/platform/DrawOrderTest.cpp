@@ -211,6 +211,53 @@ TEST_F(DrawOrder, WorldCanvasesDrawOverTheWorldAndPanelsOverTheOtherCanvases) {
   }
 }
 
+TEST_F(DrawOrder, WorldCanvasesPastTheFogsEndAreNotDrawn) {
+  // Two labels side by side, one 12 units ahead and one 30: past fog ending
+  // at 20 the far one belongs to nothing visible and must not float over
+  // the sky; before the end (and with no fog at all) both are drawn.
+  Make(R"({ "name": "World", "children": [
+    { "name": "Cam", "position": [0, 0, -10],
+      "components": [ { "type": "Camera", "clearColor": [0, 0, 0] } ] },
+    { "name": "Near", "position": [-1.5, 0, 2], "scale": [0.01, 0.01, 0.01],
+      "components": [ { "type": "Canvas", "renderMode": "WorldSpace" },
+                      { "type": "RectTransform", "sizeDelta": [100, 100] } ],
+      "children": [ { "name": "Face", "components": [
+        { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+        { "type": "Image", "color": [1, 0, 0] } ] } ] },
+    { "name": "Far", "position": [3, 0, 20], "scale": [0.03, 0.03, 0.03],
+      "components": [ { "type": "Canvas", "renderMode": "WorldSpace" },
+                      { "type": "RectTransform", "sizeDelta": [100, 100] } ],
+      "children": [ { "name": "Face", "components": [
+        { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+        { "type": "Image", "color": [0, 0, 1] } ] } ] }
+  ] })");
+  struct Case {
+    const char* name;
+    float fogEnd;  // 0: no fog
+    bool farDrawn;
+  };
+  for (const Case& c : {Case{"no fog", 0.0f, true}, Case{"fog ending past both", 40.0f, true},
+                        Case{"fog ending between them", 20.0f, false}}) {
+    SCOPED_TRACE(c.name);
+    if (c.fogEnd > 0.0f)
+      renderer->SetFog({0, 0, 0, 1}, c.fogEnd - 1.0f, c.fogEnd);
+    else
+      renderer->SetFog({0, 0, 0, 0}, 1.0e6f, 2.0e6f);
+    Frames(1);
+    const Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    const auto at = [&](Vec3 p) {
+      const Vec3 sp = cam->WorldToScreenPoint(p);
+      return At(sp.x, sp.y);
+    };
+    EXPECT_COLOR(at({-1.5f, 0, 2}), 255, 0, 0, 1);
+    if (c.farDrawn)
+      EXPECT_COLOR(at({3, 0, 20}), 0, 0, 255, 1);
+    else
+      EXPECT_COLOR(at({3, 0, 20}), 0, 0, 0, 1);
+  }
+}
+
 TEST_F(DrawOrder, ThingsPlacedAtNaNLeaveTheDepthOrderOfTheOthersIntact) {
   // A bad tween can put an object at NaN. Its depth must not reach the sort,
   // whose order it would break (and which may then run off the list).
