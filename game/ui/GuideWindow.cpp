@@ -39,6 +39,8 @@ constexpr float kCaptionLow = 232.0f;
 // How far under the caption's middle a target must lie for the caption to
 // stay at the top: half the backing and a button with its label.
 constexpr float kCaptionClearance = 216.0f;
+// Room kept on each side of a caption placed beside its target.
+constexpr float kCaptionSideMargin = 40.0f;
 
 const HouseItemInfo* FirstHouse() {
   const WorldInfo* world = WorldMgr::HasInstance() ? WorldMgr::Instance().CurWorld() : nullptr;
@@ -262,6 +264,16 @@ void GuideWindow::PlaceCaption(std::string_view key) {
   const float grown = std::max(1.0f, caption->GetTransform().LocalScale().y);
   const float top = height - kCaptionBelowTop * grown;
   const bool targetHigh = PointerShown() && PointerCanvasPos().y - in.bottom > top - kCaptionClearance * grown;
+  // A landscape screen has room beside a high target: there the caption
+  // stays up, on the half away from it, rather than dropping over the
+  // graves at the bottom.
+  const float width = Canvas::ScreenCanvasSize(Screen::Width(), Screen::Height()).x - in.left - in.right;
+  const float captionWidth = caption->SizeDelta().x * std::max(1.0f, caption->GetTransform().LocalScale().x);
+  if (targetHigh && width / 2.0f >= captionWidth + kCaptionSideMargin * 2.0f) {
+    const float targetX = PointerCanvasPos().x - in.left - width / 2.0f;
+    caption->SetAnchoredPosition(Vec2(targetX > 0.0f ? -width / 4.0f : width / 4.0f, top));
+    return;
+  }
   caption->SetAnchoredPosition(Vec2(0.0f, targetHigh ? kCaptionLow * grown : top));
 }
 

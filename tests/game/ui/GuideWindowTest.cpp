@@ -255,6 +255,12 @@ TEST_F(GuideWindowTest, EachStepHasItsCaptionClearOfThePointer) {
         // Neither the fingertip nor the middle of what it points at is under the caption.
         EXPECT_FALSE(box.Contains(Guide()->PointerCanvasPos())) << EnumToName(c.step) << " at " << screen.x;
       }
+      // On a landscape screen a caption kept clear of a high target stays
+      // in the upper half, beside it, rather than over the graves.
+      if (screen.x > 2.0f * screen.y && c.step == GuideType::StartGuide) {
+        const float canvasHeight = Canvas::ScreenCanvasSize(static_cast<int>(screen.x), static_cast<int>(screen.y)).y;
+        EXPECT_GT(box.y, canvasHeight / 2.0f) << "the first caption at " << screen.x;
+      }
       // The caption lets taps through to whatever lies under it.
       const float scale = Canvas::ScreenScale(static_cast<int>(screen.x), static_cast<int>(screen.y));
       if (Graphic* hit = UiEventSystem::PickGraphic(box.Center() * scale)) {
