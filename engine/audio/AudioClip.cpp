@@ -10,6 +10,8 @@
 #define STB_VORBIS_NO_PUSHDATA_API
 #include <stb_vorbis.h>
 
+#include "engine/base/Log.h"
+
 namespace reaper {
 namespace {
 
@@ -112,11 +114,35 @@ bool AudioClip::Load(const std::filesystem::path& file, AudioClip& out, std::str
   if (StartsWith(bytes, "OggS")) {
     std::string streamError;
     if (stream && KeepVorbis(bytes, out, streamError)) return true;
+    // Kept undecoded (checked, with its length) when at the mixer's rate.
+    AudioClip kept;
+    if (!stream && KeepVorbis(bytes, kept, streamError)) {
+      out.samples.clear();
+      out.encoded.clear();
+      out.streamFrames = 0;
+      out.undecoded = std::move(kept.encoded);
+      out.undecodedFrames = kept.streamFrames;
+      return true;
+    }
     return DecodeVorbis(bytes, out, error);
   }
   if (StartsWith(bytes, "RIFF")) return DecodeWav(bytes, out, error);
   error = "neither a RIFF WAVE nor an Ogg Vorbis file";
   return false;
+}
+
+const std::vector<float>& AudioClip::Samples() const {
+  if (undecoded.empty()) return samples;
+  AudioClip decoded;
+  std::string error;
+  if (DecodeVorbis(undecoded, decoded, error))
+    samples = std::move(decoded.samples);
+  else
+    Log::Warning("sound " + path + " cannot be decoded (" + error + "); it plays as silence");
+  undecoded.clear();
+  undecoded.shrink_to_fit();
+  undecodedFrames = 0;
+  return samples;
 }
 
 bool AudioClip::DecodeVorbis(const std::vector<unsigned char>& bytes, AudioClip& out, std::string& error) {

@@ -13,12 +13,25 @@ namespace reaper {
 struct AudioClip {
   static constexpr int kSampleRate = 44100;  // frames per second
   std::string path;
-  std::vector<float> samples;          // 2 per frame; empty when streamed
+  // 2 per frame; empty when streamed, and until first mixed for an Ogg
+  // Vorbis file kept undecoded (read them through Samples()).
+  mutable std::vector<float> samples;
   std::vector<unsigned char> encoded;  // the Ogg Vorbis file, when streamed
   std::size_t streamFrames = 0;        // its length, when streamed
+  // An Ogg Vorbis sound at the mixer's rate is checked when it is read but
+  // decoded only when it is first mixed: a run without an audio output
+  // (tests, the autoplay, offscreen pictures) never pays for it.
+  mutable std::vector<unsigned char> undecoded;
+  mutable std::size_t undecodedFrames = 0;
 
   bool Streamed() const { return !encoded.empty(); }
-  std::size_t Frames() const { return Streamed() ? streamFrames : samples.size() / 2; }
+  std::size_t Frames() const {
+    if (Streamed()) return streamFrames;
+    return undecoded.empty() ? samples.size() / 2 : undecodedFrames;
+  }
+  // The decoded samples, decoding a sound kept undecoded first (a damaged
+  // one logs a warning once and plays as silence).
+  const std::vector<float>& Samples() const;
   float Seconds() const { return static_cast<float>(Frames()) / kSampleRate; }
 
   // Reads a sound file, telling the format by its first bytes: a RIFF WAVE

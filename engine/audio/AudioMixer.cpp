@@ -70,9 +70,9 @@ int AudioMixer::Mix(float* out, std::size_t frames) {
     }
     ++sounding;
   } else if (musicOn_ && music_.clip && music_.volume > 0.0f) {
-    const std::vector<float>& s = music_.clip->samples;
+    const std::vector<float>& s = music_.clip->Samples();
     const std::size_t length = music_.clip->Frames();
-    for (std::size_t i = 0; i < frames; ++i) {
+    for (std::size_t i = 0; i < frames && length > 0; ++i) {
       out[i * 2] += s[music_.frame * 2] * music_.volume;
       out[i * 2 + 1] += s[music_.frame * 2 + 1] * music_.volume;
       if (++music_.frame >= length) music_.frame = 0;
@@ -82,14 +82,16 @@ int AudioMixer::Mix(float* out, std::size_t frames) {
   if (soundOn_) {
     for (Voice& v : voices_) {
       if (!v.clip) continue;
-      const std::vector<float>& s = v.clip->samples;
-      const std::size_t n = std::min(frames, v.clip->Frames() - v.frame);
+      const std::vector<float>& s = v.clip->Samples();
+      // A sound decoded on its first mix may come out shorter than its header said.
+      const std::size_t length = v.clip->Frames();
+      const std::size_t n = v.frame < length ? std::min(frames, length - v.frame) : 0;
       for (std::size_t i = 0; i < n; ++i) {
         out[i * 2] += s[(v.frame + i) * 2] * v.volume;
         out[i * 2 + 1] += s[(v.frame + i) * 2 + 1] * v.volume;
       }
       v.frame += n;
-      if (v.frame >= v.clip->Frames()) v = {};
+      if (v.frame >= length) v = {};
       ++sounding;
     }
   }

@@ -259,5 +259,45 @@ TEST(AudioClip, RefusesDamagedVorbisAndLoadsByContent) {
   EXPECT_NE(error.find("neither"), std::string::npos) << error;
 }
 
+// A short effect in Ogg Vorbis is checked when read and decoded when first
+// mixed: its length is known before, and what it plays is the whole decode.
+// One damaged past its headers plays what can be decoded (or silence, with
+// a warning) and its voice ends without reading past the decoded samples.
+TEST(AudioClip, AnOggEffectIsDecodedWhenFirstMixed) {
+  const std::filesystem::path file = std::filesystem::path(REAPER_ASSETS_DIR) / "Sound/reward.ogg";
+  const std::vector<unsigned char> bytes = ReadBytes(file);
+  AudioClip whole;
+  std::string error;
+  ASSERT_TRUE(AudioClip::DecodeVorbis(bytes, whole, error)) << error;
+
+  AudioClip kept;
+  ASSERT_TRUE(AudioClip::Load(file, kept, error)) << error;
+  EXPECT_FALSE(kept.Streamed());
+  EXPECT_TRUE(kept.samples.empty()) << "not decoded before it is mixed";
+  EXPECT_EQ(kept.Frames(), whole.Frames());
+  AudioMixer mixer;
+  mixer.Play(&kept, 1.0f);
+  std::vector<float> out(whole.Frames() * 2 + 64);
+  mixer.Mix(out.data(), whole.Frames() + 32);
+  ASSERT_EQ(kept.samples.size(), whole.samples.size());
+  EXPECT_TRUE(std::equal(whole.samples.begin(), whole.samples.end(), out.begin()));
+  EXPECT_EQ(mixer.Mix(out.data(), 16), 0) << "the effect ended with its last frame";
+
+  // Headers whole, the sound data after them overwritten.
+  std::vector<unsigned char> damaged = bytes;
+  for (std::size_t i = damaged.size() / 2; i < damaged.size(); ++i) damaged[i] = static_cast<unsigned char>(i * 13);
+  TempDir dir;
+  std::ofstream(dir / "damaged.ogg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
+  AudioClip bad;
+  if (!AudioClip::Load(dir / "damaged.ogg", bad, error)) return;  // refused outright: nothing to mix
+  bad.path = "damaged.ogg";
+  mixer.Play(&bad, 1.0f);
+  for (int i = 0; i < 200 && mixer.Mix(out.data(), 1024) > 0; ++i) {
+  }
+  EXPECT_EQ(mixer.Mix(out.data(), 16), 0) << "the voice ended";
+  EXPECT_LE(bad.samples.size() / 2, bad.Frames() + 1);
+}
+
 }  // namespace
 }  // namespace reaper::test
