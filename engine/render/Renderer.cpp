@@ -189,6 +189,33 @@ void main() { fragColor = texture(uWorld, vUv); }
 
 constexpr Color kPlaceholderColor{1.0f, 0.0f, 1.0f, 1.0f};
 
+// A 64x64 disc of one colour whose alpha follows `alpha` of t, which is 1 at
+// the middle and 0 at the rim and beyond: the blob shadow and the light pool.
+template <typename Alpha>
+Bitmap RadialDisc(std::uint8_t rgb, Alpha alpha) {
+  constexpr int kSize = 64;
+  Bitmap disc;
+  disc.width = disc.height = kSize;
+  disc.pixels.assign(static_cast<std::size_t>(kSize) * kSize * 4, rgb);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      disc.pixels[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4 + 3] =
+          static_cast<std::uint8_t>(std::lround(alpha(t) * 255.0f));
+    }
+  }
+  return disc;
+}
+
+// A square of half-side `r` lying flat at height `y` around `p`, corners
+// counter-clockwise as seen from above.
+void AddGroundQuad(QuadBatch& batch, Vec3 p, float r, float y, Color color) {
+  batch.AddQuad({p.x - r, y, p.z - r}, {p.x + r, y, p.z - r}, {p.x + r, y, p.z + r}, {p.x - r, y, p.z + r}, 0.0f, 1.0f,
+                1.0f, 0.0f, color);
+}
+
 // The texture filtering every picture gets: smooth when scaled either way.
 void UploadRgba(GLuint texture, const Bitmap& bitmap) {
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -791,19 +818,7 @@ GLuint Renderer::TiledTexture(const SpriteAsset& sprite) {
 
 void Renderer::MakeGlowTexture() {
   // White light whose strength falls off softly, most of it near the middle.
-  constexpr int kSize = 64;
-  Bitmap disc;
-  disc.width = disc.height = kSize;
-  disc.pixels.assign(static_cast<std::size_t>(kSize) * kSize * 4, 255);
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
-      const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
-      const float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-      disc.pixels[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4 + 3] =
-          static_cast<std::uint8_t>(std::lround(t * t * 255.0f));
-    }
-  }
+  const Bitmap disc = RadialDisc(255, [](float t) { return t * t; });
   glGenTextures(1, &glowTexture_);
   UploadRgba(glowTexture_, disc);
   // A soft gradient needs no smaller copies: one filtered sample, however
@@ -824,9 +839,7 @@ void Renderer::DrawGlows(const Camera& camera) {
     const Vec3 scale = g->GetTransform().LossyScale();
     const float r = g->Radius() * std::max(std::fabs(scale.x), std::fabs(scale.z));
     if (g->Flat()) {
-      const float y = g->Height();
-      batch_.AddQuad({p.x - r, y, p.z - r}, {p.x + r, y, p.z - r}, {p.x + r, y, p.z + r}, {p.x - r, y, p.z + r}, 0.0f,
-                     1.0f, 1.0f, 0.0f, g->GetColor());
+      AddGroundQuad(batch_, p, r, g->Height(), g->GetColor());
     } else {
       const Vec3 rr = right * r, uu = up * r;
       batch_.AddQuad(p - rr - uu, p + rr - uu, p + rr + uu, p - rr + uu, 0.0f, 1.0f, 1.0f, 0.0f, g->GetColor());
@@ -838,21 +851,7 @@ void Renderer::DrawGlows(const Camera& camera) {
 
 void Renderer::MakeShadowTexture() {
   // A disc whose darkness falls off smoothly to nothing at its rim.
-  constexpr int kSize = 64;
-  Bitmap disc;
-  disc.width = disc.height = kSize;
-  disc.pixels.assign(static_cast<std::size_t>(kSize) * kSize * 4, 0);
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
-      const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
-      const float r = std::sqrt(dx * dx + dy * dy);
-      const float t = std::clamp(1.0f - r, 0.0f, 1.0f);
-      const float a = t * t * (3.0f - 2.0f * t);
-      disc.pixels[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4 + 3] =
-          static_cast<std::uint8_t>(std::lround(std::min(1.0f, a * 1.6f) * 255.0f));
-    }
-  }
+  const Bitmap disc = RadialDisc(0, [](float t) { return std::min(1.0f, t * t * (3.0f - 2.0f * t) * 1.6f); });
   glGenTextures(1, &shadowTexture_);
   UploadRgba(shadowTexture_, disc);
 }
@@ -864,10 +863,7 @@ void Renderer::DrawShadows() {
     const Vec3 p = s->GetTransform().Position();
     const Vec3 scale = s->GetTransform().LossyScale();
     const float r = s->Radius() * std::max(std::fabs(scale.x), std::fabs(scale.z));
-    const float y = s->Height();
-    // Flat on the ground, corners counter-clockwise as seen from above.
-    batch_.AddQuad({p.x - r, y, p.z - r}, {p.x + r, y, p.z - r}, {p.x + r, y, p.z + r}, {p.x - r, y, p.z + r}, 0.0f,
-                   1.0f, 1.0f, 0.0f, Color{0.0f, 0.0f, 0.02f, s->Strength()});
+    AddGroundQuad(batch_, p, r, s->Height(), Color{0.0f, 0.0f, 0.02f, s->Strength()});
   }
   batch_.Flush();
 }

@@ -21,14 +21,6 @@ using test::ReadText;
 using test::RunReaperRow;
 using test::ShellQuote;
 
-// Every file of the folder with its bytes.
-std::map<std::string, std::string> Contents(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadText(entry.path());
-  return files;
-}
-
 // Waits until the lock file names `pid` (the holder has locked the folder).
 bool WaitForHolder(const std::filesystem::path& dir, pid_t pid) {
   const std::string want = std::to_string(pid) + "\n";
@@ -51,7 +43,7 @@ TEST(SaveFolderLockAppTest, AHeldFolderRefusesEveryWriterUntilItsHolderIsKilled)
   // Stopped, it keeps the lock but cannot save: whatever changes in the
   // folder from here on was written by a refused game.
   ASSERT_EQ(kill(holder, SIGSTOP), 0);
-  const auto before = Contents(dir.Path());
+  const auto before = test::FolderFiles(dir.Path());
   ASSERT_EQ(before.count("prefs.json"), 1u);
 
   // A line to import, exported from the held folder itself (an export only reads).
@@ -72,7 +64,7 @@ TEST(SaveFolderLockAppTest, AHeldFolderRefusesEveryWriterUntilItsHolderIsKilled)
     EXPECT_EQ(r.exitCode, 5) << r.out;
     EXPECT_EQ(r.out, refusal) << "one line naming the folder and its holder";
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "refused at once, no wait";
-    EXPECT_EQ(Contents(dir.Path()), before);
+    EXPECT_EQ(test::FolderFiles(dir.Path()), before);
   }
   const auto dump = RunReaperRow("--dump-prefs" + save);
   EXPECT_EQ(dump.exitCode, 0) << dump.out;
@@ -83,7 +75,7 @@ TEST(SaveFolderLockAppTest, AHeldFolderRefusesEveryWriterUntilItsHolderIsKilled)
   EXPECT_EQ(test::WaitReaperRow(holder), 128 + SIGKILL);
   const auto next = RunReaperRow("--headless --seconds 2" + save);
   EXPECT_EQ(next.exitCode, 0) << next.out;
-  EXPECT_NE(Contents(dir.Path()).at("prefs.json"), before.at("prefs.json"));
+  EXPECT_NE(test::FolderFiles(dir.Path()).at("prefs.json"), before.at("prefs.json"));
 }
 
 }  // namespace

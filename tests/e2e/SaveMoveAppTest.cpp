@@ -21,13 +21,6 @@ using test::ReadText;
 using test::RunReaperRow;
 using test::ShellQuote;
 
-std::map<std::string, std::string> Contents(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadText(entry.path());
-  return files;
-}
-
 void WriteText(const std::filesystem::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
@@ -47,10 +40,10 @@ TEST(SaveMoveAppTest, AnExportedLineImportedInAnotherFolderGivesTheSameProgress)
   ASSERT_EQ(RunReaperRow("--headless --seconds 3 --preset late" + inA).exitCode, 0);
   ASSERT_EQ(RunReaperRow("--headless --seconds 3" + inB).exitCode, 0);
 
-  const auto aBefore = Contents(a.Path());
+  const auto aBefore = test::FolderFiles(a.Path());
   const auto exported = RunReaperRow("--export-save" + inA);
   ASSERT_EQ(exported.exitCode, 0) << exported.out;
-  EXPECT_EQ(Contents(a.Path()), aBefore) << "an export only reads";
+  EXPECT_EQ(test::FolderFiles(a.Path()), aBefore) << "an export only reads";
   ASSERT_EQ(exported.out.rfind(SaveLine::kPrefix, 0), 0u) << exported.out;
   ASSERT_EQ(exported.out.find('\n'), exported.out.size() - 1) << "one line";
   EXPECT_LE(exported.out.size(), 4097u);
@@ -59,7 +52,7 @@ TEST(SaveMoveAppTest, AnExportedLineImportedInAnotherFolderGivesTheSameProgress)
   WriteText(lineFile, line);
 
   // Refused lines change nothing in B.
-  const auto bBefore = Contents(b.Path());
+  const auto bBefore = test::FolderFiles(b.Path());
   const std::size_t body = line.rfind('.') + 1;
   std::string changed = line;
   changed[body + 3] = changed[body + 3] == 'A' ? 'B' : 'A';
@@ -78,7 +71,7 @@ TEST(SaveMoveAppTest, AnExportedLineImportedInAnotherFolderGivesTheSameProgress)
     EXPECT_EQ(r.exitCode, 7) << r.out;
     EXPECT_NE(r.out.find(reason), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << r.out;
-    EXPECT_EQ(Contents(b.Path()), bBefore);
+    EXPECT_EQ(test::FolderFiles(b.Path()), bBefore);
   }
 
   const auto imported = RunReaperRow("--import-save " + ShellQuote(lineFile.string()) + inB);

@@ -61,4 +61,11 @@ std::string ReadText(const std::filesystem::path& file) {
   return ss.str();
 }
 
+std::map<std::string, std::string> FolderFiles(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadText(entry.path());
+  return files;
+}
+
 }  // namespace reaper::test

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace reaper::test {
@@ -18,6 +19,8 @@ std::string ShellQuote(const std::string& s);
 // quoted where needed), `env` assignments (e.g. "REAPER_ADS=instant") before it.
 AppRunResult RunReaperRow(const std::string& args, const std::string& env = {});
 std::string ReadText(const std::filesystem::path& file);
+// Every regular file directly in `dir`, by name, with its bytes.
+std::map<std::string, std::string> FolderFiles(const std::filesystem::path& dir);
 
 // Starts reaper-row like RunReaperRow but in the background, its output into
 // `outFile`; the process id (of the game itself), or -1.
